@@ -1,0 +1,4 @@
+// Texture and render-target fields of the engine.
+#pragma once
+
+struct TextureState {};

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds the test configuration (sanitizers on) and runs every test headless,
+# then one smoke test in a real window under a virtual X server.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/packages.sh
+ensure_packages libgtest-dev libbenchmark-dev xvfb xauth sox lame libsdl2-mixer-dev
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DTOLMARIC_SANITIZE=ON -DTOLMARIC_TESTS=ON >/dev/null
+cmake --build build/test
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+ctest --test-dir build/test --output-on-failure -j "$(nproc)" --timeout 300
+if [ -x scripts/smoke.sh ]; then
+  unset SDL_VIDEODRIVER
+  xvfb-run -a -s "-screen 0 800x600x24" scripts/smoke.sh build/test/bin
+fi
