@@ -127,7 +127,9 @@ class EngineImpl final : public Engine {
   void DoneSound();
   void ApplyEffectVolume();
   void ApplyMusicVolume();
-  void QueueInputEvent(int type, int key, int scan, int flags, int x, int y);
+  // chr is the 8-bit character the platform joined to a key press, 0 if none.
+  void QueueInputEvent(int type, int key, int scan, int flags, int x, int y,
+                       int chr);
   void ClearInputQueue();
 
   // --- fields of the engine object ---

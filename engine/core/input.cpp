@@ -9,5 +9,5 @@ const char* EngineImpl::Input_GetKeyName(KeyCode /*key*/) { return nullptr; }
 KeyCode EngineImpl::Input_GetLastKey() { return 0; }
 int EngineImpl::Input_GetLastChar() { return 0; }
 bool EngineImpl::Input_PopEvent(InputEvent* /*event*/) { return false; }
-void EngineImpl::QueueInputEvent(int /*type*/, int /*key*/, int /*scan*/, int /*flags*/, int /*x*/, int /*y*/) {}
+void EngineImpl::QueueInputEvent(int /*type*/, int /*key*/, int /*scan*/, int /*flags*/, int /*x*/, int /*y*/, int /*chr*/) {}
 void EngineImpl::ClearInputQueue() {}
