@@ -3,12 +3,16 @@
 #pragma once
 
 #include <cstdarg>
+#include <memory>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
 #include "engine/core/resources.h"
 #include "engine/core/sound.h"
 #include "engine/core/textures.h"
+#include "platform/graphics.h"
+#include "platform/window.h"
 
 class EngineImpl final : public Engine {
  public:
@@ -132,6 +136,37 @@ class EngineImpl final : public Engine {
                        int chr);
   void ClearInputQueue();
 
+  // Window, main loop and device (system.cpp, graphics.cpp).
+  void HandleWindowEvent(const platform::Event& event);
+  void SetActive(bool active);
+  void ApplyWindowStyle();
+  void ResizeToParent(int width, int height);
+  void UpdateCursor();
+  bool InitGraphics();
+  bool CreateDeviceObjects();
+  void ResetDevice();
+  void DoneGraphics();
+  void FlushBatch(bool ending);
+  void ApplyBlendMode(int blend);
+  void SetProjection(int width, int height);
+  static int FormatRank(platform::PixelFormat format);
+  void SetWindowed(bool windowed);
+  void SetFrameRateLimit(int limit);
+
+  // Textures area hooks used by the device (textures.cpp).
+  struct TargetSurface {
+    platform::TargetId id;
+    int width, height;  // the target's texture surface
+    bool depth;
+  };
+  // The device target behind a handle; false for an unknown handle.
+  bool FindTargetSurface(TargetHandle target, TargetSurface* out);
+  // The device texture behind a handle (0 for none).
+  platform::TextureId DeviceTexture(TextureHandle texture);
+  void ReleaseTargetSurfaces();   // before a device reset
+  void RecreateTargetSurfaces();  // after device creation and every reset
+  void FreeAllTextures();         // when graphics are released
+
   // --- fields of the engine object ---
   char error_text[256] = "";
   char app_path[260] = "";  // program folder with a trailing '/'
@@ -147,6 +182,55 @@ class EngineImpl final : public Engine {
   int sample_rate = 44100;
   int effect_volume = 100;
   int music_volume = 100;
+
+  // Window and main loop.
+  std::unique_ptr<platform::Window> window;  // the main window while it exists
+  bool active = true;
+  bool quit_posted = false;  // the window was closed: the main loop ends
+  bool cursor_hidden = false;
+  const char* icon_resource = nullptr;
+  char window_title[256] = "ZEF";
+  int screen_width = 800;
+  int screen_height = 600;
+  int color_depth = 32;
+  bool windowed = false;
+  bool depth_buffer = false;
+  bool texture_filter = true;
+  int frame_rate_limit = 0;
+  bool hide_cursor = true;
+  bool run_while_inactive = false;
+  WindowHandle parent_window = nullptr;
+
+  // Timer.
+  float timer_time = 0;
+  float timer_delta = 0;
+  uint32_t fixed_interval = 0;  // ms between frames, 0 without a limit
+  int fps = 0;
+  uint32_t last_frame_tick = 0;
+  uint32_t fps_window_start = 0;
+  uint32_t elapsed = 0;
+  int frames_in_window = 0;
+
+  // Graphics device and batch.
+  std::unique_ptr<platform::GraphicsDevice> gfx;  // exists from InitGraphics on
+  bool device_created = false;
+  platform::PresentParams windowed_params;
+  platform::PresentParams fullscreen_params;
+  platform::PresentParams* current_params = nullptr;
+  platform::PixelFormat desktop_format = platform::PixelFormat::Unknown;
+  platform::PixelFormat fullscreen_format = platform::PixelFormat::Unknown;
+  platform::Matrix4 view_matrix = platform::Matrix4::Identity();
+  platform::Matrix4 projection_matrix = platform::Matrix4::Identity();
+  std::vector<Vertex> vertex_buffer;  // kMaxBatchVertices, the device's stream
+  Vertex* locked_vertices = nullptr;  // non-null exactly while a scene is open
+  int batch_primitives = 0;
+  PrimitiveType batch_type = PrimitiveType::Quads;
+  int current_blend = BlendMode::Default;
+  TextureHandle current_texture = 0;
+  TargetHandle current_target = 0;
+  // False until a scene selects a target; Target_Free of the current target
+  // clears it so the next scene selects its target afresh.
+  bool target_is_current = false;
 
   InputState input;
   ResourceState res;

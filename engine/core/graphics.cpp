@@ -11,3 +11,13 @@ Vertex* EngineImpl::Gfx_OpenBatch(PrimitiveType /*prim*/, TextureHandle /*tex*/,
 void EngineImpl::Gfx_CloseBatch(int /*primitives*/) {}
 void EngineImpl::Gfx_SetClipRect(int /*x*/, int /*y*/, int /*w*/, int /*h*/) {}
 void EngineImpl::Gfx_SetViewTransform(float /*x*/, float /*y*/, float /*dx*/, float /*dy*/, float /*rot*/, float /*hscale*/, float /*vscale*/) {}
+bool EngineImpl::InitGraphics() { return false; }
+bool EngineImpl::CreateDeviceObjects() { return false; }
+void EngineImpl::ResetDevice() {}
+void EngineImpl::DoneGraphics() {}
+void EngineImpl::FlushBatch(bool /*ending*/) {}
+void EngineImpl::ApplyBlendMode(int /*blend*/) {}
+void EngineImpl::SetProjection(int /*width*/, int /*height*/) {}
+int EngineImpl::FormatRank(platform::PixelFormat /*format*/) { return 0; }
+void EngineImpl::SetWindowed(bool /*windowed*/) {}
+void EngineImpl::SetFrameRateLimit(int /*limit*/) {}

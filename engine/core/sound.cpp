@@ -22,7 +22,7 @@ bool EngineImpl::Channel_IsPlaying(ChannelHandle /*chn*/) { return false; }
 float EngineImpl::Channel_GetLength(ChannelHandle /*chn*/) { return 0; }
 float EngineImpl::Channel_GetPosition(ChannelHandle /*chn*/) { return 0; }
 void EngineImpl::Channel_SetPosition(ChannelHandle /*chn*/, float /*seconds*/) {}
-bool EngineImpl::InitSound() { return false; }
+bool EngineImpl::InitSound() { return true; }
 void EngineImpl::DoneSound() {}
 void EngineImpl::ApplyEffectVolume() {}
 void EngineImpl::ApplyMusicVolume() {}

@@ -12,3 +12,8 @@ int EngineImpl::Texture_GetWidth(TextureHandle /*tex*/, bool /*image_size*/) { r
 int EngineImpl::Texture_GetHeight(TextureHandle /*tex*/, bool /*image_size*/) { return 0; }
 uint32_t* EngineImpl::Texture_Lock(TextureHandle /*tex*/, bool /*read_only*/, int /*left*/, int /*top*/, int /*width*/, int /*height*/) { return nullptr; }
 void EngineImpl::Texture_Unlock(TextureHandle /*tex*/) {}
+bool EngineImpl::FindTargetSurface(TargetHandle /*target*/, TargetSurface* /*out*/) { return false; }
+platform::TextureId EngineImpl::DeviceTexture(TextureHandle texture) { return texture; }
+void EngineImpl::ReleaseTargetSurfaces() {}
+void EngineImpl::RecreateTargetSurfaces() {}
+void EngineImpl::FreeAllTextures() {}

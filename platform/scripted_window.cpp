@@ -1,0 +1,78 @@
+#include "platform/scripted_window.h"
+
+#include "platform/pushed_events.h"
+
+namespace platform {
+
+bool ScriptedWindow::Open() { return true; }
+
+bool ScriptedWindow::Create(const WindowParams& params) {
+  title = params.title ? params.title : "";
+  fullscreen = params.fullscreen;
+  frame_width = params.frame_width;
+  frame_height = params.frame_height;
+  created = true;
+  return true;
+}
+
+void ScriptedWindow::Destroy() { created = false; }
+bool ScriptedWindow::IsCreated() const { return created; }
+void ScriptedWindow::SetTitle(const char* t) { title = t ? t : ""; }
+bool ScriptedWindow::SetIcon(const char*) { return true; }
+
+void ScriptedWindow::SetMode(bool full, int w, int h) {
+  fullscreen = full;
+  frame_width = w;
+  frame_height = h;
+}
+
+bool ScriptedWindow::IsFullscreen() const { return fullscreen; }
+void ScriptedWindow::SetCursorVisible(bool visible) { cursor_visible = visible; }
+
+void ScriptedWindow::WarpMouse(int x, int y) {
+  has_warp_ = true;
+  warp_x_ = x;
+  warp_y_ = y;
+}
+
+void ScriptedWindow::ScreenToClient(int*, int*) const {}
+
+void ScriptedWindow::DesktopSize(int* w, int* h) const {
+  *w = 1024;
+  *h = 768;
+}
+
+void ScriptedWindow::Pump() {
+  auto& pushed = PushedEvents();
+  while (!pushed.empty()) {
+    ready_.push_back(pushed.front());
+    pushed.pop_front();
+  }
+  if (has_warp_) {
+    Event move;
+    move.type = EventType::MouseMove;
+    move.x = warp_x_;
+    move.y = warp_y_;
+    ready_.push_back(move);
+    has_warp_ = false;
+  }
+}
+
+bool ScriptedWindow::Poll(Event* event) {
+  if (ready_.empty()) return false;
+  *event = ready_.front();
+  ready_.pop_front();
+  keys_.Apply(*event);
+  return true;
+}
+
+bool ScriptedWindow::IsKeyDown(int key) const { return keys_.IsDown(key); }
+bool ScriptedWindow::IsKeyToggled(int key) const { return keys_.IsToggled(key); }
+void* ScriptedWindow::NativeHandle() const { return nullptr; }
+
+void ScriptedWindow::DrawableSize(int* w, int* h) const {
+  *w = frame_width;
+  *h = frame_height;
+}
+
+}  // namespace platform
