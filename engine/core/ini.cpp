@@ -1,9 +1,113 @@
-// Not built yet: every operation answers none.
-#include "engine/core/engine_impl.h"
+// Ini operations on the file of EngineState::IniFile. Numbers are read and
+// written in the C locale's form whatever the user's locale is.
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cstring>
+#include <string>
+#include <string_view>
 
-void EngineImpl::Ini_WriteInt(const char* /*section*/, const char* /*key*/, int /*value*/) {}
-int EngineImpl::Ini_ReadInt(const char* /*section*/, const char* /*key*/, int /*def*/) { return 0; }
-void EngineImpl::Ini_WriteFloat(const char* /*section*/, const char* /*key*/, float /*value*/) {}
-float EngineImpl::Ini_ReadFloat(const char* /*section*/, const char* /*key*/, float /*def*/) { return 0; }
-void EngineImpl::Ini_WriteString(const char* /*section*/, const char* /*key*/, const char* /*value*/) {}
-const char* EngineImpl::Ini_ReadString(const char* /*section*/, const char* /*key*/, const char* /*def*/) { return nullptr; }
+#include "engine/core/engine_impl.h"
+#include "platform/ini_file.h"
+
+namespace {
+
+bool ReadValue(EngineImpl& engine, const char* section, const char* key,
+               std::string* value) {
+  if (engine.ini_file[0] == '\0' || !section || !key) return false;
+  return platform::IniReadValue(engine.ini_file, section, key, value);
+}
+
+void WriteValue(EngineImpl& engine, const char* section, const char* key,
+                std::string_view value) {
+  if (engine.ini_file[0] == '\0' || !section || !key) return;
+  platform::IniWriteValue(engine.ini_file, section, key, value);
+}
+
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+std::string_view SkipSpace(std::string_view s) {
+  while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+  return s;
+}
+
+// As the C library's atoi: blanks, a sign, then digits up to the first other
+// character; no digits give 0. Values beyond int saturate.
+int ParseInt(std::string_view s) {
+  s = SkipSpace(s);
+  bool negative = false;
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+    negative = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  long long value = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') break;
+    value = value * 10 + (c - '0');
+    if (value > static_cast<long long>(INT_MAX) + 1) break;
+  }
+  if (negative) value = -value;
+  if (value > INT_MAX) return INT_MAX;
+  if (value < INT_MIN) return INT_MIN;
+  return static_cast<int>(value);
+}
+
+// As atof in the C locale: blanks, a sign, then the longest number; text
+// without a number gives 0.
+float ParseFloat(std::string_view s) {
+  s = SkipSpace(s);
+  bool negative = false;
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+    negative = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) return 0.0f;
+  double value = 0.0;
+  auto result = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (result.ec != std::errc()) return 0.0f;
+  if (negative) value = -value;
+  return static_cast<float>(value);
+}
+
+}  // namespace
+
+void EngineImpl::Ini_WriteInt(const char* section, const char* key, int value) {
+  char text[256];
+  auto result = std::to_chars(text, text + sizeof(text), value);
+  WriteValue(*this, section, key, std::string_view(text, size_t(result.ptr - text)));
+}
+
+int EngineImpl::Ini_ReadInt(const char* section, const char* key, int def) {
+  std::string value;
+  if (!ReadValue(*this, section, key, &value) || value.empty()) return def;
+  return ParseInt(value);
+}
+
+void EngineImpl::Ini_WriteFloat(const char* section, const char* key, float value) {
+  char text[256];
+  auto result = std::to_chars(text, text + sizeof(text), static_cast<double>(value),
+                              std::chars_format::fixed, 6);
+  if (result.ec != std::errc()) return;
+  WriteValue(*this, section, key, std::string_view(text, size_t(result.ptr - text)));
+}
+
+float EngineImpl::Ini_ReadFloat(const char* section, const char* key, float def) {
+  std::string value;
+  if (!ReadValue(*this, section, key, &value) || value.empty()) return def;
+  return ParseFloat(value);
+}
+
+void EngineImpl::Ini_WriteString(const char* section, const char* key,
+                                 const char* value) {
+  WriteValue(*this, section, key, value ? value : "");
+}
+
+const char* EngineImpl::Ini_ReadString(const char* section, const char* key,
+                                       const char* def) {
+  std::string value;
+  if (!ReadValue(*this, section, key, &value)) value = def ? def : "";
+  size_t length = std::min(value.size(), sizeof(res.ini_result) - 1);
+  std::memcpy(res.ini_result, value.data(), length);
+  res.ini_result[length] = '\0';
+  return res.ini_result;
+}

@@ -1,4 +1,25 @@
 // Resource, ini and file-search fields of the engine.
 #pragma once
 
-struct ResourceState {};
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+
+// One registered zip archive.
+struct ResourceArchive {
+  std::string path;       // full path, upper-cased: what names are compared with
+  std::string open_path;  // full path as given, for opening the file
+  std::string password;   // at most 63 characters, "" for none
+};
+
+constexpr size_t kMaxPathLength = 255;     // longer full paths are refused, never cut
+constexpr size_t kMaxPasswordLength = 63;  // longer passwords are refused
+
+struct ResourceState {
+  char ini_result[256] = "";              // the shared result of Ini_ReadString
+  char path_result[256] = "";             // the shared result of Resource_FullPath
+  std::vector<ResourceArchive> archives;  // newest first
+  platform::FileSearch search;
+  std::string found_name;  // the name Resource_FindFile/FindFolder returned
+};

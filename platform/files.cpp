@@ -1,0 +1,307 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+namespace {
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  return true;
+}
+
+bool LessNoCase(const std::string& a, const std::string& b) {
+  size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char ca = static_cast<unsigned char>(LowerAscii(a[i]));
+    unsigned char cb = static_cast<unsigned char>(LowerAscii(b[i]));
+    if (ca != cb) return ca < cb;
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;  // names that differ only in case: a fixed order
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  if (folder.back() == '/') return folder + name;
+  return folder + "/" + name;
+}
+
+// Finds the entry of folder whose name equals name without regard to case.
+// Several such entries: the first in name order, so the choice is stable.
+bool FindNoCase(const std::string& folder, const std::string& name, std::string* found) {
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return false;
+  bool any = false;
+  while (dirent* entry = readdir(dir)) {
+    std::string candidate = entry->d_name;
+    if (!EqualNoCase(candidate, name)) continue;
+    if (!any || candidate < *found) *found = candidate;
+    any = true;
+  }
+  closedir(dir);
+  return any;
+}
+
+void SplitLast(const std::string& path, std::string* folder, std::string* name) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) {
+    folder->clear();
+    *name = path;
+  } else {
+    *folder = path.substr(0, slash + 1);
+    *name = path.substr(slash + 1);
+  }
+}
+
+bool WriteAllTo(int fd, std::string_view data) {
+  size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = write(fd, data.data() + done, data.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+void SyncFolder(const std::string& folder) {
+  int fd =
+      open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);  // best effort: the rename itself already happened
+  close(fd);
+}
+
+}  // namespace
+
+std::string ProgramFolder() {
+  char buffer[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+  if (n <= 0) return "";
+  std::string path(buffer, static_cast<size_t>(n));
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return "";
+  return path.substr(0, slash + 1);
+}
+
+bool PathExists(const std::string& path) {
+  struct stat st;
+  return !path.empty() && stat(path.c_str(), &st) == 0;
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool ResolvePath(const std::string& path, std::string* resolved) {
+  if (path.empty()) return false;
+  if (PathExists(path)) {
+    *resolved = path;
+    return true;
+  }
+  std::string result = path[0] == '/' ? "/" : "";
+  size_t pos = 0;
+  while (pos <= path.size()) {
+    size_t slash = path.find('/', pos);
+    if (slash == std::string::npos) slash = path.size();
+    std::string part = path.substr(pos, slash - pos);
+    pos = slash + 1;
+    if (part.empty()) continue;
+    std::string exact = JoinPath(result, part);
+    if (part == "." || part == ".." || PathExists(exact)) {
+      result = exact;
+      continue;
+    }
+    std::string found;
+    if (!FindNoCase(result, part, &found)) return false;
+    result = JoinPath(result, found);
+  }
+  if (!PathExists(result)) return false;
+  *resolved = result;
+  return true;
+}
+
+bool ResolvePathForWrite(const std::string& path, std::string* resolved) {
+  std::string folder, name;
+  SplitLast(path, &folder, &name);
+  if (name.empty()) return false;
+  std::string real_folder;
+  if (!folder.empty()) {
+    if (!ResolvePath(folder, &real_folder) || !IsFolder(real_folder)) return false;
+  }
+  std::string exact = JoinPath(real_folder, name);
+  std::string found;
+  if (!PathExists(exact) && FindNoCase(real_folder, name, &found))
+    exact = JoinPath(real_folder, found);
+  *resolved = exact;
+  return true;
+}
+
+InputFile::~InputFile() { Close(); }
+
+bool InputFile::Open(const std::string& path) {
+  Close();
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return false;
+  }
+  posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
+  fd_ = fd;
+  size_ = static_cast<uint64_t>(st.st_size);
+  return true;
+}
+
+void InputFile::Close() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  size_ = 0;
+}
+
+bool InputFile::ReadAll(void* buffer, uint64_t n) {
+  if (fd_ < 0) return false;
+  char* out = static_cast<char*>(buffer);
+  uint64_t done = 0;
+  while (done < n) {
+    ssize_t got =
+        pread(fd_, out + done, static_cast<size_t>(n - done), static_cast<off_t>(done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (got == 0) return false;  // the file became shorter
+    done += static_cast<uint64_t>(got);
+  }
+  return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::string* out) {
+  InputFile file;
+  if (!file.Open(path)) return false;
+  if (file.Size() > out->max_size()) return false;
+  std::string data(static_cast<size_t>(file.Size()), '\0');
+  if (!file.ReadAll(data.data(), data.size())) return false;
+  *out = std::move(data);
+  return true;
+}
+
+bool WriteWholeFile(const std::string& path, std::string_view data) {
+  if (path.empty() || path.back() == '/') return false;
+  // Write through a link to its target, so the link stays a link.
+  std::string target = path;
+  struct stat st;
+  bool existed = lstat(path.c_str(), &st) == 0;
+  if (existed && S_ISLNK(st.st_mode)) {
+    char real[PATH_MAX];
+    if (!realpath(path.c_str(), real)) return false;
+    target = real;
+    existed = stat(target.c_str(), &st) == 0;
+  }
+  if (existed && !S_ISREG(st.st_mode)) return false;
+
+  std::string folder, name;
+  SplitLast(target, &folder, &name);
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = folder + "." + name + ".tmp" + std::to_string(getpid()) + "_" +
+           std::to_string(attempt);
+    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
+  if (fd < 0) return false;
+  bool ok = WriteAllTo(fd, data);
+  if (ok && existed) fchmod(fd, st.st_mode & 07777);
+  ok = ok && fsync(fd) == 0;
+  ok = (close(fd) == 0) && ok;
+  ok = ok && rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    unlink(temp.c_str());
+    return false;
+  }
+  SyncFolder(folder);
+  return true;
+}
+
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+  if (pattern == "*.*") return true;
+  size_t p = 0, n = 0;
+  size_t star = std::string_view::npos, resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() &&
+        (pattern[p] == '?' || LowerAscii(pattern[p]) == LowerAscii(name[n]))) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+bool FileSearch::Start(const std::string& pattern) {
+  Close();
+  std::string folder, name;
+  SplitLast(pattern, &folder, &name);
+  if (name.empty()) return false;
+  std::string real_folder;
+  if (!folder.empty()) {
+    if (!ResolvePath(folder, &real_folder) || !IsFolder(real_folder)) return false;
+  }
+  DIR* dir = opendir(real_folder.empty() ? "." : real_folder.c_str());
+  if (!dir) return false;
+  while (dirent* entry = readdir(dir)) {
+    std::string entry_name = entry->d_name;
+    if (entry_name == "." || entry_name == "..") continue;
+    if (!WildcardMatch(name, entry_name)) continue;
+    entries_.push_back({entry_name, IsFolder(JoinPath(real_folder, entry_name))});
+  }
+  closedir(dir);
+  if (entries_.empty()) return false;
+  std::sort(entries_.begin(), entries_.end(),
+            [](const FoundEntry& a, const FoundEntry& b) {
+              return LessNoCase(a.name, b.name);
+            });
+  running_ = true;
+  return true;
+}
+
+bool FileSearch::Next(FoundEntry* entry) {
+  if (!running_ || next_ >= entries_.size()) return false;
+  *entry = entries_[next_++];
+  return true;
+}
+
+void FileSearch::Close() {
+  entries_.clear();
+  next_ = 0;
+  running_ = false;
+}
+
+}  // namespace platform

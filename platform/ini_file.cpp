@@ -1,0 +1,206 @@
+#include "platform/ini_file.h"
+
+#include <vector>
+
+#include "platform/files.h"
+
+namespace platform {
+namespace {
+
+struct Line {
+  std::string_view body;  // without its line break
+  std::string_view eol;   // "\n", "\r\n" or "" for a last line without one
+};
+
+std::vector<Line> SplitLines(std::string_view text) {
+  std::vector<Line> lines;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t nl = text.find('\n', pos);
+    if (nl == std::string_view::npos) {
+      lines.push_back({text.substr(pos), {}});
+      break;
+    }
+    size_t end = (nl > pos && text[nl - 1] == '\r') ? nl - 1 : nl;
+    lines.push_back({text.substr(pos, end - pos), text.substr(end, nl + 1 - end)});
+    pos = nl + 1;
+  }
+  return lines;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  return true;
+}
+
+// Up to the first line break: what one line of the file can hold.
+std::string_view OneLine(std::string_view s) {
+  size_t end = s.find_first_of("\r\n");
+  return end == std::string_view::npos ? s : s.substr(0, end);
+}
+
+enum class Kind { Other, Section, Key };
+
+struct Parsed {
+  Kind kind = Kind::Other;
+  std::string_view name;   // section or key name, trimmed
+  std::string_view value;  // key value, trimmed
+};
+
+Parsed ParseLine(std::string_view body, bool first_line) {
+  if (first_line && body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
+  std::string_view s = Trim(body);
+  Parsed parsed;
+  if (s.empty() || s[0] == ';' || s[0] == '#') return parsed;
+  if (s[0] == '[') {
+    size_t close = s.find(']');
+    parsed.kind = Kind::Section;
+    parsed.name =
+        Trim(s.substr(1, close == std::string_view::npos ? s.size() - 1 : close - 1));
+    return parsed;
+  }
+  size_t eq = s.find('=');
+  if (eq == std::string_view::npos) return parsed;
+  parsed.kind = Kind::Key;
+  parsed.name = Trim(s.substr(0, eq));
+  parsed.value = Trim(s.substr(eq + 1));
+  return parsed;
+}
+
+std::string_view Unquote(std::string_view value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front())
+    return value.substr(1, value.size() - 2);
+  return value;
+}
+
+}  // namespace
+
+bool IniLookup(std::string_view text, std::string_view section, std::string_view key,
+               std::string* value) {
+  section = Trim(section);
+  key = Trim(key);
+  std::vector<Line> lines = SplitLines(text);
+  bool in_section = false;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    Parsed parsed = ParseLine(lines[i].body, i == 0);
+    if (parsed.kind == Kind::Section) {
+      // Only the first section of a name counts, as with the original functions.
+      if (in_section) return false;
+      in_section = EqualNoCase(parsed.name, section);
+    } else if (parsed.kind == Kind::Key && in_section && EqualNoCase(parsed.name, key)) {
+      *value = std::string(Unquote(parsed.value));
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string IniUpdate(std::string_view text, std::string_view section,
+                      std::string_view key, std::string_view value) {
+  section = Trim(OneLine(section));
+  key = Trim(OneLine(key));
+  value = OneLine(value);
+  std::vector<Line> lines = SplitLines(text);
+
+  std::string_view eol = "\n";
+  for (const Line& line : lines)
+    if (!line.eol.empty()) {
+      eol = line.eol;
+      break;
+    }
+
+  // Find the first section of the name, its last key line and the key.
+  size_t section_line = lines.size(), last_line = lines.size(), key_line = lines.size();
+  bool in_section = false;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    Parsed parsed = ParseLine(lines[i].body, i == 0);
+    if (parsed.kind == Kind::Section) {
+      if (in_section) break;
+      if (EqualNoCase(parsed.name, section)) {
+        in_section = true;
+        section_line = last_line = i;
+      }
+      continue;
+    }
+    if (!in_section) continue;
+    if (parsed.kind != Kind::Key) continue;
+    last_line = i;  // a new key goes after the section's last key
+    if (EqualNoCase(parsed.name, key)) {
+      key_line = i;
+      break;
+    }
+  }
+
+  std::string entry;
+  std::string out;
+  out.reserve(text.size() + key.size() + value.size() + section.size() + 8);
+  auto append_line = [&](const Line& line) {
+    out.append(line.body);
+    out.append(line.eol);
+  };
+
+  if (key_line < lines.size()) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (i != key_line) {
+        append_line(lines[i]);
+        continue;
+      }
+      Parsed parsed = ParseLine(lines[i].body, i == 0);
+      // Keep the line's own spelling of the key and its indent.
+      size_t name_end = static_cast<size_t>(parsed.name.data() - lines[i].body.data()) +
+                        parsed.name.size();
+      out.append(lines[i].body.substr(0, name_end));
+      out.append("=").append(value).append(lines[i].eol);
+    }
+    return out;
+  }
+
+  entry.append(key).append("=").append(value);
+  if (section_line < lines.size()) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+      append_line(lines[i]);
+      if (i == last_line) {
+        if (lines[i].eol.empty()) out.append(eol);
+        out.append(entry).append(eol);
+      }
+    }
+    return out;
+  }
+
+  out.append(text);
+  if (!lines.empty() && lines.back().eol.empty()) out.append(eol);
+  out.append("[").append(section).append("]").append(eol);
+  out.append(entry).append(eol);
+  return out;
+}
+
+bool IniReadValue(const std::string& path, std::string_view section, std::string_view key,
+                  std::string* value) {
+  std::string resolved, text;
+  if (!ResolvePath(path, &resolved) || !ReadWholeFile(resolved, &text)) return false;
+  return IniLookup(text, section, key, value);
+}
+
+bool IniWriteValue(const std::string& path, std::string_view section,
+                   std::string_view key, std::string_view value) {
+  std::string resolved, text;
+  if (!ResolvePathForWrite(path, &resolved)) return false;
+  // A file that exists but cannot be read is left alone rather than replaced.
+  if (PathExists(resolved) && !ReadWholeFile(resolved, &text)) return false;
+  return WriteWholeFile(resolved, IniUpdate(text, section, key, value));
+}
+
+}  // namespace platform

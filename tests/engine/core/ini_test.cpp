@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/engine_impl.h"
+#include "platform/files.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/zip_builder.h"
+
+namespace {
+
+using test_support::WriteBytes;
+
+class IniTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine = static_cast<EngineImpl*>(CreateEngine(EngineInterfaceVersion));
+    UseIniFile(dir.path() + "options.ini");
+  }
+  void TearDown() override {
+    engine->ini_file[0] = '\0';
+    engine->Release();
+  }
+  void UseIniFile(const std::string& path) {
+    ASSERT_LT(path.size(), sizeof(engine->ini_file));
+    std::strcpy(engine->ini_file, path.c_str());
+  }
+  std::string FileText() {
+    std::string text;
+    platform::ReadWholeFile(dir.path() + "options.ini", &text);
+    return text;
+  }
+
+  test_support::ScratchFolder dir;
+  EngineImpl* engine = nullptr;
+};
+
+TEST_F(IniTest, ReadsNumbersLikeTheCLibrary) {
+  WriteBytes(dir.path() + "options.ini",
+             "[Numbers]\n"
+             "plain=42\nmixed=12abc\nletters=abc\nempty=\nspaced=  -7 \nplus=+8\n"
+             "big=99999999999\nsmall=-99999999999\n"
+             "half=0.5\nfmixed=2.5e1x\nfletters=x1\nfneg=-.25\ncomma=1,5\n");
+  struct IntCase {
+    const char* key;
+    int expected;
+  } ints[] = {
+      {"plain", 42},   {"mixed", 12}, {"letters", 0},      {"empty", -1},
+      {"spaced", -7},  {"plus", 8},   {"big", 2147483647}, {"small", -2147483647 - 1},
+      {"missing", -1}, {"half", 0},
+  };
+  for (const IntCase& c : ints)
+    EXPECT_EQ(engine->Ini_ReadInt("numbers", c.key, -1), c.expected) << c.key;
+  struct FloatCase {
+    const char* key;
+    float expected;
+  } floats[] = {
+      {"half", 0.5f},  {"fmixed", 25.0f}, {"fletters", 0.0f}, {"fneg", -0.25f},
+      {"comma", 1.0f}, {"empty", -1.0f},  {"missing", -1.0f}, {"plain", 42.0f},
+  };
+  for (const FloatCase& c : floats)
+    EXPECT_EQ(engine->Ini_ReadFloat("Numbers", c.key, -1.0f), c.expected) << c.key;
+  EXPECT_EQ(engine->Ini_ReadInt("Other", "plain", 3), 3);
+}
+
+TEST_F(IniTest, WritesNumbersAsDecimalText) {
+  engine->Ini_WriteInt("Options", "Lives", -5);
+  engine->Ini_WriteFloat("Options", "Half", 0.5f);
+  engine->Ini_WriteFloat("Options", "Scale", 0.3f);
+  engine->Ini_WriteFloat("Options", "Big", 1e10f);
+  EXPECT_EQ(FileText(),
+            "[Options]\nLives=-5\nHalf=0.500000\nScale=0.300000\n"
+            "Big=10000000000.000000\n");
+  EXPECT_EQ(engine->Ini_ReadInt("OPTIONS", "LIVES", 0), -5);
+  EXPECT_EQ(engine->Ini_ReadFloat("options", "scale", 0.0f), 0.3f);
+}
+
+TEST_F(IniTest, NumbersIgnoreTheUsersLocale) {
+  const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"};
+  const char* chosen = nullptr;
+  for (const char* name : names)
+    if (std::setlocale(LC_ALL, name)) {
+      chosen = name;
+      break;
+    }
+  if (!chosen) GTEST_SKIP() << "no locale with a decimal comma installed";
+  engine->Ini_WriteFloat("Options", "Half", 0.5f);
+  float read = engine->Ini_ReadFloat("Options", "Half", 0.0f);
+  std::setlocale(LC_ALL, "C");
+  EXPECT_EQ(FileText(), "[Options]\nHalf=0.500000\n");
+  EXPECT_EQ(read, 0.5f);
+}
+
+TEST_F(IniTest, StringsShareOneResultCutAt255) {
+  WriteBytes(dir.path() + "options.ini",
+             "[Player]\nName=Ann\nOther=Bob\nLong=" + std::string(300, 'x') + "\n");
+  const char* first = engine->Ini_ReadString("Player", "Name", "none");
+  EXPECT_STREQ(first, "Ann");
+  const char* second = engine->Ini_ReadString("player", "other", "none");
+  EXPECT_EQ(first, second);
+  EXPECT_STREQ(first, "Bob");
+  EXPECT_EQ(std::strlen(engine->Ini_ReadString("Player", "Long", "")), 255u);
+  EXPECT_STREQ(engine->Ini_ReadString("Player", "Missing", "fallback"), "fallback");
+  EXPECT_STREQ(engine->Ini_ReadString("Player", "Missing", nullptr), "");
+  EXPECT_EQ(std::strlen(engine->Ini_ReadString("Player", "Missing",
+                                               std::string(400, 'd').c_str())),
+            255u);
+  // The previous result handed back as the default.
+  engine->Ini_ReadString("Player", "Name", "");
+  EXPECT_STREQ(engine->Ini_ReadString("Player", "Missing",
+                                      engine->Ini_ReadString("Player", "Name", "")),
+               "Ann");
+}
+
+TEST_F(IniTest, WithoutAnIniFileReadsGiveDefaultsAndWritesNothing) {
+  engine->ini_file[0] = '\0';
+  engine->Ini_WriteInt("A", "k", 1);
+  engine->Ini_WriteString("A", "s", "v");
+  EXPECT_EQ(engine->Ini_ReadInt("A", "k", 7), 7);
+  EXPECT_EQ(engine->Ini_ReadFloat("A", "k", 1.5f), 1.5f);
+  EXPECT_STREQ(engine->Ini_ReadString("A", "s", "def"), "def");
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST_F(IniTest, WritesKeepTheRestOfTheFile) {
+  const std::string original =
+      "; options of the game\r\n[Options]\r\nSound=1\r\nLang=2\r\n\r\n"
+      "[StatFont1]\r\nFont=4 ; not a comment to the reader\r\n";
+  WriteBytes(dir.path() + "options.ini", original);
+  engine->Ini_WriteString("options", "LANG", "3");
+  engine->Ini_WriteString("StatFont2", "Font", "5");
+  EXPECT_EQ(FileText(),
+            "; options of the game\r\n[Options]\r\nSound=1\r\nLang=3\r\n\r\n"
+            "[StatFont1]\r\nFont=4 ; not a comment to the reader\r\n"
+            "[StatFont2]\r\nFont=5\r\n");
+  EXPECT_STREQ(engine->Ini_ReadString("StatFont1", "Font", ""),
+               "4 ; not a comment to the reader");
+}
+
+TEST_F(IniTest, DamagedFilesGiveDefaultsAndKeepTheirValidLines) {
+  std::string damaged = "k=no section\n[Good]\nvalue=1\n" + std::string(10000, 'z') +
+                        std::string("\n\xff\xfe\0\x01[\n", 7) + "[Good2]\nv";
+  WriteBytes(dir.path() + "options.ini", damaged);
+  EXPECT_EQ(engine->Ini_ReadInt("", "k", 5), 5);
+  EXPECT_EQ(engine->Ini_ReadInt("Good", "value", 0), 1);
+  EXPECT_EQ(engine->Ini_ReadInt("Good2", "v", 6), 6);
+  engine->Ini_WriteInt("Good", "other", 2);
+  EXPECT_EQ(engine->Ini_ReadInt("Good", "value", 0), 1);
+  EXPECT_EQ(engine->Ini_ReadInt("Good", "other", 0), 2);
+  EXPECT_NE(FileText().find(std::string(10000, 'z')), std::string::npos);
+}
+
+TEST_F(IniTest, AWriteThatCannotHappenChangesNothing) {
+  UseIniFile(dir.path() + "Settings/players.ini");
+  engine->Ini_WriteInt("P", "k", 1);  // missing folder: not created
+  EXPECT_FALSE(platform::PathExists(dir.path() + "Settings"));
+
+  std::string folder = dir.Make("ro/");
+  WriteBytes(folder + "options.ini", "[A]\nk=1\n");
+  namespace fs = std::filesystem;
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  if (WriteBytes(folder + "probe", ""))
+    GTEST_SKIP() << "permissions are not enforced here";
+  UseIniFile(folder + "options.ini");
+  engine->Ini_WriteInt("A", "k", 2);
+  EXPECT_EQ(engine->Ini_ReadInt("A", "k", 0), 1);
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/scratch_folder.h"
+#include "tests/support/zip_builder.h"
+
+namespace {
+
+using test_support::ScratchFolder;
+using test_support::WriteBytes;
+
+std::string ReadText(const std::string& path) {
+  std::string text;
+  EXPECT_TRUE(platform::ReadWholeFile(path, &text)) << path;
+  return text;
+}
+
+TEST(ProgramFolder, IsTheFolderOfTheRunningProgram) {
+  std::string folder = platform::ProgramFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(folder.back(), '/');
+  EXPECT_TRUE(platform::PathExists(folder + "test_platform"));
+}
+
+TEST(ResolvePath, FindsNamesOfAnotherCaseFolderByFolder) {
+  ScratchFolder dir;
+  WriteBytes(dir.Make("Data/Textures/Tx001_01.png"), "png");
+  WriteBytes(dir.Make("Settings/menu/hs01easy.ini"), "ini");
+  struct Case {
+    const char* asked;
+    const char* found;  // nullptr: not found
+  } cases[] = {
+      {"Data/Textures/Tx001_01.png", "Data/Textures/Tx001_01.png"},
+      {"data/textures/TX001_01.PNG", "Data/Textures/Tx001_01.png"},
+      {"DATA/Textures/tx001_01.png", "Data/Textures/Tx001_01.png"},
+      {"settings/MENU/HS01EASY.INI", "Settings/menu/hs01easy.ini"},
+      {"data/textures", "Data/Textures"},
+      {"data/textures/missing.png", nullptr},
+      {"nothing/Tx001_01.png", nullptr},
+      {"Data/Textures/Tx001_01.png/more", nullptr},
+  };
+  for (const Case& c : cases) {
+    std::string resolved;
+    bool found = platform::ResolvePath(dir.path() + c.asked, &resolved);
+    EXPECT_EQ(found, c.found != nullptr) << c.asked;
+    if (c.found && found) {
+      EXPECT_EQ(resolved, dir.path() + c.found) << c.asked;
+    }
+  }
+}
+
+TEST(ResolvePath, PrefersTheExactNameWhenSeveralCasesExist) {
+  ScratchFolder dir;
+  WriteBytes(dir.Make("a.txt"), "lower");
+  WriteBytes(dir.Make("A.txt"), "upper");
+  std::string resolved;
+  ASSERT_TRUE(platform::ResolvePath(dir.path() + "A.txt", &resolved));
+  EXPECT_EQ(ReadText(resolved), "upper");
+  ASSERT_TRUE(platform::ResolvePath(dir.path() + "a.TXT", &resolved));
+  EXPECT_EQ(ReadText(resolved), "upper");  // first in name order: 'A' < 'a'
+}
+
+TEST(ResolvePathForWrite, KeepsExistingNamesAndNeedsTheFolders) {
+  ScratchFolder dir;
+  WriteBytes(dir.Make("Settings/Players.ini"), "x");
+  std::string resolved;
+  ASSERT_TRUE(
+      platform::ResolvePathForWrite(dir.path() + "settings/players.INI", &resolved));
+  EXPECT_EQ(resolved, dir.path() + "Settings/Players.ini");
+  ASSERT_TRUE(platform::ResolvePathForWrite(dir.path() + "SETTINGS/pos.ini", &resolved));
+  EXPECT_EQ(resolved, dir.path() + "Settings/pos.ini");
+  EXPECT_FALSE(platform::ResolvePathForWrite(dir.path() + "Missing/pos.ini", &resolved));
+}
+
+TEST(WriteWholeFile, ReplacesTheContentAndLeavesNoTemporaryFile) {
+  ScratchFolder dir;
+  std::string path = dir.path() + "options.ini";
+  ASSERT_TRUE(platform::WriteWholeFile(path, "first version, rather long\n"));
+  ASSERT_TRUE(platform::WriteWholeFile(path, "second\n"));
+  EXPECT_EQ(ReadText(path), "second\n");
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    (void)entry;
+    ++files;
+  }
+  EXPECT_EQ(files, 1);
+}
+
+TEST(WriteWholeFile, CreatesNoFolders) {
+  ScratchFolder dir;
+  EXPECT_FALSE(platform::WriteWholeFile(dir.path() + "Settings/players.ini", "x"));
+  EXPECT_FALSE(platform::PathExists(dir.path() + "Settings"));
+}
+
+TEST(WriteWholeFile, WritesThroughALinkAndKeepsIt) {
+  ScratchFolder dir;
+  WriteBytes(dir.Make("real.ini"), "old");
+  std::filesystem::create_symlink(dir.path() + "real.ini", dir.path() + "link.ini");
+  ASSERT_TRUE(platform::WriteWholeFile(dir.path() + "link.ini", "new"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() + "link.ini"));
+  EXPECT_EQ(ReadText(dir.path() + "real.ini"), "new");
+}
+
+TEST(WriteWholeFile, FailsInAReadOnlyFolderAndKeepsTheOldFile) {
+  ScratchFolder dir;
+  std::string folder = dir.Make("ro/");
+  WriteBytes(folder + "options.ini", "old");
+  namespace fs = std::filesystem;
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  if (WriteBytes(folder + "probe", ""))
+    GTEST_SKIP() << "permissions are not enforced here";
+  EXPECT_FALSE(platform::WriteWholeFile(folder + "options.ini", "new"));
+  EXPECT_EQ(ReadText(folder + "options.ini"), "old");
+}
+
+TEST(InputFile, ReadsRegularFilesOnly) {
+  ScratchFolder dir;
+  WriteBytes(dir.Make("a.bin"), std::string("\0\1\2", 3));
+  platform::InputFile file;
+  ASSERT_TRUE(file.Open(dir.path() + "a.bin"));
+  EXPECT_EQ(file.Size(), 3u);
+  char buffer[4] = {};
+  EXPECT_TRUE(file.ReadAll(buffer, 3));
+  EXPECT_EQ(buffer[2], 2);
+  EXPECT_FALSE(file.ReadAll(buffer, 4));  // beyond its end
+  EXPECT_FALSE(file.Open(dir.path()));
+  EXPECT_FALSE(file.Open(dir.path() + "missing"));
+}
+
+TEST(WildcardMatch, MatchesLikeTheOriginalFileSearch) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool match;
+  } cases[] = {
+      {"*", "anything", true},
+      {"*.*", "noextension", true},
+      {"*.ini", "hs01easy.ini", true},
+      {"*.ini", "HS01EASY.INI", true},
+      {"*.ini", "hs01easy.inf", false},
+      {"*.ini", "ini", false},
+      {"hs??easy.ini", "hs01easy.ini", true},
+      {"hs??easy.ini", "hs1easy.ini", false},
+      {"l*.lvl", "level01.lvl", true},
+      {"a*b*c", "axxbyyc", true},
+      {"a*b*c", "axxbyy", false},
+      {"", "", true},
+      {"exact", "EXACT", true},
+      {"exact", "exactly", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::WildcardMatch(c.pattern, c.name), c.match)
+        << c.pattern << " " << c.name;
+}
+
+TEST(FileSearch, ListsMatchesInNameOrderWithTheirKind) {
+  ScratchFolder dir;
+  WriteBytes(dir.Make("Levels/b.lvl"), "");
+  WriteBytes(dir.Make("Levels/A.lvl"), "");
+  WriteBytes(dir.Make("Levels/c.txt"), "");
+  dir.Make("Levels/Pack.lvl/x");
+  platform::FileSearch search;
+  ASSERT_TRUE(search.Start(dir.path() + "levels/*.LVL"));
+  std::vector<std::string> names;
+  std::vector<bool> folders;
+  platform::FoundEntry entry;
+  while (search.Next(&entry)) {
+    names.push_back(entry.name);
+    folders.push_back(entry.is_folder);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"A.lvl", "b.lvl", "Pack.lvl"}));
+  EXPECT_EQ(folders, (std::vector<bool>{false, false, true}));
+  EXPECT_FALSE(search.Start(dir.path() + "Levels/*.none"));
+  EXPECT_FALSE(search.Running());
+  EXPECT_FALSE(search.Start(dir.path() + "Missing/*"));
+}
+
+}  // namespace
