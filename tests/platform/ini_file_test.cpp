@@ -66,6 +66,8 @@ TEST(IniLookup, SurvivesDamagedText) {
   EXPECT_TRUE(platform::IniLookup(long_line, "A", "next", &value));
   EXPECT_EQ(value, "1");
   EXPECT_TRUE(platform::IniLookup("\xEF\xBB\xBF[A]\nk=1", "A", "k", &value));
+  EXPECT_TRUE(platform::IniLookup(std::string("[A]\r\0\nk=v\r", 9), "A", "k", &value));
+  EXPECT_EQ(value, "v");  // a stray carriage return is no part of the value
 }
 
 TEST(IniUpdate, ChangesOneLineAndKeepsEverythingElse) {
