@@ -2,4 +2,18 @@
 // character, wheel and mouse position.
 #pragma once
 
-struct InputState {};
+#include <array>
+#include <deque>
+
+#include "engine/core/engine.h"
+
+struct InputState {
+  std::deque<InputEvent> queue;    // this frame's events, oldest first
+  int last_key = 0;                // of the frame's last key or button press
+  int last_char = 0;               // of that same press
+  int wheel = 0;                   // notches of this frame
+  float mouse_x = 0, mouse_y = 0;  // the last position a move event brought
+};
+
+// Display names by KeyCode; "?" for codes without a name.
+extern const std::array<const char*, 256> KeyNameTable;
