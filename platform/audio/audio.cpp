@@ -1,0 +1,712 @@
+// The layer's exported calls: the handle tables, the output device and the
+// mix. Every call takes the one lock the output's callback also takes, so a
+// sound leaves the mix before its memory is freed. SDL's own device calls
+// are made without that lock held: the callback holds SDL's lock while it
+// waits for ours.
+#include "platform/audio/audio.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <string>
+#include <unordered_map>
+
+#include "platform/audio/source.h"
+#include "platform/audio/voice.h"
+
+namespace audio {
+namespace {
+
+int16_t ToPcm16(float v) {
+  return static_cast<int16_t>(std::clamp<long>(std::lrint(v * 32768.0f), -32768, 32767));
+}
+
+constexpr int kNoSoundDevice = 0;
+constexpr int kFirstOutput = 1;
+// A sample made by Audio_SampleCreate is held whole in memory; far beyond
+// any sound effect, and small enough that a damaged header cannot exhaust
+// memory.
+constexpr uint32_t kMaxSampleBytes = 256u << 20;
+// Catching up the no-sound device never mixes more than this at once.
+constexpr int64_t kMaxCatchUpSeconds = 10;
+
+struct Sample {
+  uint32_t handle = 0;
+  std::shared_ptr<SampleData> data;
+  uint32_t flags = 0;
+  uint32_t max = 1;
+  std::vector<std::unique_ptr<Voice>> slots;
+};
+
+struct Layer {
+  std::mutex lock;
+  bool initialized = false;
+  bool started = false;
+  int device = -1;
+  int rate = 44100;
+  bool test_output = false;
+  SDL_AudioDeviceID sdl_device = 0;
+  std::string device_name;
+
+  uint32_t next_handle = 2;
+  uint64_t play_order = 0;
+  int sample_volume = 100;
+  int music_volume = 100;
+
+  std::unordered_map<uint32_t, std::unique_ptr<Sample>> samples;
+  // Streams and music own their voices; sample playbacks are owned by the
+  // sample. Every live channel handle is in channels.
+  std::unordered_map<uint32_t, std::unique_ptr<Voice>> streams;
+  std::unordered_map<uint32_t, Voice*> channels;
+  std::unique_ptr<Sample> pending_sample;
+
+  // The no-sound device keeps time by the clock, mixing on the next call.
+  std::chrono::steady_clock::time_point idle_start;
+  int64_t idle_frames = 0;
+  std::vector<float> scratch;
+};
+
+// Never destroyed: an output thread may still run while the process exits.
+Layer& State() {
+  static Layer* layer = new Layer;
+  return *layer;
+}
+
+uint32_t NewHandle(Layer& s) {
+  uint32_t h = s.next_handle++;
+  if (s.next_handle < 2) s.next_handle = 2;  // 0 and 1 are never handed out
+  return h;
+}
+
+float GainOf(const Layer& s, const Voice& v) {
+  switch (v.kind) {
+    case VoiceKind::SampleChannel:
+      return static_cast<float>(s.sample_volume) / 100.0f;
+    case VoiceKind::Music:
+      return static_cast<float>(s.music_volume) / 100.0f;
+    case VoiceKind::Stream:
+      return 1.0f;
+  }
+  return 1.0f;
+}
+
+void MixLocked(Layer& s, float* out, int frames) {
+  std::fill(out, out + 2 * static_cast<size_t>(frames), 0.0f);
+  if (!s.started) return;
+  for (auto& [handle, voice] : s.channels)
+    voice->Mix(out, frames, s.rate, GainOf(s, *voice));
+  for (int i = 0; i < 2 * frames; i++) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+// Brings the no-sound device up to the clock, so that positions advance,
+// streams end and slides finish as if someone were listening.
+void CatchUpIdle(Layer& s) {
+  if (!s.initialized || s.device != kNoSoundDevice || !s.started) return;
+  auto elapsed = std::chrono::steady_clock::now() - s.idle_start;
+  int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count();
+  int64_t target = ns / 1000 * s.rate / 1000000;
+  int64_t todo = std::min(target - s.idle_frames, kMaxCatchUpSeconds * s.rate);
+  s.idle_frames = target;
+  const int chunk = 4096;
+  s.scratch.resize(2 * chunk);
+  while (todo > 0) {
+    int n = static_cast<int>(std::min<int64_t>(todo, chunk));
+    MixLocked(s, s.scratch.data(), n);
+    todo -= n;
+  }
+}
+
+void RestartIdleClock(Layer& s) {
+  s.idle_start = std::chrono::steady_clock::now();
+  s.idle_frames = 0;
+}
+
+// Takes the lock and brings an idle device up to date: every call starts so.
+struct Locked {
+  Layer& s;
+  std::lock_guard<std::mutex> guard;
+  Locked() : s(State()), guard(s.lock) { CatchUpIdle(s); }
+};
+
+Voice* FindChannel(Layer& s, uint32_t handle) {
+  auto it = s.channels.find(handle);
+  return it == s.channels.end() ? nullptr : it->second;
+}
+
+int BytesPerFrame(const Voice& v) { return v.source->Channels() * 2; }
+
+void ResetVoice(Voice& v, const Sample& sample) {
+  v.kind = VoiceKind::SampleChannel;
+  v.source = MakeSampleSource(sample.data);
+  v.default_rate = sample.data->rate;
+  v.freq = static_cast<float>(sample.data->rate);
+  v.volume = 1.0f;
+  v.pan = 0.0f;
+  v.loop = (sample.flags & AUDIO_LOOP) != 0;
+  v.state = VoiceState::Stopped;
+  v.CancelSlides();
+  v.Seek(0);
+}
+
+uint32_t AddSample(Layer& s, std::unique_ptr<Sample> sample) {
+  sample->handle = NewHandle(s);
+  sample->slots.resize(sample->max);
+  uint32_t h = sample->handle;
+  s.samples[h] = std::move(sample);
+  return h;
+}
+
+uint32_t AddStream(Layer& s, std::unique_ptr<Voice> voice) {
+  voice->handle = NewHandle(s);
+  uint32_t h = voice->handle;
+  s.channels[h] = voice.get();
+  s.streams[h] = std::move(voice);
+  return h;
+}
+
+bool FreeStream(Layer& s, uint32_t handle, VoiceKind kind) {
+  auto it = s.streams.find(handle);
+  if (it == s.streams.end() || it->second->kind != kind) return false;
+  s.channels.erase(handle);
+  s.streams.erase(it);
+  return true;
+}
+
+SoundBytes BytesOf(int mem, const void* file, uint64_t offset, uint64_t length) {
+  SoundBytes b;
+  if (mem) {
+    b.data = static_cast<const uint8_t*>(file) + offset;
+    b.size = length;
+  } else {
+    b.path = static_cast<const char*>(file);
+    b.offset = offset;
+    b.length = length;
+  }
+  return b;
+}
+
+bool ReadFileBytes(const char* path, uint64_t offset, uint64_t length,
+                   std::vector<uint8_t>* out) {
+  std::FILE* f = std::fopen(path, "rb");
+  if (!f) return false;
+  bool ok = std::fseek(f, 0, SEEK_END) == 0;
+  long end = ok ? std::ftell(f) : -1;
+  ok = end >= 0 && offset <= static_cast<uint64_t>(end) &&
+       std::fseek(f, static_cast<long>(offset), SEEK_SET) == 0;
+  if (ok) {
+    uint64_t size = static_cast<uint64_t>(end) - offset;
+    if (length && length < size) size = length;
+    out->resize(size);
+    ok = std::fread(out->data(), 1, size, f) == size;
+  }
+  std::fclose(f);
+  return ok;
+}
+
+void OutputCallback(void*, Uint8* stream, int len) {
+  Layer& s = State();
+  std::lock_guard<std::mutex> guard(s.lock);
+  MixLocked(s, reinterpret_cast<float*>(stream),
+            len / static_cast<int>(2 * sizeof(float)));
+}
+
+// Opens the sound card. SDL's dummy and disk drivers are no sound card.
+bool OpenOutput(int rate, SDL_AudioDeviceID* device, std::string* name) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  const char* driver = SDL_GetCurrentAudioDriver();
+  if (!driver || !std::strcmp(driver, "dummy") || !std::strcmp(driver, "disk")) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  SDL_AudioSpec want{}, have{};
+  want.freq = rate;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = OutputCallback;
+  *device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (!*device) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  const char* device_name = SDL_GetAudioDeviceName(0, 0);
+  *name = device_name ? device_name : driver;
+  return true;
+}
+
+}  // namespace
+}  // namespace audio
+
+using namespace audio;
+
+extern "C" {
+
+uint32_t Audio_GetVersion(void) { return AUDIO_VERSION; }
+
+const char* Audio_GetDeviceDescription(int device) {
+  Locked l;
+  if (device == kNoSoundDevice) return "No sound";
+  if (device != kFirstOutput) return nullptr;
+  if (l.s.test_output) return "Test output";
+  if (l.s.initialized && l.s.device == kFirstOutput) return l.s.device_name.c_str();
+  return "Default output";
+}
+
+int Audio_Init(int device, uint32_t freq, uint32_t, void*) {
+  Layer& s = State();
+  if (device != kNoSoundDevice && device != kFirstOutput) return 0;
+  if (freq < 1000 || freq > 384000) return 0;
+  bool test_output;
+  {
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (s.initialized) return 0;
+    test_output = s.test_output;
+  }
+  SDL_AudioDeviceID sdl_device = 0;
+  std::string name;
+  if (device == kFirstOutput && !test_output &&
+      !OpenOutput(static_cast<int>(freq), &sdl_device, &name))
+    return 0;
+  {
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.initialized = true;
+    s.started = true;
+    s.device = device;
+    s.rate = static_cast<int>(freq);
+    s.sdl_device = sdl_device;
+    s.device_name = name;
+    RestartIdleClock(s);
+  }
+  if (sdl_device) SDL_PauseAudioDevice(sdl_device, 0);
+  return 1;
+}
+
+int Audio_Free(void) {
+  Layer& s = State();
+  SDL_AudioDeviceID sdl_device;
+  {
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (!s.initialized) return 0;
+    s.started = false;
+    sdl_device = s.sdl_device;
+    s.sdl_device = 0;
+  }
+  if (sdl_device) {
+    SDL_CloseAudioDevice(sdl_device);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  std::lock_guard<std::mutex> guard(s.lock);
+  s.channels.clear();
+  s.streams.clear();
+  s.samples.clear();
+  s.pending_sample.reset();
+  s.initialized = false;
+  s.device = -1;
+  return 1;
+}
+
+int Audio_Start(void) {
+  Locked l;
+  if (!l.s.initialized) return 0;
+  if (!l.s.started) RestartIdleClock(l.s);
+  l.s.started = true;
+  return 1;
+}
+
+int Audio_Stop(void) {
+  Locked l;
+  if (!l.s.initialized) return 0;
+  l.s.started = false;
+  for (auto& [handle, voice] : l.s.channels) {
+    voice->state = VoiceState::Stopped;
+    voice->CancelSlides();
+  }
+  return 1;
+}
+
+int Audio_SetConfig(uint32_t option, uint32_t value) {
+  Locked l;
+  int v = static_cast<int>(std::min<uint32_t>(value, 100));
+  if (option == AUDIO_CONFIG_SAMPLE_VOLUME)
+    l.s.sample_volume = v;
+  else if (option == AUDIO_CONFIG_MUSIC_VOLUME)
+    l.s.music_volume = v;
+  else
+    return 0;
+  return 1;
+}
+
+uint32_t Audio_SampleLoad(int mem, const void* file, uint64_t offset, uint32_t length,
+                          uint32_t max, uint32_t flags) {
+  if (!file || (mem && length == 0)) return 0;
+  {
+    Locked l;
+    if (!l.s.initialized) return 0;
+  }
+  // Decoding happens outside the lock: the mix goes on meanwhile.
+  std::unique_ptr<Source> decoder = OpenDecoder(BytesOf(mem, file, offset, length));
+  if (!decoder || IsCompressed(*decoder)) return 0;
+  auto data = std::make_shared<SampleData>();
+  data->channels = decoder->Channels();
+  data->rate = decoder->Rate();
+  std::vector<float> block(4096 * static_cast<size_t>(data->channels));
+  try {
+    while (int n = decoder->Read(block.data(), 4096)) {
+      size_t count = static_cast<size_t>(n) * data->channels;
+      if ((data->pcm.size() + count) * 2 > kMaxSampleBytes) return 0;
+      for (size_t i = 0; i < count; i++) data->pcm.push_back(ToPcm16(block[i]));
+    }
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  if (data->pcm.empty()) return 0;
+  auto sample = std::make_unique<Sample>();
+  sample->data = std::move(data);
+  sample->flags = flags;
+  sample->max = std::clamp<uint32_t>(max, 1, 65535);
+  Locked l;
+  if (!l.s.initialized) return 0;
+  return AddSample(l.s, std::move(sample));
+}
+
+void* Audio_SampleCreate(uint32_t length, uint32_t freq, uint32_t chans, uint32_t max,
+                         uint32_t flags) {
+  Locked l;
+  if (!l.s.initialized || length < 2 * chans || length > kMaxSampleBytes) return nullptr;
+  if (chans < 1 || chans > 8 || freq < 100 || freq > 384000) return nullptr;
+  auto sample = std::make_unique<Sample>();
+  try {
+    sample->data = std::make_shared<SampleData>();
+    sample->data->pcm.assign((length + 1) / 2, 0);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  sample->data->channels = static_cast<int>(chans);
+  sample->data->rate = static_cast<int>(freq);
+  sample->flags = flags;
+  sample->max = std::clamp<uint32_t>(max, 1, 65535);
+  l.s.pending_sample = std::move(sample);
+  return l.s.pending_sample->data->pcm.data();
+}
+
+uint32_t Audio_SampleCreateDone(void) {
+  Locked l;
+  if (!l.s.pending_sample) return 0;
+  auto sample = std::move(l.s.pending_sample);
+  // Whole frames only: a partial frame at the end would mix as noise.
+  auto& pcm = sample->data->pcm;
+  pcm.resize(pcm.size() / sample->data->channels * sample->data->channels);
+  return AddSample(l.s, std::move(sample));
+}
+
+int Audio_SampleGetInfo(uint32_t handle, AudioSampleInfo* info) {
+  Locked l;
+  auto it = l.s.samples.find(handle);
+  if (it == l.s.samples.end() || !info) return 0;
+  const Sample& sample = *it->second;
+  info->freq = static_cast<uint32_t>(sample.data->rate);
+  info->volume = 100;
+  info->pan = 0;
+  info->flags = sample.flags;
+  info->length = static_cast<uint32_t>(sample.data->pcm.size() * 2);
+  info->max = sample.max;
+  info->chans = static_cast<uint32_t>(sample.data->channels);
+  return 1;
+}
+
+uint32_t Audio_SampleGetChannel(uint32_t handle, int) {
+  Locked l;
+  auto it = l.s.samples.find(handle);
+  if (it == l.s.samples.end()) return 0;
+  Sample& sample = *it->second;
+  std::unique_ptr<Voice>* chosen = nullptr;
+  for (auto& slot : sample.slots) {
+    if (!slot || slot->state == VoiceState::Stopped) {
+      chosen = &slot;
+      break;
+    }
+  }
+  if (!chosen) {
+    if (!(sample.flags & AUDIO_SAMPLE_OVERVOL)) return 0;
+    // All playbacks busy: the quietest gives way, the oldest among equals.
+    for (auto& slot : sample.slots) {
+      if (!chosen || slot->volume < (*chosen)->volume ||
+          (slot->volume == (*chosen)->volume && slot->started < (*chosen)->started))
+        chosen = &slot;
+    }
+  }
+  if (!*chosen) *chosen = std::make_unique<Voice>();
+  Voice& v = **chosen;
+  if (v.handle) l.s.channels.erase(v.handle);
+  ResetVoice(v, sample);
+  v.handle = NewHandle(l.s);
+  l.s.channels[v.handle] = &v;
+  return v.handle;
+}
+
+int Audio_SampleFree(uint32_t handle) {
+  Locked l;
+  auto it = l.s.samples.find(handle);
+  if (it == l.s.samples.end()) return 0;
+  for (auto& slot : it->second->slots)
+    if (slot && slot->handle) l.s.channels.erase(slot->handle);
+  l.s.samples.erase(it);
+  return 1;
+}
+
+uint32_t Audio_MusicLoad(int mem, const void* file, uint64_t offset, uint32_t length,
+                         uint32_t flags, uint32_t freq) {
+  if (!file) return 0;
+  int rate;
+  {
+    Locked l;
+    if (!l.s.initialized) return 0;
+    rate = freq ? static_cast<int>(std::clamp<uint32_t>(freq, 1000, 384000)) : l.s.rate;
+  }
+  std::vector<uint8_t> bytes;
+  const uint8_t* data = static_cast<const uint8_t*>(file) + offset;
+  uint64_t size = length;
+  if (!mem) {
+    if (!ReadFileBytes(static_cast<const char*>(file), offset, length, &bytes)) return 0;
+    data = bytes.data();
+    size = bytes.size();
+  }
+  std::unique_ptr<Source> module = OpenModule(data, size, rate);
+  if (!module) return 0;
+  auto voice = std::make_unique<Voice>();
+  voice->kind = VoiceKind::Music;
+  voice->default_rate = rate;
+  voice->freq = static_cast<float>(rate);
+  voice->loop = (flags & AUDIO_LOOP) != 0;
+  module->SetLooping(voice->loop);
+  voice->source = std::move(module);
+  Locked l;
+  if (!l.s.initialized) return 0;
+  return AddStream(l.s, std::move(voice));
+}
+
+int Audio_MusicFree(uint32_t handle) {
+  Locked l;
+  return FreeStream(l.s, handle, VoiceKind::Music);
+}
+
+uint32_t Audio_StreamCreateFile(int mem, const void* file, uint64_t offset,
+                                uint64_t length, uint32_t flags) {
+  if (!file || (mem && length == 0)) return 0;
+  {
+    Locked l;
+    if (!l.s.initialized) return 0;
+  }
+  std::unique_ptr<Source> decoder = OpenDecoder(BytesOf(mem, file, offset, length));
+  if (!decoder) return 0;
+  auto voice = std::make_unique<Voice>();
+  voice->kind = VoiceKind::Stream;
+  voice->decode_only = (flags & AUDIO_STREAM_DECODE) != 0;
+  voice->default_rate = decoder->Rate();
+  voice->freq = static_cast<float>(decoder->Rate());
+  voice->loop = (flags & AUDIO_LOOP) != 0;
+  voice->source = std::move(decoder);
+  Locked l;
+  if (!l.s.initialized) return 0;
+  return AddStream(l.s, std::move(voice));
+}
+
+int Audio_StreamFree(uint32_t handle) {
+  Locked l;
+  return FreeStream(l.s, handle, VoiceKind::Stream);
+}
+
+int Audio_ChannelGetInfo(uint32_t handle, AudioChannelInfo* info) {
+  Locked l;
+  Voice* v = FindChannel(l.s, handle);
+  if (!v || !info) return 0;
+  info->freq = static_cast<uint32_t>(v->default_rate);
+  info->chans = static_cast<uint32_t>(v->source->Channels());
+  info->flags = (v->loop ? AUDIO_LOOP : 0u) | (v->decode_only ? AUDIO_STREAM_DECODE : 0u);
+  return 1;
+}
+
+int Audio_ChannelGetAttributes(uint32_t handle, uint32_t* freq, uint32_t* volume,
+                               int* pan) {
+  Locked l;
+  Voice* v = FindChannel(l.s, handle);
+  if (!v) return 0;
+  if (freq) *freq = static_cast<uint32_t>(std::lrint(v->freq));
+  if (volume) *volume = static_cast<uint32_t>(std::lrint(v->volume * 100.0f));
+  if (pan) *pan = static_cast<int>(std::lrint(v->pan * 100.0f));
+  return 1;
+}
+
+int Audio_ChannelSetAttributes(uint32_t handle, int freq, int volume, int pan) {
+  Locked l;
+  Voice* v = FindChannel(l.s, handle);
+  if (!v) return 0;
+  if (freq != AUDIO_KEEP_FREQUENCY) {
+    v->freq_slide.active = false;
+    v->freq =
+        static_cast<float>(freq <= 0 ? v->default_rate : std::clamp(freq, 100, 200000));
+  }
+  if (volume != AUDIO_KEEP_VOLUME) {
+    v->volume_slide.active = false;
+    v->stop_after_fade = false;
+    v->volume = static_cast<float>(std::clamp(volume, 0, 100)) / 100.0f;
+  }
+  if (pan != AUDIO_KEEP_PAN) {
+    v->pan_slide.active = false;
+    v->pan = static_cast<float>(std::clamp(pan, -100, 100)) / 100.0f;
+  }
+  return 1;
+}
+
+int Audio_ChannelSlideAttributes(uint32_t handle, int freq, int volume, int pan,
+                                 uint32_t ms) {
+  Locked l;
+  Voice* v = FindChannel(l.s, handle);
+  if (!v) return 0;
+  int64_t frames = static_cast<int64_t>(ms) * l.s.rate / 1000;
+  v->Slide(freq, volume, pan, frames);
+  return 1;
+}
+
+int Audio_ChannelSetFlags(uint32_t handle, uint32_t flags) {
+  Locked l;
+  Voice* v = FindChannel(l.s, handle);
+  if (!v) return 0;
+  v->loop = (flags & AUDIO_LOOP) != 0;
+  v->source->SetLooping(v->loop);
+  return 1;
+}
+
+uint32_t Audio_ChannelGetData(uint32_t handle, void* buffer, uint32_t length) {
+  Locked l;
+  Voice* v = FindChannel(l.s, handle);
+  if (!v || !v->decode_only || !buffer) return static_cast<uint32_t>(-1);
+  int channels = v->source->Channels();
+  uint32_t frame_bytes = static_cast<uint32_t>(channels) * 2;
+  int16_t* out = static_cast<int16_t*>(buffer);
+  uint32_t frames = length / frame_bytes, done = 0;
+  std::vector<float> block(4096 * static_cast<size_t>(channels));
+  while (done < frames) {
+    int want = static_cast<int>(std::min<uint32_t>(frames - done, 4096));
+    int n = v->source->Read(block.data(), want);
+    if (n <= 0) break;
+    for (int i = 0; i < n * channels; i++)
+      out[static_cast<size_t>(done) * channels + i] = ToPcm16(block[i]);
+    done += static_cast<uint32_t>(n);
+  }
+  return done * frame_bytes;
+}
+
+int Audio_ChannelPlay(uint32_t handle, int restart) {
+  Locked l;
+  Voice* v = FindChannel(l.s, handle);
+  if (!v || v->decode_only) return 0;
+  if (restart) v->Seek(0);
+  v->state = VoiceState::Playing;
+  v->started = ++l.s.play_order;
+  return 1;
+}
+
+int Audio_ChannelPause(uint32_t handle) {
+  Locked l;
+  Voice* v = FindChannel(l.s, handle);
+  if (!v || v->state != VoiceState::Playing) return 0;
+  v->state = VoiceState::Paused;
+  return 1;
+}
+
+int Audio_ChannelStop(uint32_t handle) {
+  Locked l;
+  Voice* v = FindChannel(l.s, handle);
+  if (!v) return 0;
+  v->state = VoiceState::Stopped;
+  v->CancelSlides();
+  return 1;
+}
+
+uint32_t Audio_ChannelIsActive(uint32_t handle) {
+  Locked l;
+  Voice* v = FindChannel(l.s, handle);
+  if (!v) return AUDIO_ACTIVE_STOPPED;
+  switch (v->state) {
+    case VoiceState::Playing:
+      return AUDIO_ACTIVE_PLAYING;
+    case VoiceState::Paused:
+      return AUDIO_ACTIVE_PAUSED;
+    case VoiceState::Stopped:
+      break;
+  }
+  return AUDIO_ACTIVE_STOPPED;
+}
+
+uint64_t Audio_ChannelGetLength(uint32_t handle) {
+  Locked l;
+  Voice* v = FindChannel(l.s, handle);
+  if (!v) return AUDIO_ERROR_LENGTH;
+  int64_t frames = v->source->Length();
+  if (frames < 0) return AUDIO_ERROR_LENGTH;
+  return static_cast<uint64_t>(frames) * BytesPerFrame(*v);
+}
+
+uint64_t Audio_ChannelGetPosition(uint32_t handle) {
+  Locked l;
+  Voice* v = FindChannel(l.s, handle);
+  if (!v) return AUDIO_ERROR_LENGTH;
+  return static_cast<uint64_t>(v->PositionFrames()) * BytesPerFrame(*v);
+}
+
+int Audio_ChannelSetPosition(uint32_t handle, uint64_t position) {
+  Locked l;
+  Voice* v = FindChannel(l.s, handle);
+  if (!v) return 0;
+  int64_t frame =
+      static_cast<int64_t>(position / static_cast<uint64_t>(BytesPerFrame(*v)));
+  int64_t length = v->source->Length();
+  if (length >= 0 && frame > length) return 0;
+  v->Seek(frame);
+  return 1;
+}
+
+uint64_t Audio_ChannelSeconds2Bytes(uint32_t handle, float seconds) {
+  Locked l;
+  Voice* v = FindChannel(l.s, handle);
+  if (!v || !std::isfinite(seconds)) return AUDIO_ERROR_LENGTH;
+  double frames =
+      std::max(0.0, std::nearbyint(static_cast<double>(seconds) * v->default_rate));
+  return static_cast<uint64_t>(frames) * BytesPerFrame(*v);
+}
+
+float Audio_ChannelBytes2Seconds(uint32_t handle, uint64_t bytes) {
+  Locked l;
+  Voice* v = FindChannel(l.s, handle);
+  if (!v || bytes == AUDIO_ERROR_LENGTH) return -1.0f;
+  uint64_t frames = bytes / static_cast<uint64_t>(BytesPerFrame(*v));
+  return static_cast<float>(static_cast<double>(frames) / v->default_rate);
+}
+
+void Audio_UseTestOutput(int on) {
+  Locked l;
+  l.s.test_output = on != 0;
+}
+
+uint32_t Audio_Render(float* out, uint32_t frames) {
+  Locked l;
+  if (!out) return 0;
+  if (!l.s.initialized || !l.s.started) {
+    std::fill(out, out + 2 * static_cast<size_t>(frames), 0.0f);
+    return 0;
+  }
+  const uint32_t chunk = 1 << 16;
+  for (uint32_t done = 0; done < frames; done += chunk)
+    MixLocked(l.s, out + 2 * static_cast<size_t>(done),
+              static_cast<int>(std::min(chunk, frames - done)));
+  return frames;
+}
+
+}  // extern "C"
