@@ -1,0 +1,148 @@
+// Checks the generated media set beside the test program against the
+// manifest: every picture exists under its exact name, decodes, has the listed
+// size, and every frame of a strip holds something to show.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "tools/media/manifest.h"
+#include "tools/media/readers.h"
+#include "tools/media/writers.h"
+
+namespace {
+
+using media::Entry;
+using media::Format;
+
+bool decode(const Entry& e, media::Image& img) {
+  return e.format == Format::Jpeg ? media::read_jpeg(e.path, img)
+                                  : media::read_png(e.path, img);
+}
+
+TEST(MediaPictures, EveryPictureDecodesAtItsSizeWithEveryFrameDrawn) {
+  int pictures = 0;
+  for (const Entry& e : media::manifest()) {
+    if (e.format != Format::Png && e.format != Format::Jpeg) continue;
+    ++pictures;
+    SCOPED_TRACE(e.path);
+    media::Image img;
+    ASSERT_TRUE(decode(e, img)) << "missing or undecodable";
+    EXPECT_EQ(img.width(), e.width);
+    EXPECT_EQ(img.height(), e.height);
+    EXPECT_EQ(e.width, e.frame_width * e.frames) << "strips lie in one row";
+    EXPECT_EQ(e.height, e.frame_height);
+    if (e.format != Format::Png) continue;
+    for (int f = 0; f < e.frames; ++f) {
+      float alpha = 0;
+      for (int y = 0; y < img.height(); ++y)
+        for (int x = f * e.frame_width; x < (f + 1) * e.frame_width; ++x)
+          alpha += img.at(x, y).a;
+      EXPECT_GT(alpha, 1.0f) << "frame " << f << " is empty";
+    }
+  }
+  EXPECT_GT(pictures, 0);
+}
+
+TEST(MediaPictures, ManifestHoldsTheNamesTheGameAsksFor) {
+  std::set<std::string> paths;
+  for (const Entry& e : media::manifest()) {
+    EXPECT_TRUE(paths.insert(e.path).second) << "listed twice: " << e.path;
+  }
+  // Names whose case differs from their neighbours', and the fixed lists.
+  const char* required[] = {
+      "Data/textures/FIRE.png",
+      "Data/textures/STICK.png",
+      "Data/textures/BossBul.png",
+      "Data/menu/Flare.png",
+      "Data/textures/clue.jpg",
+      "Data/textures/tx000_00.png",
+      "Data/textures/tx000_03.png",
+      "Data/textures/tx000_04.png",
+      "Data/textures/tx001_01.png",
+      "Data/menu/tx001_02.jpg",
+      "Data/menu/tx044_00.jpg",
+      "Data/menu/eyes.jpg",
+      "Data/textures/puzzle/back.jpg",
+      "Data/textures/puzzle/10.png",
+      "Data/tx012_00.jpg",
+      "Data/tx012_01.jpg",
+      "Data/loading.png",
+      "Data/cursor.png",
+      "Data/life.png",
+      "Data/menu/tx028_00.png",
+      "Data/textures/tx046_01.jpg",
+      "Data/textures/tx046_00.png",
+      "Data/textures/tx024_00.jpg",
+      "Data/textures/tx103_00.png",
+      "Data/particles/pl_49.png",
+      "Data/bgrounds/bg00.jpg",
+  };
+  for (const char* p : required)
+    EXPECT_TRUE(paths.count(p)) << "not in the manifest: " << p;
+  for (const char* p : {"Data/menu/tx021_00.png", "Data/menu/tx027_01.png"})
+    EXPECT_FALSE(paths.count(p)) << "no pack uses " << p;
+}
+
+TEST(MediaPictures, ObjectPicturesFollowTheLoadersNamingRule) {
+  struct Case {
+    int texture, state;
+    const char* path;
+  };
+  const Case cases[] = {
+      {3, 0, "Data/textures/tx003_00.png"},  {24, 0, "Data/textures/tx024_00.jpg"},
+      {46, 0, "Data/textures/tx046_00.png"}, {46, 1, "Data/textures/tx046_01.jpg"},
+      {47, 1, "Data/textures/tx047_01.jpg"}, {52, 2, "Data/textures/tx052_02.jpg"},
+      {53, 0, "Data/textures/tx053_00.png"}, {142, 1, "Data/textures/tx142_01.png"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(media::object_picture_path(c.texture, c.state), c.path);
+  // Every state of every object type has its picture; bosses and creatures use one.
+  std::set<std::string> paths;
+  for (const Entry& e : media::manifest()) paths.insert(e.path);
+  for (const media::ObjectLook& o : media::object_looks()) {
+    EXPECT_GE(o.type, 3);
+    EXPECT_LE(o.type, 142);
+    for (int s = 0; s < o.states; ++s)
+      EXPECT_TRUE(paths.count(media::object_picture_path(o.type, s)))
+          << o.type << "/" << s;
+  }
+  EXPECT_EQ(media::object_looks().size(), 140u) << "one look per type 3..142";
+}
+
+TEST(MediaPictures, ProducingAnEntryTwiceGivesTheSameBytes) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / "tolmaric_media_repeat";
+  fs::remove_all(dir);
+  auto read = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)),
+                       std::istreambuf_iterator<char>());
+  };
+  int checked = 0;
+  for (const Entry& e : media::manifest()) {
+    // One of each family is enough to show a seed or a clock leaking in.
+    static const char* picks[] = {"bg12.jpg",  "tx001_01.png", "tx104_00.png",
+                                  "pl_07.png", "font4.fnt",    "pl35.psi",
+                                  "sound_20",  "music_00"};
+    bool pick = false;
+    for (const char* p : picks) pick = pick || e.path.find(p) != std::string::npos;
+    if (!pick) continue;
+    SCOPED_TRACE(e.path);
+    fs::path a = dir / "a" / e.path, b = dir / "b" / e.path;
+    ASSERT_TRUE(e.produce(a.string())) << media::last_error();
+    ASSERT_TRUE(e.produce(b.string())) << media::last_error();
+    EXPECT_EQ(read(a), read(b));
+    EXPECT_TRUE(read(e.path) == read(a)) << "differs from the file the build made";
+    ++checked;
+  }
+  EXPECT_GE(checked, 4);
+  // Nothing half-written is left behind.
+  for (auto& p : fs::recursive_directory_iterator(dir))
+    EXPECT_NE(p.path().extension(), ".part") << p.path();
+  fs::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+// Level backgrounds in three themes and the puzzle picture with its pieces.
+#include <algorithm>
+#include <array>
+
+#include "tools/media/paint_common.h"
+#include "tools/media/painters.h"
+
+namespace media {
+
+namespace {
+
+// Quenat: cool, crystalline facets under a faint glow.
+Rgba quenat(float x, float y, int n) {
+  float hue = 0.52f + 0.018f * n;
+  float sc = 0.010f + 0.0015f * (n % 4);
+  int id = 0;
+  float d = cells(x * sc, y * sc * 1.4f, 300 + n, &id);
+  float facet = hash2(id, 3, n);
+  float v = 0.18f + 0.22f * facet + 0.1f * (1 - d);
+  float edge =
+      smooth(0.05f, 0.0f, std::fabs(d - cells(x * sc + 0.02f, y * sc * 1.4f, 300 + n)));
+  Rgba c = hsv(hue + 0.05f * facet, 0.6f, v);
+  float light =
+      std::exp(-std::pow((x - 400) / 500, 2.0f) - std::pow((y - 120) / 420, 2.0f));
+  c = scale(c, 0.7f + 0.5f * light);
+  c = mix(c, hsv(hue, 0.3f, 0.8f), edge * 0.25f);
+  float star = hash2(static_cast<int>(x), static_cast<int>(y), n) > 0.9985f ? 0.5f : 0.0f;
+  return Rgba{clamp01(c.r + star), clamp01(c.g + star), clamp01(c.b + star), 1};
+}
+
+// Maya: warm stone blocks with carvings and creepers.
+Rgba maya(float x, float y, int n) {
+  float bh = 48 + 6 * (n % 3), bw = 96 + 12 * (n % 2);
+  float row = std::floor(y / bh);
+  float off = std::fmod(row, 2.0f) * bw / 2;
+  float bx = std::fmod(x + off + 1000, bw), by = std::fmod(y, bh);
+  float mortar = std::min({bx, by, bw - bx, bh - by});
+  float block = smooth(0.0f, 3.0f, mortar);
+  int bid = static_cast<int>(std::floor((x + off) / bw)) * 31 + static_cast<int>(row);
+  float tone = hash2(bid, n, 7);
+  float grain = fbm(x * 0.03f, y * 0.03f, 4, 400 + n);
+  Rgba stone = hsv(0.07f + 0.02f * tone + 0.01f * (n % 5), 0.45f,
+                   0.22f + 0.12f * tone + 0.12f * grain);
+  // Glyph carving on some blocks.
+  if (tone > 0.72f) {
+    float gx = bx - bw / 2, gy = by - bh / 2;
+    float ring = std::fabs(std::hypot(gx, gy) - bh * 0.28f);
+    float cross = std::min(std::fabs(gx), std::fabs(gy));
+    if ((ring < 2.0f || (cross < 1.5f && std::hypot(gx, gy) < bh * 0.2f)))
+      stone = scale(stone, 0.6f);
+  }
+  Rgba c = scale(stone, 0.4f + 0.6f * block);
+  // Creepers hanging from the top and climbing the sides.
+  float vine = fbm(x * 0.02f, y * 0.01f, 4, 500 + n);
+  float reach = smooth(260, 0, y) + smooth(120, 0, x) + smooth(680, 800, x);
+  float leaves = smooth(0.55f, 0.7f, vine + reach * 0.35f);
+  Rgba leaf = hsv(0.25f + 0.05f * fbm(x * 0.1f, y * 0.1f, 2, 9), 0.7f,
+                  0.18f + 0.25f * fbm(x * 0.15f, y * 0.15f, 2, 11));
+  c = mix(c, leaf, leaves);
+  float warm =
+      std::exp(-std::pow((x - 400) / 520, 2.0f) - std::pow((y - 200) / 450, 2.0f));
+  return Rgba{clamp01(c.r * (0.55f + 0.5f * warm)), clamp01(c.g * (0.55f + 0.42f * warm)),
+              clamp01(c.b * (0.55f + 0.35f * warm)), 1};
+}
+
+// The last pack: a nebula with a faint lattice.
+Rgba nebula(float x, float y, int n) {
+  float a = fbm(x * 0.004f + n, y * 0.004f, 5, 600 + n);
+  float b = fbm(x * 0.007f, y * 0.007f + n, 4, 700 + n);
+  Rgba c = mix(hex(0x0A0418), hsv(0.8f + 0.03f * n, 0.7f, 0.45f), smooth(0.45f, 0.8f, a));
+  c = mix(c, hsv(0.55f + 0.02f * n, 0.6f, 0.5f), smooth(0.6f, 0.85f, b) * 0.6f);
+  float gx = std::fabs(std::fmod(x + 1000, 80.0f) - 40),
+        gy = std::fabs(std::fmod(y + 1000, 80.0f) - 40);
+  float grid = std::max(smooth(39, 40, gx), smooth(39, 40, gy)) * 0.12f * (y / 600);
+  float star = hash2(static_cast<int>(x), static_cast<int>(y), 50 + n);
+  float s = star > 0.998f ? 0.8f : star > 0.993f ? 0.25f : 0;
+  return Rgba{clamp01(c.r + grid * 0.6f + s), clamp01(c.g + grid * 0.8f + s),
+              clamp01(c.b + grid + s), 1};
+}
+
+Rgba puzzle_scene(float x, float y) {
+  // The finished picture: a golden sun over crystal spires and a temple.
+  Rgba sky = mix(hex(0x1A2A6A), hex(0xF0A050), clamp01((y - 100) / 300));
+  float sun = std::hypot(x - 385, y - 230);
+  Rgba c = mix(sky, hex(0xFFE890), smooth(95, 40, sun));
+  float rays = 0.5f + 0.5f * std::sin(std::atan2(y - 230, x - 385) * 12);
+  c = mix(c, hex(0xFFD070), smooth(170, 95, sun) * rays * 0.35f);
+  // Crystal spires on the left, a stepped temple on the right.
+  for (int k = 0; k < 4; ++k) {
+    float sx = 250 + k * 35.0f, top = 250 + 30 * (k % 2);
+    float half = 18 * (y - top) / 200;
+    if (y > top && std::fabs(x - sx) < half)
+      c = mix(hex(0x70B0FF), hex(0xD8F0FF), x < sx ? 0.2f : 0.8f);
+  }
+  float step = std::floor((y - 290) / 18);
+  if (y > 290 && std::fabs(x - 470) < 30 + step * 16)
+    c = mix(hex(0x8A5A2A), hex(0xC89050), std::fmod(step, 2.0f) * 0.5f + 0.3f);
+  float ground = smooth(400, 430, y);
+  c = mix(c, hex(0x2A5A2A), ground);
+  return c;
+}
+
+struct Piece {
+  float w, h, cx, cy;
+};
+const std::array<Piece, 10> kPieces = {{{132, 94, 294, 254},
+                                        {196, 179, 346, 210},
+                                        {122, 122, 443.4f, 180.5f},
+                                        {162, 117, 464, 217},
+                                        {150, 93, 489, 256},
+                                        {111, 128, 284.5f, 337},
+                                        {101, 153, 324.5f, 362},
+                                        {122, 167, 387, 368.5f},
+                                        {142, 143, 454, 380.5f},
+                                        {168, 107, 479, 338.5f}}};
+
+// Which piece owns a point of the picture: among the boxes that hold it, the
+// one whose centre is nearest relative to its size, with a wavy border.
+int owner(float x, float y) {
+  int best = -1;
+  float best_d = 1e9f;
+  for (int i = 0; i < 10; ++i) {
+    const Piece& p = kPieces[i];
+    float dx = std::fabs(x - p.cx) / (p.w / 2), dy = std::fabs(y - p.cy) / (p.h / 2);
+    if (dx >= 0.97f || dy >= 0.97f) continue;
+    float d = std::max(dx, dy) + 0.12f * (noise2(x * 0.05f, y * 0.05f, 90 + i) - 0.5f);
+    if (d < best_d) best_d = d, best = i;
+  }
+  return best;
+}
+
+}  // namespace
+
+Image paint_background(int number) {
+  Image img(800, 600);
+  int theme = (number / 10) % 3, n = number % 10;
+  img.map([&](float x, float y, Rgba) {
+    switch (theme) {
+      case 0:
+        return quenat(x, y, n);
+      case 1:
+        return maya(x, y, n);
+      default:
+        return nebula(x, y, n);
+    }
+  });
+  return img;
+}
+
+Image paint_puzzle_background() {
+  Image img(800, 600);
+  img.map([](float x, float y, Rgba) {
+    float n = fbm(x * 0.005f, y * 0.005f, 4, 77);
+    Rgba c = mix(hex(0x0A0C1A), hex(0x22284A), n);
+    // The places of the pieces show as a faint ghost of the picture.
+    if (owner(x, y) >= 0) c = mix(c, puzzle_scene(x, y), 0.18f);
+    return Rgba{c.r, c.g, c.b, 1};
+  });
+  return img;
+}
+
+Image paint_puzzle_piece(int piece) {
+  const Piece& p = kPieces[piece - 1];
+  int w = static_cast<int>(p.w), h = static_cast<int>(p.h);
+  Image img(w, h);
+  float ox = p.cx - p.w / 2, oy = p.cy - p.h / 2;
+  img.map([&](float x, float y, Rgba) {
+    float gx = ox + x, gy = oy + y;
+    if (owner(gx, gy) != piece - 1) return Rgba{};
+    // Distance to the piece's border, searched in a small ring, gives the bevel.
+    float edge = 4;
+    for (int r = 1; r <= 3 && edge > 3; ++r)
+      for (int k = 0; k < 8; ++k) {
+        float a = k * kPi / 4;
+        if (owner(gx + r * std::cos(a), gy + r * std::sin(a)) != piece - 1) {
+          edge = float(r);
+          break;
+        }
+      }
+    Rgba c = puzzle_scene(gx, gy);
+    float k = edge < 3.5f ? 0.6f + 0.13f * edge : 1.0f;
+    return Rgba{c.r * k, c.g * k, c.b * k, 1};
+  });
+  return img;
+}
+
+}  // namespace media

@@ -1,0 +1,7 @@
+#include "tools/media/families.h"
+
+namespace media {
+
+std::vector<Entry> sound_entries() { return {}; }
+
+}  // namespace media
