@@ -4,6 +4,7 @@
 #include <charconv>
 #include <climits>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -66,6 +67,11 @@ float ParseFloat(std::string_view s) {
   auto result = std::from_chars(s.data(), s.data() + s.size(), value);
   if (result.ec != std::errc()) return 0.0f;
   if (negative) value = -value;
+  // Beyond float's range the conversion would be undefined: it becomes infinite.
+  if (value > std::numeric_limits<float>::max())
+    return std::numeric_limits<float>::infinity();
+  if (value < -std::numeric_limits<float>::max())
+    return -std::numeric_limits<float>::infinity();
   return static_cast<float>(value);
 }
 

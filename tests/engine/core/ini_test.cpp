@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "engine/core/engine_impl.h"
@@ -43,7 +44,8 @@ TEST_F(IniTest, ReadsNumbersLikeTheCLibrary) {
              "[Numbers]\n"
              "plain=42\nmixed=12abc\nletters=abc\nempty=\nspaced=  -7 \nplus=+8\n"
              "big=99999999999\nsmall=-99999999999\n"
-             "half=0.5\nfmixed=2.5e1x\nfletters=x1\nfneg=-.25\ncomma=1,5\n");
+             "half=0.5\nfmixed=2.5e1x\nfletters=x1\nfneg=-.25\ncomma=1,5\n"
+             "huge=1e300\nnhuge=-1e300\n");
   struct IntCase {
     const char* key;
     int expected;
@@ -58,8 +60,16 @@ TEST_F(IniTest, ReadsNumbersLikeTheCLibrary) {
     const char* key;
     float expected;
   } floats[] = {
-      {"half", 0.5f},  {"fmixed", 25.0f}, {"fletters", 0.0f}, {"fneg", -0.25f},
-      {"comma", 1.0f}, {"empty", -1.0f},  {"missing", -1.0f}, {"plain", 42.0f},
+      {"half", 0.5f},
+      {"fmixed", 25.0f},
+      {"fletters", 0.0f},
+      {"fneg", -0.25f},
+      {"comma", 1.0f},
+      {"empty", -1.0f},
+      {"missing", -1.0f},
+      {"plain", 42.0f},
+      {"huge", std::numeric_limits<float>::infinity()},
+      {"nhuge", -std::numeric_limits<float>::infinity()},
   };
   for (const FloatCase& c : floats)
     EXPECT_EQ(engine->Ini_ReadFloat("Numbers", c.key, -1.0f), c.expected) << c.key;
