@@ -1,7 +1,241 @@
+// The five game fonts, rendered from DejaVu with FreeType into one glyph
+// picture each and described by a .fnt file: "Data/font1.fnt" .. "font5.fnt"
+// for Windows-1252 (English, German, Spanish, French) and the same five in
+// the Russian folder for Windows-1251. Glyph rectangles share the line
+// height, so every glyph is drawn with its top at the pen's y; the pre and
+// post spacing carry the glyph's bearing and advance.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <vector>
+
 #include "tools/media/families.h"
+#include "tools/media/shapes.h"
+#include "tools/media/writers.h"
 
 namespace media {
 
-std::vector<Entry> font_entries() { return {}; }
+namespace {
+
+// Unicode of the bytes 0x80..0x9F in Windows-1252 (0 = unused).
+const char32_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020,
+                                  0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,
+                                  0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D,
+                                  0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A,
+                                  0x0153, 0,      0x017E, 0x0178};
+
+// Unicode of the bytes 0x80..0xBF in Windows-1251 (0 = unused).
+const char32_t kCp1251High[64] = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030,
+    0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C,
+    0x201D, 0x2022, 0x2013, 0x2014, 0,      0x2122, 0x0459, 0x203A, 0x045A, 0x045C,
+    0x045B, 0x045F, 0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1,
+    0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB,
+    0x0458, 0x0405, 0x0455, 0x0457};
+
+char32_t to_unicode(int byte, bool cyrillic) {
+  if (byte < 0x80) return static_cast<char32_t>(byte);
+  if (!cyrillic)
+    return byte < 0xA0 ? kCp1252High[byte - 0x80] : static_cast<char32_t>(byte);
+  if (byte < 0xC0) return kCp1251High[byte - 0x80];
+  return static_cast<char32_t>(0x0410 + (byte - 0xC0));  // А .. я
+}
+
+struct FontStyle {
+  Face face;
+  int size;          // pixel size of the face
+  float outline;     // dark rim in pixels
+  Rgba top, bottom;  // fill gradient from the top of the line to its bottom
+  Rgba glow;         // soft halo (alpha 0: none)
+};
+
+FontStyle style_of(int n) {
+  switch (n) {
+    case 1:
+      return {Face::SansBold, 24, 1.5f, hex(0xFFFFFF), hex(0xFFE9A0), rgb(0, 0, 0, 0)};
+    case 2:
+      return {Face::SansBold, 28, 1.8f, hex(0xFFFFFF), hex(0xB8DCFF), rgb(0, 0, 0, 0)};
+    case 3:
+      return {Face::CondensedBold, 26, 1.5f, hex(0xFFF4D0), hex(0xE0B050),
+              rgb(0, 0, 0, 0)};
+    case 4:
+      return {Face::SerifBold, 72, 3.0f, hex(0xFFF6D8), hex(0xD89A30), rgb(0, 0, 0, 0)};
+    default:
+      return {Face::SerifBold,         72, 3.0f, hex(0xFFFFFF), hex(0xA8E8FF),
+              rgb(0.4f, 0.8f, 1, 0.6f)};
+  }
+}
+
+struct Glyph {
+  int code = 0;
+  int x = 0, y = 0, w = 0, h = 0, pre = 0, post = 0;
+};
+
+std::mutex& ft_lock() {
+  static std::mutex m;
+  return m;
+}
+
+bool make_font(const std::string& fnt_path, int n, bool cyrillic) {
+  FontStyle st = style_of(n);
+  const int pad = static_cast<int>(std::ceil(st.outline + (st.glow.a > 0 ? 4 : 1)));
+  struct Raster {
+    int code, left, top, w, h, advance;
+    std::vector<float> cover;
+  };
+  std::vector<Raster> rasters;
+  int ascent = 0, descent = 0;
+  {
+    std::lock_guard<std::mutex> guard(ft_lock());
+    FT_Library lib;
+    if (FT_Init_FreeType(&lib)) {
+      set_error("FreeType cannot start");
+      return false;
+    }
+    FT_Face face;
+    std::string path = face_path(st.face);
+    if (FT_New_Face(lib, path.c_str(), 0, &face)) {
+      FT_Done_FreeType(lib);
+      set_error("cannot open the font face " + path);
+      return false;
+    }
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(st.size));
+    ascent = static_cast<int>(face->size->metrics.ascender >> 6);
+    descent = static_cast<int>(-(face->size->metrics.descender >> 6));
+    for (int code = 32; code < 256; ++code) {
+      char32_t cp = to_unicode(code, cyrillic);
+      if (cp == 0 || (code >= 0x7F && code < 0xA0 && cp < 0x100)) continue;
+      FT_UInt index = FT_Get_Char_Index(face, cp);
+      if (index == 0 && cp != 0x20 && cp != 0xA0) continue;  // the face lacks it
+      if (FT_Load_Glyph(face, index, FT_LOAD_RENDER)) continue;
+      FT_GlyphSlot g = face->glyph;
+      Raster r{code,
+               g->bitmap_left,
+               g->bitmap_top,
+               static_cast<int>(g->bitmap.width),
+               static_cast<int>(g->bitmap.rows),
+               static_cast<int>(g->advance.x >> 6),
+               {}};
+      r.cover.resize(static_cast<size_t>(r.w) * r.h);
+      for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x)
+          r.cover[static_cast<size_t>(y) * r.w + x] =
+              g->bitmap.buffer[y * g->bitmap.pitch + x] / 255.0f;
+      rasters.push_back(std::move(r));
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(lib);
+  }
+  // Lay the glyphs out in rows of a power-of-two wide picture.
+  const int line_h = ascent + descent + 2 * pad;
+  const int atlas_w = st.size > 40 ? 1024 : 512;
+  std::vector<Glyph> glyphs;
+  int x = 0, y = 0;
+  for (const Raster& r : rasters) {
+    Glyph g;
+    g.code = r.code;
+    g.w = std::max(1, r.w + 2 * pad);
+    g.h = line_h;
+    if (x + g.w > atlas_w) x = 0, y += line_h;
+    g.x = x;
+    g.y = y;
+    x += g.w;
+    g.pre = r.w ? r.left - pad : 0;
+    g.post = r.advance - g.pre - g.w;
+    glyphs.push_back(g);
+  }
+  int atlas_h = 1;
+  while (atlas_h < y + line_h) atlas_h *= 2;
+  Image atlas(atlas_w, atlas_h);
+  for (size_t i = 0; i < rasters.size(); ++i) {
+    const Raster& r = rasters[i];
+    const Glyph& g = glyphs[i];
+    if (r.w == 0) continue;
+    int ox = g.x + pad, oy = g.y + pad + ascent - r.top;
+    auto cover = [&](int px, int py) {
+      int cx = px - ox, cy = py - oy;
+      if (cx < 0 || cy < 0 || cx >= r.w || cy >= r.h) return 0.0f;
+      return r.cover[static_cast<size_t>(cy) * r.w + cx];
+    };
+    const int reach = pad;
+    for (int py = g.y; py < g.y + g.h; ++py)
+      for (int px = g.x; px < g.x + g.w; ++px) {
+        float c = cover(px, py);
+        // The rim: the glyph's coverage widened by the outline radius.
+        float rim = 0, halo = 0;
+        for (int dy = -reach; dy <= reach; ++dy)
+          for (int dx = -reach; dx <= reach; ++dx) {
+            float d = std::sqrt(float(dx * dx + dy * dy));
+            float v = cover(px + dx, py + dy);
+            if (v <= 0) continue;
+            rim = std::max(rim, v * clamp01(st.outline + 0.5f - d));
+            if (st.glow.a > 0) halo = std::max(halo, v * clamp01(1 - d / (reach + 0.5f)));
+          }
+        Rgba out{};
+        if (halo > 0)
+          out = Rgba{st.glow.r, st.glow.g, st.glow.b, st.glow.a * halo * halo};
+        if (rim > 0) {
+          Rgba dark{0.08f, 0.06f, 0.1f, rim};
+          float a = dark.a + out.a * (1 - dark.a);
+          out = a > 0 ? Rgba{(dark.r * dark.a + out.r * out.a * (1 - dark.a)) / a,
+                             (dark.g * dark.a + out.g * out.a * (1 - dark.a)) / a,
+                             (dark.b * dark.a + out.b * out.a * (1 - dark.a)) / a, a}
+                      : out;
+        }
+        if (c > 0) {
+          float t = clamp01(float(py - g.y - pad) / float(ascent + descent));
+          Rgba fill = mix(st.top, st.bottom, t);
+          float a = c + out.a * (1 - c);
+          out = Rgba{(fill.r * c + out.r * out.a * (1 - c)) / a,
+                     (fill.g * c + out.g * out.a * (1 - c)) / a,
+                     (fill.b * c + out.b * out.a * (1 - c)) / a, a};
+        }
+        atlas.at(px, py) = out;
+      }
+  }
+  std::string folder = fnt_path.substr(0, fnt_path.find_last_of('/') + 1);
+  std::string base = fnt_path.substr(folder.size());
+  std::string picture = base.substr(0, base.size() - 4) + ".png";
+  if (!write_png(folder + picture, atlas)) return false;
+  std::string text = "[ZEFFONT]\r\nBitmap = " + picture + "\r\n";
+  char line[128];
+  for (const Glyph& g : glyphs) {
+    std::snprintf(line, sizeof line, "Char = %02X , %d , %d , %d , %d , %d , %d\r\n",
+                  g.code, g.x, g.y, g.w, g.h, g.pre, g.post);
+    text += line;
+  }
+  return write_bytes(fnt_path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+}  // namespace
+
+std::vector<Entry> font_entries() {
+  std::vector<Entry> v;
+  const char* uses[] = {"",
+                        "head-up display and points pop-ups",
+                        "numbers and option texts",
+                        "labels and pack names",
+                        "menu items and titles",
+                        "highlighted items and names"};
+  for (int set = 0; set < 2; ++set)
+    for (int n = 1; n <= 5; ++n) {
+      Entry e;
+      bool ru = set == 1;
+      e.path = std::string(ru ? kRussianFontFolder : "Data") + "/font" +
+               std::to_string(n) + ".fnt";
+      e.format = Format::Font;
+      e.what = std::string("font ") + std::to_string(n) + ", " + uses[n] +
+               (ru ? " (Windows-1251)" : " (Windows-1252)");
+      e.produce = [n, ru](const std::string& out) { return make_font(out, n, ru); };
+      v.push_back(std::move(e));
+    }
+  return v;
+}
 
 }  // namespace media

@@ -1,0 +1,74 @@
+// The generated fonts read back with the toolkit's font-file reader: each
+// names a picture that exists, every glyph lies inside it, and each set
+// covers the characters of its code page.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "engine/toolkit/font_file.h"
+#include "tools/media/manifest.h"
+#include "tools/media/readers.h"
+
+namespace {
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)),
+                     std::istreambuf_iterator<char>());
+}
+
+TEST(MediaFonts, FontsParseAndTheirGlyphsFitTheirPictures) {
+  int fonts = 0;
+  for (const media::Entry& e : media::manifest()) {
+    if (e.format != media::Format::Font) continue;
+    ++fonts;
+    SCOPED_TRACE(e.path);
+    std::string data = slurp(e.path);
+    ASSERT_FALSE(data.empty());
+    FontFile file = ParseFontFile(data, e.path);
+    ASSERT_TRUE(file.header_ok);
+    ASSERT_FALSE(file.lines.empty());
+    ASSERT_EQ(file.lines.front().kind, FontFileLine::Bitmap);
+    media::Image picture;
+    ASSERT_TRUE(media::read_png(file.lines.front().texture_path, picture))
+        << file.lines.front().texture_path;
+    std::map<int, FontFileLine> glyphs;
+    for (const FontFileLine& l : file.lines) {
+      if (l.kind != FontFileLine::Char) continue;
+      EXPECT_TRUE(glyphs.emplace(l.code, l).second) << "code " << l.code << " twice";
+      EXPECT_GE(l.x, 0);
+      EXPECT_GE(l.y, 0);
+      EXPECT_GT(l.width, 0);
+      EXPECT_LE(l.x + l.width, picture.width()) << "code " << l.code;
+      EXPECT_LE(l.y + l.height, picture.height()) << "code " << l.code;
+      EXPECT_EQ(l.height, glyphs.begin()->second.height) << "one line height per font";
+      EXPECT_GT(l.pre + l.width + l.post, 0) << "code " << l.code << " does not advance";
+    }
+    bool russian = e.path.find(media::kRussianFontFolder) == 0;
+    std::string needed = "?09AZaz .,:!";
+    std::vector<int> codes(needed.begin(), needed.end());
+    if (russian) {
+      for (int c = 0xC0; c <= 0xFF; ++c) codes.push_back(c);  // А .. я
+      codes.push_back(0xA8);                                  // Ё
+      codes.push_back(0xB8);                                  // ё
+    } else {
+      // German, Spanish and French letters and marks of Windows-1252.
+      for (int c :
+           {0xC4, 0xD6, 0xDC, 0xE4, 0xF6, 0xFC, 0xDF, 0xE1, 0xE9, 0xED, 0xF3, 0xFA, 0xF1,
+            0xD1, 0xBF, 0xA1, 0xE0, 0xE8, 0xEA, 0xE7, 0xC7, 0xEE, 0xF4, 0xFB, 0x9C, 0x80})
+        codes.push_back(c);
+    }
+    for (int c : codes) EXPECT_TRUE(glyphs.count(c)) << "no glyph for byte " << c;
+    // A visible glyph has ink inside its rectangle.
+    const FontFileLine& a = glyphs.at('A');
+    float ink = 0;
+    for (int y = a.y; y < a.y + a.height; ++y)
+      for (int x = a.x; x < a.x + a.width; ++x) ink += picture.at(x, y).a;
+    EXPECT_GT(ink, 10.0f);
+  }
+  EXPECT_EQ(fonts, 10) << "five fonts in each of the two sets";
+}
+
+}  // namespace
