@@ -32,7 +32,7 @@ constexpr int kFirstOutput = 1;
 // A sample made by Audio_SampleCreate is held whole in memory; far beyond
 // any sound effect, and small enough that a damaged header cannot exhaust
 // memory.
-constexpr uint32_t kMaxSampleBytes = 256u << 20;
+constexpr uint32_t kMaxSampleBytes = 64u << 20;
 // Catching up the no-sound device never mixes more than this at once.
 constexpr int64_t kMaxCatchUpSeconds = 10;
 
