@@ -188,7 +188,9 @@ int GuiManager::Update(float dt) {
   } else if ((horizontal && key == Key::Right) || (vertical && key == Key::Down)) {
     MoveFocus(true);
   } else if (focused && key != 0 && key != Key::LButton && key != Key::RButton) {
-    if (focused->OnKey(key, engine->Input_GetLastChar())) return focused->id;
+    // The handler may move the focus; the id is the one of the control asked.
+    GuiControl* control = focused;
+    if (control->OnKey(key, engine->Input_GetLastChar())) return control->id;
   }
 
   if (captured) {
