@@ -14,8 +14,8 @@ void AttributeSlide::Start(float current, float target, int64_t frames) {
   done = 0;
 }
 
-float AttributeSlide::Step() {
-  done++;
+float AttributeSlide::Advance(int64_t frames) {
+  done += frames;
   if (done >= total) {
     active = false;
     return to;
@@ -120,44 +120,62 @@ void Voice::Mix(float* out, int frames, int out_rate, float gain) {
   if (state != VoiceState::Playing || decode_only || !source) return;
   if (!primed_) Prime();
   const double rate = static_cast<double>(out_rate);
-  double step = freq / rate;
-  for (int i = 0; i < frames; i++) {
-    if (volume_slide.active) {
-      volume = volume_slide.Step();
-      if (!volume_slide.active && stop_after_fade) {
-        CancelSlides();
-        state = VoiceState::Stopped;
-        return;
+  const int channels = source->Channels();
+  int i = 0;
+  while (i < frames) {
+    // Slides move in short runs; within a run the gains ramp frame by frame
+    // and the frequency holds. Without a slide the run is the whole buffer.
+    int n = frames - i;
+    float left0 = LeftGain() * gain, right0 = RightGain() * gain;
+    bool sliding = volume_slide.active || pan_slide.active || freq_slide.active;
+    if (sliding) {
+      n = std::min(n, kSlideRun);
+      for (const AttributeSlide* s : {&volume_slide, &pan_slide, &freq_slide})
+        if (s->active) n = static_cast<int>(std::min<int64_t>(n, s->total - s->done));
+      if (volume_slide.active) volume = volume_slide.Advance(n);
+      if (pan_slide.active) pan = pan_slide.Advance(n);
+      if (freq_slide.active) freq = freq_slide.Advance(n);
+    }
+    float left = left0, right = right0;
+    const float left_step = (LeftGain() * gain - left0) / static_cast<float>(n);
+    const float right_step = (RightGain() * gain - right0) / static_cast<float>(n);
+    const double step = freq / rate;
+    float* o = out + 2 * static_cast<size_t>(i);
+    for (int k = 0; k < n; k++) {
+      left += left_step;
+      right += right_step;
+      float t = static_cast<float>(phase_);
+      o[2 * k] += (a_[0] + (b_[0] - a_[0]) * t) * left;
+      o[2 * k + 1] += (a_[1] + (b_[1] - a_[1]) * t) * right;
+      phase_ += step;
+      while (phase_ >= 1.0) {
+        phase_ -= 1.0;
+        if (ended_) {
+          state = VoiceState::Stopped;
+          CancelSlides();
+          return;
+        }
+        a_[0] = b_[0];
+        a_[1] = b_[1];
+        pos_a_ = pos_b_;
+        if (block_index_ < block_count_) {
+          const float* in = block_.data() + static_cast<size_t>(block_index_) * channels;
+          b_[0] = in[0];
+          b_[1] = channels > 1 ? in[1] : in[0];
+          pos_b_ = block_start_ + block_index_++;
+        } else if (!Fetch(b_, &pos_b_)) {
+          // Play the last frame out toward silence, then stop.
+          ended_ = true;
+          b_[0] = b_[1] = 0;
+          pos_b_ = pos_a_ + 1;
+        }
       }
     }
-    if (pan_slide.active) pan = pan_slide.Step();
-    if (freq_slide.active) {
-      freq = freq_slide.Step();
-      step = freq / rate;
-    }
-    float g = volume * gain;
-    float left_gain = g * std::min(1.0f, 1.0f - pan);
-    float right_gain = g * std::min(1.0f, 1.0f + pan);
-    float t = static_cast<float>(phase_);
-    out[2 * i] += (a_[0] + (b_[0] - a_[0]) * t) * left_gain;
-    out[2 * i + 1] += (a_[1] + (b_[1] - a_[1]) * t) * right_gain;
-    phase_ += step;
-    while (phase_ >= 1.0) {
-      phase_ -= 1.0;
-      if (ended_) {
-        state = VoiceState::Stopped;
-        CancelSlides();
-        return;
-      }
-      a_[0] = b_[0];
-      a_[1] = b_[1];
-      pos_a_ = pos_b_;
-      if (!Fetch(b_, &pos_b_)) {
-        // Play the last frame out toward silence, then stop.
-        ended_ = true;
-        b_[0] = b_[1] = 0;
-        pos_b_ = pos_a_ + 1;
-      }
+    i += n;
+    if (sliding && stop_after_fade && !volume_slide.active) {
+      CancelSlides();
+      state = VoiceState::Stopped;
+      return;
     }
   }
 }

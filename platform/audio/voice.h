@@ -22,8 +22,8 @@ struct AttributeSlide {
   int64_t total = 0, done = 0;
 
   void Start(float current, float target, int64_t frames);
-  // The value for the next frame; finishes the slide when it arrives.
-  float Step();
+  // The value frames further on; finishes the slide when it arrives.
+  float Advance(int64_t frames);
 };
 
 struct Voice {
@@ -54,6 +54,9 @@ struct Voice {
   // out and stops; a new slide replaces the one under way.
   void Slide(int freq_hz, int volume_pct, int pan_pct, int64_t frames);
   void CancelSlides();
+  // Pan as gains: the far side falls off, the near side stays whole.
+  float LeftGain() const { return volume * (pan > 0 ? 1.0f - pan : 1.0f); }
+  float RightGain() const { return volume * (pan < 0 ? 1.0f + pan : 1.0f); }
 
  private:
   bool Fetch(float* frame, int64_t* index);
@@ -61,6 +64,7 @@ struct Voice {
   void Prime();
 
   static constexpr int kBlockFrames = 256;
+  static constexpr int kSlideRun = 32;
   std::vector<float> block_;
   int block_count_ = 0, block_index_ = 0;
   int64_t block_start_ = 0;
