@@ -1,0 +1,75 @@
+// Small sound-synthesis helpers shared by the sound effects and the music:
+// oscillators, envelopes, filtered noise and buffers that mix and normalise.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace media {
+
+using Samples = std::vector<float>;
+
+enum class Wave { Sine, Triangle, Square, Saw };
+
+// Band-limited enough for effects: the square and saw are softened.
+inline float wave(Wave w, float phase) {
+  float p = phase - std::floor(phase);
+  switch (w) {
+    case Wave::Sine:
+      return std::sin(p * 6.2831853f);
+    case Wave::Triangle:
+      return 4 * std::fabs(p - 0.5f) - 1;
+    case Wave::Square:
+      return std::tanh(std::sin(p * 6.2831853f) * 4);
+    default:
+      return 2 * p - 1 - 0.2f * std::sin(p * 12.566371f);
+  }
+}
+
+// Attack then exponential decay (seconds).
+inline float envelope(float t, float attack, float decay) {
+  if (t < 0) return 0;
+  if (t < attack) return t / attack;
+  return std::exp(-(t - attack) / decay);
+}
+
+class Noise {
+ public:
+  explicit Noise(uint32_t seed) : s_(seed * 747796405u + 2891336453u) {}
+  float white() {
+    s_ = s_ * 1664525u + 1013904223u;
+    return static_cast<float>(s_ >> 8) / 8388608.0f - 1.0f;
+  }
+
+ private:
+  uint32_t s_;
+};
+
+// One-pole low-pass; cutoff in Hz.
+class LowPass {
+ public:
+  float run(float x, float cutoff, int rate) {
+    float a = 1 - std::exp(-6.2831853f * cutoff / rate);
+    y_ += a * (x - y_);
+    return y_;
+  }
+
+ private:
+  float y_ = 0;
+};
+
+Samples silence(float seconds, int rate);
+// Adds src into dst from sample offset `at` with gain, growing dst as needed.
+void mix_into(Samples& dst, const Samples& src, size_t at, float gain);
+// Scales so the largest magnitude is peak.
+void normalise(Samples& s, float peak);
+
+// A tone gliding exponentially from f0 to f1 Hz, with an attack/decay shape.
+Samples tone(float f0, float f1, float seconds, Wave w, float attack, float decay,
+             int rate);
+// Noise through a low-pass whose cutoff glides from c0 to c1 Hz.
+Samples hiss(float c0, float c1, float seconds, float attack, float decay, uint32_t seed,
+             int rate);
+
+}  // namespace media
