@@ -117,6 +117,7 @@ void EngineImpl::ApplyMusicVolume() {
 EffectHandle EngineImpl::Effect_Load(const char* filename, uint32_t size) {
   if (!sound.Loaded()) return 0;
   if (sound.silent) return kPlaceholder;
+  if (!filename) return 0;
   const AudioFunctions& a = sound.audio;
   const void* data = filename;
   void* loaded = nullptr;
@@ -184,7 +185,7 @@ ChannelHandle EngineImpl::Effect_PlayControlled(EffectHandle eff, int volume, in
 }
 
 MusicHandle EngineImpl::Music_Load(const char* filename, uint32_t size) {
-  if (!sound.Loaded()) return 0;
+  if (!sound.Loaded() || !filename) return 0;
   const void* data = filename;
   void* loaded = nullptr;
   if (!size) {
@@ -222,6 +223,7 @@ ChannelHandle EngineImpl::Music_Play(MusicHandle mus, bool loop) {
 StreamHandle EngineImpl::Stream_Load(const char* filename, uint32_t size) {
   if (!sound.Loaded()) return 0;
   if (sound.silent) return kPlaceholder;
+  if (!filename) return 0;
   if (size) {
     StreamHandle stream = sound.audio.StreamCreateFile(1, filename, 0, size, 0);
     if (!stream) PostError("Can't load stream");
