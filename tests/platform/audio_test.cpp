@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -488,7 +489,9 @@ TEST(AudioDevices, NoSoundDevicePlaysUnheardAndOnlyOneInitAtATime) {
   EXPECT_EQ(Audio_ChannelIsActive(stream), uint32_t(AUDIO_ACTIVE_STOPPED));
   EXPECT_FALSE(Audio_Free());
   // Without a sound card (the dummy driver is none) device 1 does not open.
-  EXPECT_FALSE(Audio_Init(1, kRate, 0, nullptr));
+  const char* driver = std::getenv("SDL_AUDIODRIVER");
+  if (driver && std::strcmp(driver, "dummy") == 0)
+    EXPECT_FALSE(Audio_Init(1, kRate, 0, nullptr));
   EXPECT_EQ(Audio_GetVersion(), uint32_t(AUDIO_VERSION));
 }
 

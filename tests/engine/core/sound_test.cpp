@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -117,6 +118,9 @@ TEST_F(EngineSound, SoundOffAnswersNothing) {
 }
 
 TEST_F(EngineSound, WithoutASoundCardTheEngineRunsSilentWithPlaceholders) {
+  const char* driver = std::getenv("SDL_AUDIODRIVER");
+  if (!driver || std::strcmp(driver, "dummy") != 0)
+    GTEST_SKIP() << "needs SDL's dummy driver";
   ASSERT_TRUE(engine->InitSound());
   EXPECT_TRUE(engine->sound.silent);
   EXPECT_NE(Log().find("BASS Init failed, using no sound"), std::string::npos);
