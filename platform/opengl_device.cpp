@@ -1,18 +1,709 @@
-// Not built yet: the device cannot be opened.
+// The graphics device on OpenGL 3.3 core.
+//
+// Everything is drawn into frame buffers whose row 0 is the top of the
+// picture: the persistent back buffer of the frame's size and the render
+// targets. Row 0 at the top makes a render target's texture read the right
+// way up (v = 0 is its top row) and lets pixels be read top row first.
+// Presenting blits the back buffer into the window, flipped and letterboxed.
+//
+// The vertex shader moves everything by half a pixel, because the engine's
+// projection expects pixel centres on integer coordinates (the convention of
+// the device the data were made for), while OpenGL puts them at .5.
 #include "platform/opengl_device.h"
 
-#include "platform/recording_graphics.h"
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/gl_functions.h"
+#include "platform/window.h"
 
 namespace platform {
 namespace {
-class UnavailableDevice final : public RecordingGraphicsDevice {
- public:
-  UnavailableDevice() { fail_open = true; }
+
+constexpr int kMaxQuads = kMaxBatchVertices / 4;
+
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec4 color_bgra;
+layout(location = 2) in vec2 uv;
+uniform mat4 view_projection;
+uniform vec2 pixel;  // one pixel of the viewport in clip units / 2
+out vec4 color;
+out vec2 texcoord;
+void main() {
+  vec4 p = view_projection * vec4(position, 1.0);
+  // Half a pixel right and down, y flipped so row 0 is the top.
+  p.x += pixel.x * p.w;
+  p.y = -p.y + pixel.y * p.w;
+  // Depth runs 0 to 1 in the engine, -1 to 1 here.
+  p.z = p.z * 2.0 - p.w;
+  gl_Position = p;
+  color = color_bgra.bgra;
+  texcoord = uv;
+}
+)";
+
+const char* kFragmentShader = R"(#version 330 core
+in vec4 color;
+in vec2 texcoord;
+uniform sampler2D tex;
+uniform int textured;
+uniform int color_add;
+out vec4 frag;
+void main() {
+  vec4 t = textured != 0 ? texture(tex, texcoord) : vec4(1.0);
+  vec4 c;
+  if (color_add != 0) {
+    c = vec4(min(t.rgb + color.rgb, vec3(1.0)), t.a * color.a);
+  } else {
+    c = t * color;
+  }
+  // Alpha 0 is never drawn, also not with additive blending.
+  if (c.a < 0.5 / 255.0) discard;
+  frag = c;
+}
+)";
+
+struct GlTexture {
+  GLuint name = 0;
+  int width = 0, height = 0;
+  PixelFormat format = PixelFormat::A8R8G8B8;
+  bool wrap = true;
+  int filter_applied = -1;  // -1 unknown, 0 point, 1 linear
+  int wrap_applied = -1;
 };
+
+struct GlTarget {
+  TextureId texture = 0;
+  GLuint framebuffer = 0;
+  GLuint depth = 0;
+};
+
+bool HasAlpha(PixelFormat f) {
+  return f == PixelFormat::A8R8G8B8 || f == PixelFormat::A1R5G5B5;
+}
+
+class OpenGLDevice final : public GraphicsDevice {
+ public:
+  ~OpenGLDevice() override { Release(); }
+
+  bool Open(Window& window) override {
+    window_ = static_cast<SDL_Window*>(window.NativeHandle());
+    if (!window_) return false;
+    window_ref_ = &window;
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) return false;
+    SDL_GL_MakeCurrent(window_, context_);
+    if (!gl_.Load(&SDL_GL_GetProcAddress)) return false;
+    window.FrameSize(&frame_w_, &frame_h_);
+    return true;
+  }
+
+  AdapterInfo Adapter() override {
+    AdapterInfo info;
+    const char* vendor = reinterpret_cast<const char*>(gl_.GetString(GL_VENDOR));
+    const char* renderer = reinterpret_cast<const char*>(gl_.GetString(GL_RENDERER));
+    const char* version = reinterpret_cast<const char*>(gl_.GetString(GL_VERSION));
+    std::snprintf(info.driver, sizeof info.driver, "%s", vendor ? vendor : "OpenGL");
+    std::snprintf(info.description, sizeof info.description, "%s (OpenGL %s)",
+                  renderer ? renderer : "", version ? version : "");
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (version) {
+      std::sscanf(version, "%u.%u", &a, &b);
+      // The driver's own release, where the version text carries one.
+      if (const char* mesa = std::strstr(version, "Mesa ")) {
+        std::sscanf(mesa + 5, "%u.%u", &c, &d);
+      }
+    }
+    info.version_high = (a & 0xFFFF) << 16 | (b & 0xFFFF);
+    info.version_low = (c & 0xFFFF) << 16 | (d & 0xFFFF);
+    return info;
+  }
+
+  bool DesktopMode(DisplayMode* mode) override {
+    SDL_DisplayMode m;
+    if (SDL_GetDesktopDisplayMode(0, &m) != 0) return false;
+    mode->width = m.w;
+    mode->height = m.h;
+    mode->refresh = m.refresh_rate;
+    mode->format =
+        SDL_BITSPERPIXEL(m.format) == 16 ? PixelFormat::R5G6B5 : PixelFormat::X8R8G8B8;
+    return true;
+  }
+
+  int ModeCount() override {
+    BuildModes();
+    return static_cast<int>(modes_.size());
+  }
+
+  DisplayMode Mode(int index) override {
+    BuildModes();
+    if (index < 0 || index >= static_cast<int>(modes_.size())) return {};
+    return modes_[static_cast<size_t>(index)];
+  }
+
+  bool CreateDevice(const PresentParams& params) override {
+    if (!context_) return false;
+    params_ = params;
+    if (!CreateProgram()) return false;
+    CreateBuffers();
+    if (!CreateBackBuffer()) return false;
+    ApplySwapInterval();
+    gl_.Disable(GL_CULL_FACE);
+    gl_.Enable(GL_BLEND);
+    gl_.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl_.DepthFunc(GL_LEQUAL);
+    gl_.DepthMask(GL_FALSE);
+    gl_.Disable(GL_DEPTH_TEST);
+    gl_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &max_texture_size_);
+    SetViewport(0, 0, params.width, params.height);
+    created_ = true;
+    return true;
+  }
+
+  bool Reset(const PresentParams& params) override {
+    if (!created_) return false;
+    params_ = params;
+    DestroyBackBuffer();
+    if (!CreateBackBuffer()) return false;
+    ApplySwapInterval();
+    for (auto& [id, target] : targets_) {
+      BindFramebuffer(target.framebuffer);
+      ClearBound(0, target.depth != 0);
+    }
+    current_target_ = 0;
+    BindFramebuffer(back_framebuffer_);
+    SetViewport(0, 0, params.width, params.height);
+    return true;
+  }
+
+  bool IsLost() override { return false; }
+  int MaxTextureSize() override { return max_texture_size_; }
+
+  void BeginScene() override {}
+  void EndScene() override {}
+
+  void Present() override {
+    if (!created_) return;
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    FrameRect r = LetterboxRect(params_.width, params_.height, dw, dh);
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, back_framebuffer_);
+    gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl_.Viewport(0, 0, dw, dh);
+    gl_.ClearColor(0, 0, 0, 1);
+    gl_.Clear(GL_COLOR_BUFFER_BIT);
+    int bottom = dh - (r.y + r.height);
+    bool scaled = r.width != params_.width || r.height != params_.height;
+    // Row 0 of the back buffer is the top: blit it to the top of the window.
+    gl_.BlitFramebuffer(0, 0, params_.width, params_.height, r.x, bottom + r.height,
+                        r.x + r.width, bottom, GL_COLOR_BUFFER_BIT,
+                        scaled ? GL_LINEAR : GL_NEAREST);
+    SDL_GL_SwapWindow(window_);
+    BindFramebuffer(CurrentFramebuffer());
+    gl_.Viewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
+    PaceToRefresh();
+  }
+
+  void Clear(uint32_t argb, bool clear_depth) override {
+    if (!created_) return;
+    ClearBound(argb, clear_depth && CurrentHasDepth());
+  }
+
+  void SetColorAdd(bool add) override {
+    color_add_ = add;
+    uniforms_dirty_ = true;
+  }
+  void SetDestBlendOne(bool one) override {
+    gl_.BlendFunc(GL_SRC_ALPHA, one ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+  }
+  void SetDepthWrite(bool on) override { gl_.DepthMask(on ? GL_TRUE : GL_FALSE); }
+  void SetDepthTest(bool on) override {
+    if (on) {
+      gl_.Enable(GL_DEPTH_TEST);
+    } else {
+      gl_.Disable(GL_DEPTH_TEST);
+    }
+  }
+  void SetLinearFilter(bool linear) override { linear_ = linear; }
+  void SetTexture(TextureId texture) override {
+    texture_ = textures_.count(texture) ? texture : 0;
+    uniforms_dirty_ = true;
+  }
+
+  void SetTransform(TransformKind kind, const Matrix4& m) override {
+    (kind == TransformKind::View ? view_ : projection_) = m;
+    uniforms_dirty_ = true;
+  }
+
+  void SetViewport(int x, int y, int w, int h) override {
+    viewport_[0] = x;
+    viewport_[1] = y;
+    viewport_[2] = w;
+    viewport_[3] = h;
+    gl_.Viewport(x, y, w, h);
+    uniforms_dirty_ = true;
+  }
+
+  void Draw(PrimitiveKind kind, const DeviceVertex* vertices, int count) override {
+    if (!created_ || count <= 0 || viewport_[2] <= 0 || viewport_[3] <= 0) return;
+    int per = kind == PrimitiveKind::Lines ? 2 : kind == PrimitiveKind::Triangles ? 3 : 4;
+    count = std::min(count, kMaxBatchVertices / per);
+    ApplyUniforms();
+    gl_.BindVertexArray(vertex_array_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, vertex_buffer_);
+    auto bytes =
+        static_cast<GLsizeiptr>(sizeof(DeviceVertex) * static_cast<size_t>(count * per));
+    // A fresh store each time lets the driver keep drawing from the old one.
+    gl_.BufferData(GL_ARRAY_BUFFER, sizeof(DeviceVertex) * kMaxBatchVertices, nullptr,
+                   GL_STREAM_DRAW);
+    gl_.BufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices);
+    switch (kind) {
+      case PrimitiveKind::Lines:
+        gl_.DrawArrays(GL_LINES, 0, count * 2);
+        break;
+      case PrimitiveKind::Triangles:
+        gl_.DrawArrays(GL_TRIANGLES, 0, count * 3);
+        break;
+      case PrimitiveKind::Quads:
+        gl_.DrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr);
+        break;
+    }
+  }
+
+  TextureId CreateTexture(int width, int height, PixelFormat format) override {
+    if (!context_ || width <= 0 || height <= 0 || width > max_texture_size_ ||
+        height > max_texture_size_)
+      return 0;
+    GlTexture t;
+    t.width = width;
+    t.height = height;
+    t.format = format == PixelFormat::Unknown ? PixelFormat::A8R8G8B8 : format;
+    gl_.GenTextures(1, &t.name);
+    gl_.BindTexture(GL_TEXTURE_2D, t.name);
+    std::vector<uint32_t> zero(static_cast<size_t>(width) * static_cast<size_t>(height),
+                               0);
+    gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA,
+                   GL_UNSIGNED_INT_8_8_8_8_REV, zero.data());
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    // Formats without alpha read as opaque.
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A,
+                      HasAlpha(t.format) ? GL_ALPHA : GL_ONE);
+    if (gl_.GetError() != GL_NO_ERROR) {
+      gl_.DeleteTextures(1, &t.name);
+      return 0;
+    }
+    TextureId id = next_id_++;
+    textures_[id] = t;
+    return id;
+  }
+
+  void FreeTexture(TextureId texture) override {
+    auto it = textures_.find(texture);
+    if (it == textures_.end()) return;
+    // A render target's texture goes with its target.
+    for (const auto& [tid, target] : targets_)
+      if (target.texture == texture) return;
+    gl_.DeleteTextures(1, &it->second.name);
+    textures_.erase(it);
+    if (texture_ == texture) texture_ = 0;
+  }
+
+  bool TextureSize(TextureId texture, int* width, int* height) override {
+    auto it = textures_.find(texture);
+    if (it == textures_.end()) return false;
+    *width = it->second.width;
+    *height = it->second.height;
+    return true;
+  }
+
+  PixelFormat TextureFormat(TextureId texture) override {
+    auto it = textures_.find(texture);
+    return it == textures_.end() ? PixelFormat::Unknown : it->second.format;
+  }
+
+  bool WriteTexture(TextureId texture, int x, int y, int w, int h, const uint32_t* pixels,
+                    int pitch) override {
+    GlTexture* t = Find(texture);
+    if (!t || !Inside(*t, x, y, w, h) || !pixels || pitch < w) return false;
+    gl_.BindTexture(GL_TEXTURE_2D, t->name);
+    gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, pitch);
+    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl_.TexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                      pixels);
+    gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    return true;
+  }
+
+  bool ReadTexture(TextureId texture, int x, int y, int w, int h, uint32_t* pixels,
+                   int pitch) override {
+    GlTexture* t = Find(texture);
+    if (!t || !Inside(*t, x, y, w, h) || !pixels || pitch < w) return false;
+    GLuint fb = 0;
+    gl_.GenFramebuffers(1, &fb);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, fb);
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->name,
+                             0);
+    bool ok = gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok) ReadPixels(x, y, w, h, pixels, pitch, HasAlpha(t->format));
+    BindFramebuffer(CurrentFramebuffer());
+    gl_.DeleteFramebuffers(1, &fb);
+    return ok;
+  }
+
+  void SetTextureWrap(TextureId texture, bool wrap) override {
+    if (GlTexture* t = Find(texture)) t->wrap = wrap;
+  }
+
+  TargetId CreateRenderTarget(int width, int height, bool depth) override {
+    TextureId texture = CreateTexture(width, height, params_.format);
+    if (!texture) return 0;
+    GlTarget target;
+    target.texture = texture;
+    gl_.GenFramebuffers(1, &target.framebuffer);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                             textures_[texture].name, 0);
+    if (depth) {
+      gl_.GenRenderbuffers(1, &target.depth);
+      gl_.BindRenderbuffer(GL_RENDERBUFFER, target.depth);
+      gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
+      gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  target.depth);
+    }
+    bool ok = gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    TargetId id = next_id_++;
+    targets_[id] = target;
+    if (ok) ClearBound(0, depth);
+    BindFramebuffer(CurrentFramebuffer());
+    if (!ok) {
+      FreeRenderTarget(id);
+      return 0;
+    }
+    return id;
+  }
+
+  void FreeRenderTarget(TargetId target) override {
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return;
+    GlTarget t = it->second;
+    targets_.erase(it);
+    if (current_target_ == target) {
+      current_target_ = 0;
+      BindFramebuffer(back_framebuffer_);
+    }
+    gl_.DeleteFramebuffers(1, &t.framebuffer);
+    if (t.depth) gl_.DeleteRenderbuffers(1, &t.depth);
+    FreeTexture(t.texture);
+  }
+
+  TextureId RenderTargetTexture(TargetId target) override {
+    auto it = targets_.find(target);
+    return it == targets_.end() ? 0 : it->second.texture;
+  }
+
+  bool SetRenderTarget(TargetId target) override {
+    if (target != 0 && !targets_.count(target)) return false;
+    current_target_ = target;
+    BindFramebuffer(CurrentFramebuffer());
+    return true;
+  }
+
+  bool ReadBackBuffer(int x, int y, int w, int h, uint32_t* pixels, int pitch) override {
+    if (!created_ || !pixels || pitch < w || x < 0 || y < 0 || w <= 0 || h <= 0 ||
+        x + w > params_.width || y + h > params_.height)
+      return false;
+    BindFramebuffer(back_framebuffer_);
+    ReadPixels(x, y, w, h, pixels, pitch, false);
+    BindFramebuffer(CurrentFramebuffer());
+    return true;
+  }
+
+ private:
+  GlTexture* Find(TextureId id) {
+    auto it = textures_.find(id);
+    return it == textures_.end() ? nullptr : &it->second;
+  }
+
+  static bool Inside(const GlTexture& t, int x, int y, int w, int h) {
+    return x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= t.width && y + h <= t.height;
+  }
+
+  void ReadPixels(int x, int y, int w, int h, uint32_t* pixels, int pitch,
+                  bool keep_alpha) {
+    gl_.PixelStorei(GL_PACK_ROW_LENGTH, pitch);
+    gl_.PixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl_.ReadPixels(x, y, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+    gl_.PixelStorei(GL_PACK_ROW_LENGTH, 0);
+    if (keep_alpha) return;
+    for (int row = 0; row < h; row++)
+      for (int col = 0; col < w; col++)
+        pixels[static_cast<ptrdiff_t>(row) * pitch + col] |= 0xFF000000u;
+  }
+
+  void BuildModes() {
+    if (!modes_.empty()) return;
+    auto add = [this](int w, int h, int refresh) {
+      for (PixelFormat f : {PixelFormat::R5G6B5, PixelFormat::X8R8G8B8}) {
+        bool known = std::any_of(modes_.begin(), modes_.end(), [&](const DisplayMode& m) {
+          return m.width == w && m.height == h && m.format == f;
+        });
+        if (!known) modes_.push_back({w, h, refresh, f});
+      }
+    };
+    // The frame can always be shown, scaled into the desktop.
+    add(frame_w_, frame_h_, 0);
+    int n = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < n; i++) {
+      SDL_DisplayMode m;
+      if (SDL_GetDisplayMode(0, i, &m) == 0) add(m.w, m.h, m.refresh_rate);
+    }
+  }
+
+  bool CreateProgram() {
+    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    if (!vs || !fs) return false;
+    program_ = gl_.CreateProgram();
+    gl_.AttachShader(program_, vs);
+    gl_.AttachShader(program_, fs);
+    gl_.LinkProgram(program_);
+    gl_.DeleteShader(vs);
+    gl_.DeleteShader(fs);
+    GLint linked = 0;
+    gl_.GetProgramiv(program_, GL_LINK_STATUS, &linked);
+    if (!linked) return false;
+    gl_.UseProgram(program_);
+    u_view_projection_ = gl_.GetUniformLocation(program_, "view_projection");
+    u_pixel_ = gl_.GetUniformLocation(program_, "pixel");
+    u_textured_ = gl_.GetUniformLocation(program_, "textured");
+    u_color_add_ = gl_.GetUniformLocation(program_, "color_add");
+    gl_.Uniform1i(gl_.GetUniformLocation(program_, "tex"), 0);
+    return true;
+  }
+
+  GLuint Compile(GLenum type, const char* source) {
+    GLuint s = gl_.CreateShader(type);
+    gl_.ShaderSource(s, 1, &source, nullptr);
+    gl_.CompileShader(s);
+    GLint ok = 0;
+    gl_.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+      gl_.DeleteShader(s);
+      return 0;
+    }
+    return s;
+  }
+
+  void CreateBuffers() {
+    gl_.GenVertexArrays(1, &vertex_array_);
+    gl_.BindVertexArray(vertex_array_);
+    gl_.GenBuffers(1, &vertex_buffer_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, vertex_buffer_);
+    gl_.BufferData(GL_ARRAY_BUFFER, sizeof(DeviceVertex) * kMaxBatchVertices, nullptr,
+                   GL_STREAM_DRAW);
+    const GLsizei stride = sizeof(DeviceVertex);
+    gl_.EnableVertexAttribArray(0);
+    gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(offsetof(DeviceVertex, x)));
+    gl_.EnableVertexAttribArray(1);
+    gl_.VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                            reinterpret_cast<void*>(offsetof(DeviceVertex, color)));
+    gl_.EnableVertexAttribArray(2);
+    gl_.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(offsetof(DeviceVertex, u)));
+    std::vector<uint16_t> indices;
+    indices.reserve(kMaxQuads * 6);
+    for (int k = 0; k < kMaxQuads; k++) {
+      auto n = static_cast<uint16_t>(4 * k);
+      for (uint16_t i :
+           {n, uint16_t(n + 1), uint16_t(n + 2), uint16_t(n + 2), uint16_t(n + 3), n})
+        indices.push_back(i);
+    }
+    gl_.GenBuffers(1, &index_buffer_);
+    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, index_buffer_);
+    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+                   indices.data(), GL_STATIC_DRAW);
+  }
+
+  bool CreateBackBuffer() {
+    gl_.GenTextures(1, &back_color_);
+    gl_.BindTexture(GL_TEXTURE_2D, back_color_);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, params_.width, params_.height, 0, GL_BGRA,
+                   GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    gl_.GenFramebuffers(1, &back_framebuffer_);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, back_framebuffer_);
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                             back_color_, 0);
+    if (params_.depth) {
+      gl_.GenRenderbuffers(1, &back_depth_);
+      gl_.BindRenderbuffer(GL_RENDERBUFFER, back_depth_);
+      gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, params_.width,
+                              params_.height);
+      gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  back_depth_);
+    }
+    if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+      return false;
+    ClearBound(0, params_.depth);
+    return true;
+  }
+
+  void DestroyBackBuffer() {
+    if (back_framebuffer_) gl_.DeleteFramebuffers(1, &back_framebuffer_);
+    if (back_color_) gl_.DeleteTextures(1, &back_color_);
+    if (back_depth_) gl_.DeleteRenderbuffers(1, &back_depth_);
+    back_framebuffer_ = back_color_ = back_depth_ = 0;
+  }
+
+  void ClearBound(uint32_t argb, bool depth) {
+    auto channel = [argb](int shift) {
+      return static_cast<float>((argb >> shift) & 0xFF) / 255.0f;
+    };
+    gl_.ClearColor(channel(16), channel(8), channel(0), channel(24));
+    GLbitfield mask = GL_COLOR_BUFFER_BIT;
+    if (depth) {
+      // Depth clears obey the depth mask; open it for the clear.
+      GLint mask_on = GL_FALSE;
+      gl_.GetIntegerv(GL_DEPTH_WRITEMASK, &mask_on);
+      gl_.DepthMask(GL_TRUE);
+      gl_.ClearDepth(1.0);
+      gl_.Clear(mask | GL_DEPTH_BUFFER_BIT);
+      gl_.DepthMask(mask_on ? GL_TRUE : GL_FALSE);
+      return;
+    }
+    gl_.Clear(mask);
+  }
+
+  GLuint CurrentFramebuffer() const {
+    if (current_target_) {
+      auto it = targets_.find(current_target_);
+      if (it != targets_.end()) return it->second.framebuffer;
+    }
+    return back_framebuffer_;
+  }
+
+  bool CurrentHasDepth() const {
+    if (current_target_) {
+      auto it = targets_.find(current_target_);
+      return it != targets_.end() && it->second.depth != 0;
+    }
+    return params_.depth;
+  }
+
+  void BindFramebuffer(GLuint fb) { gl_.BindFramebuffer(GL_FRAMEBUFFER, fb); }
+
+  void ApplyUniforms() {
+    if (texture_) {
+      GlTexture& t = textures_[texture_];
+      gl_.ActiveTexture(GL_TEXTURE0);
+      gl_.BindTexture(GL_TEXTURE_2D, t.name);
+      int filter = linear_ ? 1 : 0;
+      if (t.filter_applied != filter) {
+        GLint f = linear_ ? GL_LINEAR : GL_NEAREST;
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+        t.filter_applied = filter;
+      }
+      int wrap = t.wrap ? 1 : 0;
+      if (t.wrap_applied != wrap) {
+        GLint w = t.wrap ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
+        t.wrap_applied = wrap;
+      }
+    }
+    if (!uniforms_dirty_) return;
+    Matrix4 vp = view_ * projection_;
+    // Row vectors here, column vectors in the shader: the same numbers.
+    gl_.UniformMatrix4fv(u_view_projection_, 1, GL_FALSE, &vp.m[0][0]);
+    float w = static_cast<float>(std::max(viewport_[2], 1));
+    float h = static_cast<float>(std::max(viewport_[3], 1));
+    gl_.Uniform2f(u_pixel_, 1.0f / w, 1.0f / h);
+    gl_.Uniform1i(u_textured_, texture_ ? 1 : 0);
+    gl_.Uniform1i(u_color_add_, color_add_ ? 1 : 0);
+    uniforms_dirty_ = false;
+  }
+
+  void ApplySwapInterval() {
+    // Where the system cannot wait for the display, PaceToRefresh does.
+    SDL_GL_SetSwapInterval(params_.vsync ? 1 : 0);
+    last_present_ = Milliseconds();
+  }
+
+  void PaceToRefresh() {
+    if (!params_.vsync) return;
+    int refresh = 60;
+    SDL_DisplayMode m;
+    if (SDL_GetWindowDisplayMode(window_, &m) == 0 && m.refresh_rate > 0)
+      refresh = m.refresh_rate;
+    uint32_t period = static_cast<uint32_t>(1000 / refresh);
+    uint32_t spent = Milliseconds() - last_present_;
+    if (spent < period) SleepMilliseconds(period - spent);
+    last_present_ = Milliseconds();
+  }
+
+  void Release() {
+    if (!context_) return;
+    SDL_GL_MakeCurrent(window_, context_);
+    for (auto& [id, t] : targets_) {
+      gl_.DeleteFramebuffers(1, &t.framebuffer);
+      if (t.depth) gl_.DeleteRenderbuffers(1, &t.depth);
+    }
+    targets_.clear();
+    for (auto& [id, t] : textures_) gl_.DeleteTextures(1, &t.name);
+    textures_.clear();
+    DestroyBackBuffer();
+    if (vertex_buffer_) gl_.DeleteBuffers(1, &vertex_buffer_);
+    if (index_buffer_) gl_.DeleteBuffers(1, &index_buffer_);
+    if (vertex_array_) gl_.DeleteVertexArrays(1, &vertex_array_);
+    if (program_) gl_.DeleteProgram(program_);
+    SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+  }
+
+  SDL_Window* window_ = nullptr;
+  Window* window_ref_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  GlFunctions gl_;
+  int frame_w_ = 800, frame_h_ = 600;
+  std::vector<DisplayMode> modes_;
+  PresentParams params_;
+  bool created_ = false;
+  GLint max_texture_size_ = 2048;
+
+  GLuint program_ = 0, vertex_array_ = 0, vertex_buffer_ = 0, index_buffer_ = 0;
+  GLint u_view_projection_ = -1, u_pixel_ = -1, u_textured_ = -1, u_color_add_ = -1;
+  GLuint back_framebuffer_ = 0, back_color_ = 0, back_depth_ = 0;
+
+  std::map<TextureId, GlTexture> textures_;
+  std::map<TargetId, GlTarget> targets_;
+  uint32_t next_id_ = 1;
+  TargetId current_target_ = 0;
+  TextureId texture_ = 0;
+  bool linear_ = true;
+  bool color_add_ = false;
+  bool uniforms_dirty_ = true;
+  Matrix4 view_ = Matrix4::Identity();
+  Matrix4 projection_ = Matrix4::Identity();
+  int viewport_[4] = {0, 0, 0, 0};
+  uint32_t last_present_ = 0;
+};
+
 }  // namespace
 
 std::unique_ptr<GraphicsDevice> CreateOpenGLDevice() {
-  return std::make_unique<UnavailableDevice>();
+  return std::make_unique<OpenGLDevice>();
 }
 
 }  // namespace platform

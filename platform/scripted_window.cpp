@@ -70,6 +70,11 @@ bool ScriptedWindow::IsKeyDown(int key) const { return keys_.IsDown(key); }
 bool ScriptedWindow::IsKeyToggled(int key) const { return keys_.IsToggled(key); }
 void* ScriptedWindow::NativeHandle() const { return nullptr; }
 
+void ScriptedWindow::FrameSize(int* w, int* h) const {
+  *w = frame_width;
+  *h = frame_height;
+}
+
 void ScriptedWindow::DrawableSize(int* w, int* h) const {
   *w = frame_width;
   *h = frame_height;

@@ -29,6 +29,7 @@ class ScriptedWindow final : public Window {
   bool IsKeyDown(int key) const override;
   bool IsKeyToggled(int key) const override;
   void* NativeHandle() const override;
+  void FrameSize(int* width, int* height) const override;
   void DrawableSize(int* width, int* height) const override;
 
   std::string title;

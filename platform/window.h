@@ -90,9 +90,18 @@ class Window {
 
   // The native window for the graphics device; null for the scripted window.
   virtual void* NativeHandle() const = 0;
+  // Size of the frame the window shows (the engine's back buffer).
+  virtual void FrameSize(int* width, int* height) const = 0;
   // Size of the drawable area in pixels (window pixels, not frame pixels).
   virtual void DrawableSize(int* width, int* height) const = 0;
 };
+
+// Where a frame of frame_w x frame_h shows inside an area of area_w x area_h:
+// as large as fits with its proportions kept, centred (letterbox).
+struct FrameRect {
+  int x, y, width, height;
+};
+FrameRect LetterboxRect(int frame_w, int frame_h, int area_w, int area_h);
 
 enum class WindowBackend { Sdl, Scripted };
 // Chooses the backend of the next CreateWindow; the SDL window by default.

@@ -1,28 +1,26 @@
-// Not built yet: every operation answers none.
-#include "engine/core/engine_impl.h"
+// The engine object: creation and reference count, the typed settings, the
+// log file and the last-error text.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 
-void EngineImpl::Release() {
-  if (--EngineRefCount > 0) return;
-  EngineSingleton = nullptr;
-  delete this;
-}
-const char* EngineImpl::System_GetErrorText() { return nullptr; }
-void EngineImpl::System_Log(const char* /*format*/, ...) {}
-bool EngineImpl::System_ShellOpen(const char* /*target*/) { return false; }
-void EngineImpl::State_SetBool(EngineState /*state*/, bool /*value*/) {}
-void EngineImpl::State_SetFunc(EngineState /*state*/, EngineCallback /*value*/) {}
-void EngineImpl::State_SetWindow(EngineState /*state*/, WindowHandle /*value*/) {}
-void EngineImpl::State_SetInt(EngineState /*state*/, int /*value*/) {}
-void EngineImpl::State_SetString(EngineState /*state*/, const char* /*value*/) {}
-bool EngineImpl::State_GetBool(EngineState /*state*/) { return false; }
-EngineCallback EngineImpl::State_GetFunc(EngineState /*state*/) { return nullptr; }
-WindowHandle EngineImpl::State_GetWindow(EngineState /*state*/) { return 0; }
-int EngineImpl::State_GetInt(EngineState /*state*/) { return 0; }
-const char* EngineImpl::State_GetString(EngineState /*state*/) { return nullptr; }
-void EngineImpl::PostError(const char* /*message*/) {}
+#include "engine/core/engine_impl.h"
+#include "platform/shell_open.h"
 
 EngineImpl* EngineSingleton = nullptr;
 int EngineRefCount = 0;
+
+namespace {
+
+// Copies text into a fixed buffer, cutting what does not fit.
+template <size_t N>
+void CopyBounded(char (&to)[N], const char* from) {
+  if (!from) from = "";
+  std::strncpy(to, from, N - 1);
+  to[N - 1] = '\0';
+}
+
+}  // namespace
 
 EngineImpl::EngineImpl() {}
 
@@ -31,4 +29,256 @@ Engine* CreateEngine(int version) {
   if (!EngineSingleton) EngineSingleton = new EngineImpl();
   EngineRefCount++;
   return EngineSingleton;
+}
+
+void EngineImpl::Release() {
+  if (--EngineRefCount > 0) return;
+  if (window) System_Shutdown();
+  Resource_RemoveAllArchives();
+  EngineSingleton = nullptr;
+  EngineRefCount = 0;
+  delete this;
+}
+
+const char* EngineImpl::System_GetErrorText() { return error_text; }
+
+void EngineImpl::System_Log(const char* format, ...) {
+  if (!log_file[0] || !format) return;
+  char text[256];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  std::FILE* f = std::fopen(log_file, "a");
+  if (!f) return;
+  std::fputs(text, f);
+  std::fputc('\n', f);
+  std::fclose(f);
+}
+
+void EngineImpl::PostError(const char* message) {
+  if (!message) message = "";
+  CopyBounded(error_text, message);
+  if (!log_file[0]) return;
+  std::FILE* f = std::fopen(log_file, "a");
+  if (!f) return;
+  std::fputs(message, f);
+  std::fputc('\n', f);
+  std::fclose(f);
+}
+
+bool EngineImpl::System_ShellOpen(const char* target) {
+  return platform::ShellOpen(target);
+}
+
+void EngineImpl::State_SetBool(EngineState state, bool value) {
+  switch (state) {
+    case EngineState::Windowed:
+      if (!device_created) {
+        windowed = value;
+      } else {
+        SetWindowed(value);
+      }
+      break;
+    case EngineState::DepthBuffer:
+      if (!device_created) depth_buffer = value;
+      break;
+    case EngineState::TextureFilter:
+      texture_filter = value;
+      if (device_created) {
+        FlushBatch(false);
+        gfx->SetLinearFilter(value);
+      }
+      break;
+    case EngineState::UseSound:
+      if (use_sound == value) break;
+      use_sound = value;
+      if (window) {
+        if (value) {
+          InitSound();
+        } else {
+          DoneSound();
+        }
+      }
+      break;
+    case EngineState::RunWhileInactive:
+      run_while_inactive = value;
+      break;
+    case EngineState::HideCursor:
+      hide_cursor = value;
+      break;
+    default:
+      break;
+  }
+}
+
+void EngineImpl::State_SetFunc(EngineState state, EngineCallback value) {
+  switch (state) {
+    case EngineState::FrameFunction:
+      frame_func = value;
+      break;
+    case EngineState::FocusLostFunction:
+      focus_lost_func = value;
+      break;
+    case EngineState::FocusGainedFunction:
+      focus_gained_func = value;
+      break;
+    case EngineState::CloseRequestFunction:
+      close_request_func = value;
+      break;
+    default:
+      break;
+  }
+}
+
+void EngineImpl::State_SetWindow(EngineState state, WindowHandle value) {
+  if (state == EngineState::ParentWindow && !window) parent_window = value;
+}
+
+void EngineImpl::State_SetInt(EngineState state, int value) {
+  switch (state) {
+    case EngineState::ScreenWidth:
+      if (!device_created) screen_width = value;
+      break;
+    case EngineState::ScreenHeight:
+      if (!device_created) screen_height = value;
+      break;
+    case EngineState::ColorDepth:
+      if (!device_created) color_depth = value;
+      break;
+    case EngineState::SampleRate:
+      // The library takes the rate only when it starts.
+      if (!window || !use_sound) sample_rate = value;
+      break;
+    case EngineState::EffectVolume:
+      effect_volume = value;
+      ApplyEffectVolume();
+      break;
+    case EngineState::MusicVolume:
+      music_volume = value;
+      ApplyMusicVolume();
+      break;
+    case EngineState::FrameRateLimit:
+      SetFrameRateLimit(value);
+      break;
+    default:
+      break;
+  }
+}
+
+void EngineImpl::State_SetString(EngineState state, const char* value) {
+  switch (state) {
+    case EngineState::IconResource:
+      icon_resource = value;
+      if (window && window->IsCreated()) ApplyIcon();
+      break;
+    case EngineState::WindowTitle:
+      CopyBounded(window_title, value);
+      if (window && window->IsCreated()) window->SetTitle(window_title);
+      break;
+    case EngineState::IniFile:
+      if (!value) {
+        ini_file[0] = '\0';
+      } else {
+        CopyBounded(ini_file, Resource_FullPath(value));
+      }
+      break;
+    case EngineState::LogFile: {
+      if (!value) {
+        log_file[0] = '\0';
+        break;
+      }
+      CopyBounded(log_file, Resource_FullPath(value));
+      std::FILE* f = log_file[0] ? std::fopen(log_file, "w") : nullptr;
+      if (f) {
+        std::fclose(f);
+      } else {
+        log_file[0] = '\0';
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+bool EngineImpl::State_GetBool(EngineState state) {
+  switch (state) {
+    case EngineState::Windowed:
+      return windowed;
+    case EngineState::DepthBuffer:
+      return depth_buffer;
+    case EngineState::TextureFilter:
+      return texture_filter;
+    case EngineState::UseSound:
+      return use_sound;
+    case EngineState::RunWhileInactive:
+      return run_while_inactive;
+    case EngineState::HideCursor:
+      return hide_cursor;
+    default:
+      return false;
+  }
+}
+
+EngineCallback EngineImpl::State_GetFunc(EngineState state) {
+  switch (state) {
+    case EngineState::FrameFunction:
+      return frame_func;
+    case EngineState::FocusLostFunction:
+      return focus_lost_func;
+    case EngineState::FocusGainedFunction:
+      return focus_gained_func;
+    case EngineState::CloseRequestFunction:
+      return close_request_func;
+    default:
+      return nullptr;
+  }
+}
+
+WindowHandle EngineImpl::State_GetWindow(EngineState state) {
+  switch (state) {
+    case EngineState::MainWindow:
+      return window ? static_cast<WindowHandle>(window.get()) : nullptr;
+    case EngineState::ParentWindow:
+      return parent_window;
+    default:
+      return nullptr;
+  }
+}
+
+int EngineImpl::State_GetInt(EngineState state) {
+  switch (state) {
+    case EngineState::ScreenWidth:
+      return screen_width;
+    case EngineState::ScreenHeight:
+      return screen_height;
+    case EngineState::ColorDepth:
+      return color_depth;
+    case EngineState::SampleRate:
+      return sample_rate;
+    case EngineState::EffectVolume:
+      return effect_volume;
+    case EngineState::MusicVolume:
+      return music_volume;
+    case EngineState::FrameRateLimit:
+      return frame_rate_limit;
+    default:
+      return 0;
+  }
+}
+
+const char* EngineImpl::State_GetString(EngineState state) {
+  switch (state) {
+    case EngineState::IconResource:
+      return icon_resource;
+    case EngineState::WindowTitle:
+      return window_title;
+    case EngineState::IniFile:
+      return ini_file[0] ? ini_file : nullptr;
+    case EngineState::LogFile:
+      return log_file[0] ? log_file : nullptr;
+    default:
+      return nullptr;
+  }
 }

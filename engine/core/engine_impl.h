@@ -142,6 +142,7 @@ class EngineImpl final : public Engine {
   void ApplyWindowStyle();
   void ResizeToParent(int width, int height);
   void UpdateCursor();
+  void ApplyIcon();
   bool InitGraphics();
   bool CreateDeviceObjects();
   void ResetDevice();

@@ -1,23 +1,427 @@
-// Not built yet: every operation answers none.
+// The device and batched drawing. Primitives of one kind, texture and blend
+// mode collect in the vertex buffer and go to the device in one draw call when
+// the kind, texture or blend changes, the buffer is full, a caller opens the
+// buffer itself, before a clip, view or filter change, and at the end of the
+// scene. Coordinates are pixels with y downwards; integer coordinates lie on
+// pixel edges, so a quad from (0, 0) to (w, h) covers exactly w x h pixels.
+#include <cmath>
+
 #include "engine/core/engine_impl.h"
 
-bool EngineImpl::Gfx_BeginScene(TargetHandle /*target*/) { return false; }
-void EngineImpl::Gfx_EndScene() {}
-void EngineImpl::Gfx_Clear(uint32_t /*color*/) {}
-void EngineImpl::Gfx_DrawLine(float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/, uint32_t /*color*/, float /*z*/) {}
-void EngineImpl::Gfx_DrawTriangle(const Triangle* /*triple*/) {}
-void EngineImpl::Gfx_DrawQuad(const Quad* /*quad*/) {}
-Vertex* EngineImpl::Gfx_OpenBatch(PrimitiveType /*prim*/, TextureHandle /*tex*/, int /*blend*/, int* /*max_prim*/) { return nullptr; }
-void EngineImpl::Gfx_CloseBatch(int /*primitives*/) {}
-void EngineImpl::Gfx_SetClipRect(int /*x*/, int /*y*/, int /*w*/, int /*h*/) {}
-void EngineImpl::Gfx_SetViewTransform(float /*x*/, float /*y*/, float /*dx*/, float /*dy*/, float /*rot*/, float /*hscale*/, float /*vscale*/) {}
-bool EngineImpl::InitGraphics() { return false; }
-bool EngineImpl::CreateDeviceObjects() { return false; }
-void EngineImpl::ResetDevice() {}
-void EngineImpl::DoneGraphics() {}
-void EngineImpl::FlushBatch(bool /*ending*/) {}
-void EngineImpl::ApplyBlendMode(int /*blend*/) {}
-void EngineImpl::SetProjection(int /*width*/, int /*height*/) {}
-int EngineImpl::FormatRank(platform::PixelFormat /*format*/) { return 0; }
-void EngineImpl::SetWindowed(bool /*windowed*/) {}
-void EngineImpl::SetFrameRateLimit(int /*limit*/) {}
+namespace {
+
+using platform::Matrix4;
+using platform::PixelFormat;
+
+static_assert(sizeof(Vertex) == sizeof(platform::DeviceVertex),
+              "the engine's vertices go to the device unchanged");
+static_assert(sizeof(Vertex) == 24, "the device reads 24-byte vertices");
+
+constexpr int kBufferVertices = platform::kMaxBatchVertices;
+
+int VerticesPer(PrimitiveType type) { return static_cast<int>(type); }
+int BatchLimit(PrimitiveType type) { return kBufferVertices / VerticesPer(type); }
+
+platform::PrimitiveKind KindOf(PrimitiveType type) {
+  switch (type) {
+    case PrimitiveType::Lines:
+      return platform::PrimitiveKind::Lines;
+    case PrimitiveType::Triangles:
+      return platform::PrimitiveKind::Triangles;
+    case PrimitiveType::Quads:
+      break;
+  }
+  return platform::PrimitiveKind::Quads;
+}
+
+const char* FormatName(PixelFormat format) {
+  switch (format) {
+    case PixelFormat::R5G6B5:
+      return "R5G6B5";
+    case PixelFormat::X1R5G5B5:
+      return "X1R5G5B5";
+    case PixelFormat::A1R5G5B5:
+      return "A1R5G5B5";
+    case PixelFormat::X8R8G8B8:
+      return "X8R8G8B8";
+    case PixelFormat::A8R8G8B8:
+      return "A8R8G8B8";
+    case PixelFormat::Unknown:
+      break;
+  }
+  return "UNKNOWN";
+}
+
+}  // namespace
+
+int EngineImpl::FormatRank(PixelFormat format) {
+  switch (format) {
+    case PixelFormat::R5G6B5:
+      return 1;
+    case PixelFormat::X1R5G5B5:
+      return 2;
+    case PixelFormat::A1R5G5B5:
+      return 3;
+    case PixelFormat::X8R8G8B8:
+      return 4;
+    case PixelFormat::A8R8G8B8:
+      return 5;
+    case PixelFormat::Unknown:
+      break;
+  }
+  return 0;
+}
+
+bool EngineImpl::InitGraphics() {
+  gfx = platform::CreateGraphicsDevice();
+  if (!gfx || !gfx->Open(*window)) {
+    PostError("Can't create D3D interface");
+    gfx.reset();
+    return false;
+  }
+
+  platform::AdapterInfo adapter = gfx->Adapter();
+  System_Log("D3D Driver: %s", adapter.driver);
+  System_Log("Description: %s", adapter.description);
+  System_Log("Version: %d.%d.%d.%d", static_cast<int>(adapter.version_high >> 16),
+             static_cast<int>(adapter.version_high & 0xFFFF),
+             static_cast<int>(adapter.version_low >> 16),
+             static_cast<int>(adapter.version_low & 0xFFFF));
+
+  platform::DisplayMode desktop;
+  if (!gfx->DesktopMode(&desktop) || FormatRank(desktop.format) == 0) {
+    PostError("Can't determine desktop video mode");
+    desktop.format = PixelFormat::Unknown;
+    if (windowed) return false;
+  }
+  desktop_format = desktop.format;
+
+  windowed_params = {};
+  windowed_params.width = screen_width;
+  windowed_params.height = screen_height;
+  windowed_params.format = desktop_format;
+  windowed_params.windowed = true;
+  windowed_params.vsync = frame_rate_limit == -1;
+  windowed_params.depth = depth_buffer;
+
+  fullscreen_format = PixelFormat::Unknown;
+  int best_rank = 0;
+  for (int i = 0, n = gfx->ModeCount(); i < n; i++) {
+    platform::DisplayMode mode = gfx->Mode(i);
+    if (mode.width != screen_width || mode.height != screen_height) continue;
+    int rank = FormatRank(mode.format);
+    if (color_depth == 16 && rank > 3) continue;
+    if (rank > best_rank) {
+      best_rank = rank;
+      fullscreen_format = mode.format;
+    }
+  }
+  if (fullscreen_format == PixelFormat::Unknown) {
+    PostError("Can't find appropriate full screen video mode");
+    if (!windowed) return false;
+  }
+
+  fullscreen_params = windowed_params;
+  fullscreen_params.format = fullscreen_format;
+  fullscreen_params.windowed = false;
+
+  current_params = windowed ? &windowed_params : &fullscreen_params;
+  color_depth = FormatRank(current_params->format) >= 4 ? 32 : 16;
+
+  if (!gfx->CreateDevice(*current_params)) {
+    PostError("Can't create D3D device");
+    return false;
+  }
+  device_created = true;
+
+  ApplyWindowStyle();
+  System_Log("Mode: %d x %d x %s\n", screen_width, screen_height,
+             FormatName(fullscreen_format));
+
+  locked_vertices = nullptr;
+  batch_primitives = 0;
+  target_is_current = false;
+  SetProjection(screen_width, screen_height);
+  view_matrix = Matrix4::Identity();
+
+  if (!CreateDeviceObjects()) return false;
+  gfx->Clear(0, depth_buffer);
+  return true;
+}
+
+bool EngineImpl::CreateDeviceObjects() {
+  RecreateTargetSurfaces();
+  vertex_buffer.assign(kBufferVertices, Vertex{});
+
+  // The fixed states; the device keeps blending on and never draws alpha 0.
+  gfx->SetColorAdd(false);
+  gfx->SetDestBlendOne(false);
+  gfx->SetDepthWrite(false);
+  gfx->SetDepthTest(depth_buffer);
+  gfx->SetLinearFilter(texture_filter);
+  gfx->SetTexture(0);
+  gfx->SetViewport(0, 0, screen_width, screen_height);
+  batch_type = PrimitiveType::Quads;
+  current_blend = BlendMode::Default;
+  current_texture = 0;
+  gfx->SetTransform(platform::TransformKind::View, view_matrix);
+  gfx->SetTransform(platform::TransformKind::Projection, projection_matrix);
+  return true;
+}
+
+void EngineImpl::ResetDevice() {
+  if (!gfx || !device_created || !current_params) return;
+  if (gfx->IsLost()) return;
+  ReleaseTargetSurfaces();
+  gfx->Reset(*current_params);
+  // The device draws to the screen again after a reset.
+  target_is_current = false;
+  CreateDeviceObjects();
+}
+
+void EngineImpl::DoneGraphics() {
+  if (gfx && device_created) FreeAllTextures();
+  locked_vertices = nullptr;
+  batch_primitives = 0;
+  vertex_buffer.clear();
+  vertex_buffer.shrink_to_fit();
+  device_created = false;
+  target_is_current = false;
+  current_target = 0;
+  current_params = nullptr;
+  gfx.reset();
+}
+
+void EngineImpl::SetWindowed(bool value) {
+  if (locked_vertices || parent_window) return;
+  if (desktop_format == PixelFormat::Unknown || fullscreen_format == PixelFormat::Unknown)
+    return;
+  if (value == windowed) return;
+
+  if (focus_lost_func) focus_lost_func();
+  windowed = value;
+  current_params = windowed ? &windowed_params : &fullscreen_params;
+  color_depth = FormatRank(current_params->format) >= 4 ? 32 : 16;
+  ResetDevice();
+  ApplyWindowStyle();
+  if (focus_gained_func) focus_gained_func();
+}
+
+void EngineImpl::SetFrameRateLimit(int limit) {
+  if (locked_vertices) return;
+  bool sides_differ = (frame_rate_limit < 0) != (limit < 0);
+  frame_rate_limit = limit;
+  fixed_interval =
+      limit > 0 ? static_cast<uint32_t>(std::lrint(1000.0 / static_cast<double>(limit)))
+                : 0;
+  if (!device_created || !sides_differ) return;
+
+  windowed_params.vsync = limit == -1;
+  fullscreen_params.vsync = limit == -1;
+  if (focus_lost_func) focus_lost_func();
+  ResetDevice();
+  if (focus_gained_func) focus_gained_func();
+}
+
+void EngineImpl::SetProjection(int width, int height) {
+  float w = static_cast<float>(width), h = static_cast<float>(height);
+  projection_matrix = Matrix4::Scaling(1, -1, 1) *
+                      Matrix4::Translation(-0.5f, h + 0.5f, 0) *
+                      Matrix4::OrthoOffCenterLH(0, w, 0, h, 0, 1);
+  if (gfx && device_created)
+    gfx->SetTransform(platform::TransformKind::Projection, projection_matrix);
+}
+
+void EngineImpl::ApplyBlendMode(int blend) {
+  int changed = blend ^ current_blend;
+  if (changed & BlendMode::COLORADD) gfx->SetColorAdd((blend & BlendMode::COLORADD) != 0);
+  if (changed & BlendMode::ALPHABLEND)
+    gfx->SetDestBlendOne((blend & BlendMode::ALPHABLEND) == 0);
+  if (changed & BlendMode::ZWRITE) gfx->SetDepthWrite((blend & BlendMode::ZWRITE) != 0);
+  current_blend = blend;
+}
+
+void EngineImpl::FlushBatch(bool ending) {
+  (void)ending;  // the buffer stays with the engine; nothing to reopen
+  if (batch_primitives == 0 || !gfx) return;
+  gfx->Draw(KindOf(batch_type),
+            reinterpret_cast<const platform::DeviceVertex*>(vertex_buffer.data()),
+            batch_primitives);
+  batch_primitives = 0;
+}
+
+bool EngineImpl::Gfx_BeginScene(TargetHandle target) {
+  if (locked_vertices) {
+    PostError("Gfx_BeginScene: Scene is already being rendered");
+    return false;
+  }
+  if (!gfx || !device_created) return false;
+
+  if (!target_is_current || target != current_target) {
+    int width = screen_width, height = screen_height;
+    bool depth = depth_buffer;
+    platform::TargetId device_target = 0;
+    if (target) {
+      TargetSurface surface{};
+      if (!FindTargetSurface(target, &surface)) {
+        PostError("Gfx_BeginScene: Can't set render target");
+        return false;
+      }
+      device_target = surface.id;
+      width = surface.width;
+      height = surface.height;
+      depth = surface.depth;
+    }
+    if (!gfx->SetRenderTarget(device_target)) {
+      PostError("Gfx_BeginScene: Can't set render target");
+      return false;
+    }
+    gfx->SetDepthTest(depth);
+    gfx->SetViewport(0, 0, width, height);
+    SetProjection(width, height);
+    view_matrix = Matrix4::Identity();
+    gfx->SetTransform(platform::TransformKind::View, view_matrix);
+    current_target = target;
+    target_is_current = true;
+  }
+
+  gfx->BeginScene();
+  locked_vertices = vertex_buffer.data();
+  return true;
+}
+
+void EngineImpl::Gfx_EndScene() {
+  if (!locked_vertices) return;
+  FlushBatch(true);
+  gfx->EndScene();
+  if (current_target == 0) gfx->Present();
+  locked_vertices = nullptr;
+}
+
+void EngineImpl::Gfx_Clear(uint32_t color) {
+  if (!gfx || !device_created) return;
+  bool depth = depth_buffer;
+  if (target_is_current && current_target) {
+    TargetSurface surface{};
+    depth = FindTargetSurface(current_target, &surface) && surface.depth;
+  }
+  gfx->Clear(color, depth);
+}
+
+namespace {
+
+// Makes room for one primitive of the given kind, texture and blend.
+template <typename Engine>
+Vertex* NextSlot(Engine& e, PrimitiveType type, TextureHandle tex, int blend) {
+  if (e.batch_type != type || e.batch_primitives >= BatchLimit(type) ||
+      tex != e.current_texture || blend != e.current_blend) {
+    e.FlushBatch(false);
+    e.batch_type = type;
+    if (blend != e.current_blend) e.ApplyBlendMode(blend);
+    if (tex != e.current_texture) {
+      e.gfx->SetTexture(e.DeviceTexture(tex));
+      e.current_texture = tex;
+    }
+  }
+  return e.locked_vertices + e.batch_primitives++ * VerticesPer(type);
+}
+
+}  // namespace
+
+void EngineImpl::Gfx_DrawLine(float x1, float y1, float x2, float y2, uint32_t color,
+                              float z) {
+  if (!locked_vertices) return;
+  Vertex* v = NextSlot(*this, PrimitiveType::Lines, 0, BlendMode::Default);
+  v[0] = {x1, y1, z, color, 0, 0};
+  v[1] = {x2, y2, z, color, 0, 0};
+}
+
+void EngineImpl::Gfx_DrawTriangle(const Triangle* triple) {
+  if (!locked_vertices || !triple) return;
+  Vertex* v = NextSlot(*this, PrimitiveType::Triangles, triple->tex, triple->blend);
+  for (int i = 0; i < 3; i++) v[i] = triple->v[i];
+}
+
+void EngineImpl::Gfx_DrawQuad(const Quad* quad) {
+  if (!locked_vertices || !quad) return;
+  Vertex* v = NextSlot(*this, PrimitiveType::Quads, quad->tex, quad->blend);
+  for (int i = 0; i < 4; i++) v[i] = quad->v[i];
+}
+
+Vertex* EngineImpl::Gfx_OpenBatch(PrimitiveType prim, TextureHandle tex, int blend,
+                                  int* max_prim) {
+  if (!locked_vertices) return nullptr;
+  FlushBatch(false);
+  batch_type = prim;
+  if (blend != current_blend) ApplyBlendMode(blend);
+  if (tex != current_texture) {
+    gfx->SetTexture(DeviceTexture(tex));
+    current_texture = tex;
+  }
+  if (max_prim) *max_prim = BatchLimit(prim);
+  return locked_vertices;
+}
+
+void EngineImpl::Gfx_CloseBatch(int primitives) {
+  if (!locked_vertices) return;
+  // A caller cannot have written more than the buffer holds.
+  if (primitives < 0) primitives = 0;
+  if (primitives > BatchLimit(batch_type)) primitives = BatchLimit(batch_type);
+  batch_primitives = primitives;
+}
+
+void EngineImpl::Gfx_SetClipRect(int x, int y, int w, int h) {
+  if (!gfx || !device_created) return;
+  int width = screen_width, height = screen_height;
+  if (target_is_current && current_target) {
+    TargetSurface surface{};
+    if (FindTargetSurface(current_target, &surface)) {
+      width = surface.width;
+      height = surface.height;
+    }
+  }
+
+  if (w == 0) {
+    x = 0;
+    y = 0;
+    w = width;
+    h = height;
+  } else {
+    if (x < 0) {
+      w += x;
+      x = 0;
+    }
+    if (y < 0) {
+      h += y;
+      y = 0;
+    }
+    if (x + w > width) w = width - x;
+    if (y + h > height) h = height - y;
+  }
+  // A rectangle wholly outside the target leaves nothing to draw into.
+  if (w < 0) w = 0;
+  if (h < 0) h = 0;
+
+  FlushBatch(false);
+  gfx->SetViewport(x, y, w, h);
+  if (w == 0 || h == 0) return;
+
+  float fx = static_cast<float>(x), fy = static_cast<float>(y);
+  float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  projection_matrix = Matrix4::Scaling(1, -1, 1) * Matrix4::Translation(-0.5f, 0.5f, 0) *
+                      Matrix4::OrthoOffCenterLH(fx, fx + fw, -(fy + fh), -fy, 0, 1);
+  gfx->SetTransform(platform::TransformKind::Projection, projection_matrix);
+}
+
+void EngineImpl::Gfx_SetViewTransform(float x, float y, float dx, float dy, float rot,
+                                      float hscale, float vscale) {
+  if (vscale == 0.0f) {
+    view_matrix = Matrix4::Identity();
+  } else {
+    view_matrix = Matrix4::Translation(-x, -y, 0) * Matrix4::Scaling(hscale, vscale, 1) *
+                  Matrix4::RotationZ(-rot) * Matrix4::Translation(x + dx, y + dy, 0);
+  }
+  if (!gfx || !device_created) return;
+  FlushBatch(false);
+  gfx->SetTransform(platform::TransformKind::View, view_matrix);
+}

@@ -1,0 +1,16 @@
+// Typed characters as the 8-bit bytes the game's texts use: Windows-1252,
+// and Windows-1251 for Cyrillic, which is typed only on a Russian layout.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace platform {
+
+// The byte of one code point, 0 when neither code page has it.
+int CodePointTo8Bit(uint32_t code_point);
+
+// The first code point of UTF-8 text, 0 for empty or malformed text.
+uint32_t FirstCodePoint(std::string_view utf8);
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+// An engine on test backends: the scripted window, the recording graphics
+// device (or the real OpenGL one on the offscreen video driver), the test
+// clock, and a log file in a scratch folder. The backends are restored to
+// their defaults and the engine released when the harness goes.
+#pragma once
+
+#include <string>
+
+#include "engine/core/engine_impl.h"
+#include "platform/recording_graphics.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/test_clock.h"
+
+namespace test_support {
+
+enum class HarnessDevice {
+  Recording,  // scripted window, recording device: no SDL at all
+  OpenGL,     // SDL window on the offscreen driver, real device
+};
+
+class EngineHarness {
+ public:
+  explicit EngineHarness(HarnessDevice device = HarnessDevice::Recording);
+  ~EngineHarness();
+  EngineHarness(const EngineHarness&) = delete;
+  EngineHarness& operator=(const EngineHarness&) = delete;
+
+  // Windowed 800 x 600 without sound, then System_Initiate.
+  bool Initiate();
+
+  // The whole log file as text.
+  std::string Log() const;
+
+  Engine* engine = nullptr;
+  EngineImpl* impl = nullptr;
+  // The recording device of the last System_Initiate (Recording only).
+  platform::RecordingGraphicsDevice* device = nullptr;
+  TestClock clock;
+  ScratchFolder folder;
+  std::string log_path;
+};
+
+}  // namespace test_support

@@ -1,0 +1,24 @@
+#include "tests/support/test_clock.h"
+
+namespace test_support {
+
+TestClock::TestClock(uint32_t start) : now_(start) { platform::UseClock(this); }
+
+TestClock::~TestClock() { platform::UseClock(nullptr); }
+
+uint32_t TestClock::Milliseconds() {
+  if (++same_reads_ > kReadsPerMillisecond) Advance(1);
+  return now_;
+}
+
+void TestClock::Sleep(uint32_t ms) {
+  sleeps.push_back(ms);
+  Advance(ms);
+}
+
+void TestClock::Advance(uint32_t ms) {
+  now_ += ms;
+  same_reads_ = 0;
+}
+
+}  // namespace test_support
