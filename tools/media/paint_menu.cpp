@@ -78,37 +78,106 @@ Rgba sky_colour(float t) {
 
 }  // namespace
 
+// The frame drawn over every menu screen: a dusk landscape with a gate in the
+// middle. The sky above the horizon stays open for the scrolling backdrop;
+// the gate has a doorway where the panel and its controls show and a window
+// where the eyes peer out (inset so the moving eyes always fill it).
 Image paint_menu_frame() {
   Image img(800, 600);
-  const float rim = 22;
+  auto horizon = [](float x) {
+    float h = 330 + 14 * std::sin(x * 0.013f) + 10 * fbm(x * 0.01f, 0.5f, 3, 8) * 2;
+    // Crystal spires on the left, a stepped pyramid on the right.
+    for (int k = 0; k < 6; ++k) {
+      float cx = 40 + k * 34.0f + 9 * hash2(k, 0, 4), top = 210 + 70 * hash2(k, 1, 4);
+      float half = 16 + 6 * hash2(k, 2, 4);
+      float d = std::fabs(x - cx) / half;
+      if (d < 1) h = std::min(h, top + (330 - top) * d);
+    }
+    float px = std::fabs(x - 690);
+    if (px < 100) h = std::min(h, 250 + std::floor(px / 16) * 14);
+    return h;
+  };
+  const float door_l = 273, door_r = 529, door_t = 278, door_b = 571;
+  auto gate = [](float x, float y) {
+    float tower = sd_box(x, y, 400, 380, 175, 250, 0);
+    float arch = sd_circle(x, y, 400, 160, 175);
+    return std::min(tower, std::max(arch, y - 200));
+  };
+  auto door = [=](float x, float y) {
+    return sd_box(x, y, (door_l + door_r) / 2, (door_t + door_b) / 2,
+                  (door_r - door_l) / 2, (door_b - door_t) / 2, 12);
+  };
+  auto window = [](float x, float y) { return sd_box(x, y, 400, 217.5f, 86, 22.5f, 10); };
+  // Landscape silhouette, lit from the sky behind it.
+  img.paint([&](float x, float y) {
+    float h = horizon(x);
+    float cover = clamp01(y - h + 0.5f);
+    if (cover <= 0) return Rgba{};
+    bool crystal = x<260, temple = x> 580;
+    float depth = clamp01((y - h) / 260);
+    Rgba c = crystal  ? mix(hex(0x6A9AD8), hex(0x101830), smooth(0, 40, y - h))
+             : temple ? mix(hex(0xC08A50), hex(0x20140C), smooth(0, 40, y - h))
+                      : mix(hex(0x5A6A50), hex(0x10140C), smooth(0, 30, y - h));
+    float n = fbm(x * 0.02f, y * 0.02f, 4, 12);
+    c = scale(c, 0.75f + 0.4f * n);
+    c = mix(c, hex(0x06080E), depth * 0.6f);
+    return Rgba{c.r, c.g, c.b, cover};
+  });
+  // The gate: dark stone blocks with gold trim round its edge and openings.
+  Material stone;
+  stone.bevel = 10;
+  stone.gloss = 0.35f;
+  stone.ambient = 0.5f;
+  bevel(
+      img, 0, 0, 800, 600,
+      [&](float x, float y) {
+        return std::max({gate(x, y), -(door(x, y) - 6), -(window(x, y) - 6)});
+      },
+      stone,
+      [](float x, float y) {
+        float row = std::floor(y / 26), off = std::fmod(row, 2.0f) * 22;
+        float bx = std::fmod(x + off + 1000, 44.0f), by = std::fmod(y, 26.0f);
+        float joint = std::min({bx, by, 44 - bx, 26 - by}) < 1.5f ? 0.55f : 1.0f;
+        float n = fbm(x * 0.05f, y * 0.05f, 3, 21);
+        return scale(hex(0x3A4258), joint * (0.75f + 0.5f * n));
+      });
+  Material trim;
+  trim.bevel = 4;
+  trim.gloss = 0.9f;
+  bevel(
+      img, 0, 0, 800, 600,
+      [&](float x, float y) {
+        float edge = std::fabs(gate(x, y) + 4) - 4;
+        float d = std::fabs(door(x, y) - 3) - 3.5f;
+        float w = std::fabs(window(x, y) - 3) - 3.5f;
+        return std::min({edge, d, w});
+      },
+      trim, [](float x, float y) { return gold_at(x, y, 0, 600); });
+  // The openings themselves stay clear.
+  img.map([&](float x, float y, Rgba c) {
+    float open = std::min(door(x, y), window(x, y));
+    if (open < -0.5f) return Rgba{};
+    if (open < 0.5f) c.a *= open + 0.5f;
+    return c;
+  });
+  gem(img, 400, 52, 14, hex(0xFF4060));
+  gem(img, 248, 590, 9, hex(0x3AA0FF));
+  gem(img, 552, 590, 9, hex(0x3AA0FF));
+  // The outer border over everything.
+  const float rim = 14;
   Material m;
-  m.bevel = 9;
+  m.bevel = 6;
   m.gloss = 0.8f;
   bevel(
       img, 0, 0, 800, 600,
       [=](float x, float y) {
         float outer = sd_box(x, y, 400, 300, 401, 301, 0);
-        float inner = sd_box(x, y, 400, 300, 400 - rim, 300 - rim, 18);
+        float inner = sd_box(x, y, 400, 300, 400 - rim, 300 - rim, 14);
         return std::max(outer, -inner);
       },
-      m,
-      [](float x, float y) {
-        float edge = std::min({x, y, 800 - x, 600 - y});
-        float k = 0.8f + 0.25f * std::sin(edge * 0.6f);
-        return scale(gold_at(x, y, 0, 600), k);
-      });
-  // A soft shadow just inside the rim so the frame sits above the scene.
-  img.paint([=](float x, float y) {
-    float d = -sd_box(x, y, 400, 300, 400 - rim, 300 - rim, 18);
-    if (d < 0) return Rgba{};
-    return Rgba{0, 0, 0, 0.45f * std::exp(-d / 7)};
-  });
-  for (float cx : {22.0f, 778.0f})
-    for (float cy : {22.0f, 578.0f}) gem(img, cx, cy, 11, hex(0x3AA0FF));
-  for (float cx : {400.0f}) {
-    gem(img, cx, 11, 8, hex(0xFF4060));
-    gem(img, cx, 589, 8, hex(0xFF4060));
-  }
+      m, [](float x, float y) { return gold_at(x, y, 0, 600); });
+  for (float cx : {14.0f, 786.0f})
+    for (float cy : {14.0f, 586.0f}) gem(img, cx, cy, 9, hex(0x3AA0FF));
   return img;
 }
 
@@ -116,7 +185,7 @@ Image paint_menu_panel(int which) {
   Image img(264, 301);
   bool opaque = which >= 2;
   if (opaque) img.fill(hex(0x0A0E1C));
-  framed_panel(img, 1, 1, 262, 299, 11, 16, kNavy, opaque ? 1.0f : 0.88f);
+  framed_panel(img, 1, 1, 262, 299, 11, 16, kNavy, 1.0f);
   // Title ribbon at the top: each screen its own colour of gem.
   const uint32_t gems[] = {0x3AA0FF, 0x40E090, 0xFF9A30, 0xD060FF};
   gem(img, 132, 14, 8, hex(gems[which]));
@@ -207,30 +276,45 @@ Image paint_help_background() {
   return img;
 }
 
+// The level-pack screen: the icy Quenat peaks on the left, the Maya jungle
+// and its temple on the right, darker in the middle where the lists and the
+// high-score table are written.
 Image paint_pack_background() {
   Image img(800, 600);
-  img.paint([](float x, float y) {
-    float t = y / 600;
-    // Cool crystal dusk on the left (Quenat), warm jungle on the right (Maya).
-    float side = smooth(300, 500, x);
-    Rgba cool = mix(hex(0x0C1A3A), hex(0x4A7AB0), t);
-    Rgba warm = mix(hex(0x2A140C), hex(0xB0703A), t);
-    Rgba c = mix(cool, warm, side);
-    float n = fbm(x * 0.006f, y * 0.006f, 5, 15);
-    c = scale(c, 0.8f + 0.35f * n);
-    // Ice spires on the left.
-    float spire = 0;
-    for (int k = 0; k < 7; ++k) {
-      float sx = 30 + k * 45.0f, top = 330 + 40 * hash2(k, 0, 3),
-            half = 14 + 8 * hash2(k, 1, 3);
-      float d = std::fabs(x - sx) - half * (y - top) / (600 - top);
-      if (y > top && d < 0) spire = std::max(spire, 0.6f + 0.4f * (x < sx ? 1.0f : 0.5f));
+  img.map([](float x, float y, Rgba) {
+    float side = smooth(330, 470, x);
+    Rgba sky = mix(mix(hex(0x0A1434), hex(0x3A5A90), y / 420),
+                   mix(hex(0x1A0C14), hex(0xB0603A), y / 420), side);
+    float star = hash2(static_cast<int>(x), static_cast<int>(y), 15) > 0.997f
+                     ? (1 - y / 300)
+                     : 0.0f;
+    Rgba c = Rgba{clamp01(sky.r + star), clamp01(sky.g + star), clamp01(sky.b + star), 1};
+    // Far range, then near range; each a ridge line from noise.
+    float far = 300 + 60 * fbm(x * 0.006f, 1, 4, 41) -
+                120 * (1 - side) * (1 - std::fabs(std::sin(x * 0.018f + 0.6f)));
+    float near = 420 + 50 * fbm(x * 0.01f, 2, 4, 43);
+    if (y > far) {
+      Rgba rock = mix(hex(0x6A8AC0), hex(0x3A5A2A), side);
+      c = mix(scale(rock, 0.7f), scale(rock, 0.35f), smooth(far, far + 120, y));
+      float snow = (1 - side) * smooth(far + 25, far, y);
+      c = mix(c, hex(0xDDEBFF), snow * 0.8f);
     }
-    c = mix(c, hex(0x9AD0FF), spire * (1 - side) * 0.6f);
-    // A stepped pyramid on the right.
-    float px = std::fabs(x - 640), step = std::floor((y - 360) / 22);
-    if (y > 360 && px < 40 + step * 22)
-      c = mix(c, hex(0x8A6A40), (0.7f + 0.1f * std::fmod(step, 2.0f)) * side);
+    // The stepped temple on the far right.
+    float px = std::fabs(x - 660), step = std::floor((y - 260) / 20);
+    if (y > 260 && px < 26 + step * 15 && y < near + 10) {
+      Rgba t = mix(hex(0x9A6A3A), hex(0x5A3A1C),
+                   std::fmod(step, 2.0f) * 0.5f + 0.3f * (x > 660));
+      c = t;
+    }
+    if (y > near) {
+      float leaf = fbm(x * 0.04f, y * 0.04f, 3, 47);
+      Rgba ground = mix(mix(hex(0x1A2A4A), hex(0x6A8AB0), leaf * (1 - side)),
+                        mix(hex(0x0C2A10), hex(0x3A7A2A), leaf), side);
+      c = scale(ground, 0.8f - 0.4f * (y - near) / 180);
+    }
+    // Shade the middle for the texts.
+    float middle = std::exp(-std::pow((x - 400) / 230, 2.0f));
+    c = scale(c, 1 - 0.45f * middle);
     return Rgba{c.r, c.g, c.b, 1};
   });
   return img;

@@ -120,21 +120,21 @@ Image paint_ball_strip(bool fire) {
   return strip(30, 30, 16, [fire](int f, Image& img) {
     float spin = f * 2 * kPi / 16;
     if (fire) {
-      // Flames lick away from the ball; the tongues turn with the roll.
+      // Flames lick away from a white-hot core; the tongues turn with the roll.
+      glow(img, 15, 15, 15, rgb(1, 0.45f, 0.05f, 0.55f), 1.4f);
       img.paint([&](float x, float y) {
         float dx = x - 15, dy = y - 15, d = std::hypot(dx, dy);
         float ang = std::atan2(dy, dx);
-        float n = fbm(ang * 2.0f + spin * 2, d * 0.25f - spin, 3, 77);
-        float edge = 10.5f + 4.0f * n;
+        float n = fbm(ang * 1.6f + spin, d * 0.3f - spin * 1.5f, 3, 77);
+        float edge = 9.0f + 6.0f * n;
         if (d > edge) return Rgba{};
-        float t = clamp01((d - 7) / (edge - 7));
-        Rgba c = mix(rgb(1.0f, 0.85f, 0.3f), rgb(0.9f, 0.2f, 0.02f), t);
-        return Rgba{c.r, c.g, c.b, (1 - t * t) * 0.9f};
+        float t = clamp01(d / edge);
+        Rgba c = t < 0.5f
+                     ? mix(rgb(1, 1, 0.85f), rgb(1, 0.8f, 0.2f), t * 2)
+                     : mix(rgb(1, 0.8f, 0.2f), rgb(0.95f, 0.25f, 0.02f), (t - 0.5f) * 2);
+        return Rgba{c.r, c.g, c.b, clamp01((1 - t) * 3)};
       });
-      sphere(
-          img, 15, 15, 9, spin,
-          [f](float u, float v, float w) { return fire_surface(u, v, w, 60 + f); },
-          0.35f);
+      glow(img, 13, 13, 4, rgb(1, 1, 1, 0.9f), 1.5f);
     } else {
       sphere(img, 15, 15, 11, spin, ball_surface);
     }
