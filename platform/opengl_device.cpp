@@ -12,6 +12,8 @@
 #include "platform/opengl_device.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -70,6 +72,26 @@ void main() {
 }
 )";
 
+// Keeps the driver's libraries mapped until the process ends. The driver
+// leaves a few allocations behind when it is unloaded; mapped, they name
+// their library and the leak checker can be told to pass over them.
+void PinDriverLibraries() {
+  static bool pinned = false;
+  if (pinned) return;
+  pinned = true;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        const char* name = info->dlpi_name;
+        if (name && (std::strstr(name, "/dri/") || std::strstr(name, "libEGL") ||
+                     std::strstr(name, "libGL") || std::strstr(name, "libglapi") ||
+                     std::strstr(name, "libLLVM") || std::strstr(name, "libgbm"))) {
+          dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+        return 0;
+      },
+      nullptr);
+}
+
 struct GlTexture {
   GLuint name = 0;
   int width = 0, height = 0;
@@ -101,6 +123,7 @@ class OpenGLDevice final : public GraphicsDevice {
     if (!context_) return false;
     SDL_GL_MakeCurrent(window_, context_);
     if (!gl_.Load(&SDL_GL_GetProcAddress)) return false;
+    PinDriverLibraries();
     window.FrameSize(&frame_w_, &frame_h_);
     return true;
   }
