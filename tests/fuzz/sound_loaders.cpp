@@ -3,7 +3,7 @@
 // sought) and mixes it: a fixed-seed loop, so every run tries the same
 // inputs. Memory faults show through the sanitizers; the loop itself checks
 // that the mix stays within full scale.
-// Usage: fuzz_sound_loaders [iterations]
+// Usage: fuzz_sound_loaders [iterations [seed]]
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -132,6 +132,7 @@ int main(int argc, char** argv) {
   }
   const std::vector<Seed> seeds = Seeds();
   Rng rng;
+  if (argc > 2) rng.state ^= std::strtoull(argv[2], nullptr, 10) * 0x9E3779B97F4A7C15ull;
   long loaded = 0;
   for (long i = 0; i < iterations; ++i) {
     const Seed& seed = seeds[rng.Below(seeds.size())];
