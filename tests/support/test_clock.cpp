@@ -14,6 +14,7 @@ uint32_t TestClock::Milliseconds() {
 void TestClock::Sleep(uint32_t ms) {
   sleeps.push_back(ms);
   Advance(ms);
+  if (on_sleep) on_sleep(sleeps.size());
 }
 
 void TestClock::Advance(uint32_t ms) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/clock.h"
@@ -28,6 +29,9 @@ class TestClock final : public platform::Clock {
   uint32_t now() const { return now_; }
 
   std::vector<uint32_t> sleeps;  // every Sleep, in order
+  // Called after each Sleep with the number of sleeps so far (scripts events
+  // for loops that only sleep).
+  std::function<void(size_t)> on_sleep;
 
  private:
   uint32_t now_;
