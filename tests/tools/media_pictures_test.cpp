@@ -145,4 +145,21 @@ TEST(MediaPictures, ProducingAnEntryTwiceGivesTheSameBytes) {
   fs::remove_all(dir);
 }
 
+TEST(MediaPictures, AnEntryThatCannotBeWrittenFailsWithAMessageAndLeavesNothing) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / "tolmaric_media_blocked";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "Data") << "a file where the folder should be";
+  const Entry& e = media::manifest().front();
+  media::set_error("");
+  EXPECT_FALSE(e.produce((dir / e.path).string()));
+  EXPECT_FALSE(media::last_error().empty());
+  int files = 0;
+  for (auto& p : fs::recursive_directory_iterator(dir))
+    files += p.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 1) << "only the blocking file";
+  fs::remove_all(dir);
+}
+
 }  // namespace

@@ -588,22 +588,33 @@ Image boss(int type, const ObjectLook& o) {
         glow(img, cx + 14, cy - 14, 5, rgb(1, 0.3f, 0.1f, 1), 0.8f);
         break;
       }
-      case 105: {  // the roamer boss: a winged saucer, wings beating
-        float flap = 10 * std::sin(t);
+      case 105: {  // the roamer boss: a saucer on beating membrane wings
+        float flap = std::sin(t);
+        Material wing;
+        wing.bevel = 5;
+        wing.gloss = 0.5f;
+        for (int side : {-1, 1}) {
+          float wx = cx + side * 34, wy = cy - 6 - 6 * flap,
+                tilt = side * (0.35f + 0.25f * flap);
+          bevel(
+              img, 0, 0, w, h,
+              [=](float x, float y) {
+                rotate(x, y, wx, wy, -tilt);
+                return std::hypot((x - wx) / 26, (y - wy) / 11) * 11 - 11;
+              },
+              wing,
+              [=](float x, float y) {
+                rotate(x, y, wx, wy, -tilt);
+                float rib =
+                    std::fabs(std::fmod(x - wx + 100, 9.0f) - 4.5f) < 0.9f ? 0.6f : 1.0f;
+                return scale(
+                    mix(hex(0x2A8A9A), hex(0x70E0E8), clamp01((wy - y + 10) / 20)), rib);
+              });
+        }
         bevel(
             img, 0, 0, w, h,
-            [&](float x, float y) {
-              float wingL = sd_segment(x, y, cx - 15, cy, 8, cy - 14 + flap, 8);
-              float wingR = sd_segment(x, y, cx + 15, cy, w - 8.0f, cy - 14 + flap, 8);
-              float body = std::hypot((x - cx) / 1.4f, y - cy) - 24;
-              return std::min({wingL, wingR, body});
-            },
-            m,
-            [&](float x, float y) {
-              bool wing = std::fabs(x - cx) > 30;
-              return wing ? metal(x, y, 0, float(h), hex(0x40A0B0), 7)
-                          : metal(x, y, 0, float(h), hex(0xD04040), 8);
-            });
+            [&](float x, float y) { return std::hypot((x - cx) / 1.4f, y - cy) - 24; }, m,
+            [&](float x, float y) { return metal(x, y, 0, float(h), hex(0xD04040), 8); });
         Material dome;
         dome.bevel = 8;
         dome.base = hex(0x60C8FF);

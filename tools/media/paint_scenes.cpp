@@ -79,24 +79,49 @@ Rgba nebula(float x, float y, int n) {
 }
 
 Rgba puzzle_scene(float x, float y) {
-  // The finished picture: a golden sun over crystal spires and a temple.
-  Rgba sky = mix(hex(0x1A2A6A), hex(0xF0A050), clamp01((y - 100) / 300));
+  // The finished picture: a golden sun over the crystal spires of Quenat and
+  // the temple of Maya, the two campaigns meeting.
+  Rgba sky = mix(hex(0x101C50), hex(0xF0A050), clamp01((y - 110) / 300));
+  float star = hash2(static_cast<int>(x), static_cast<int>(y), 3) > 0.994f
+                   ? clamp01((260 - y) / 140)
+                   : 0;
+  sky = Rgba{clamp01(sky.r + star), clamp01(sky.g + star), clamp01(sky.b + star), 1};
   float sun = std::hypot(x - 385, y - 230);
-  Rgba c = mix(sky, hex(0xFFE890), smooth(95, 40, sun));
   float rays = 0.5f + 0.5f * std::sin(std::atan2(y - 230, x - 385) * 12);
-  c = mix(c, hex(0xFFD070), smooth(170, 95, sun) * rays * 0.35f);
-  // Crystal spires on the left, a stepped temple on the right.
-  for (int k = 0; k < 4; ++k) {
-    float sx = 250 + k * 35.0f, top = 250 + 30 * (k % 2);
-    float half = 18 * (y - top) / 200;
-    if (y > top && std::fabs(x - sx) < half)
-      c = mix(hex(0x70B0FF), hex(0xD8F0FF), x < sx ? 0.2f : 0.8f);
+  Rgba c = mix(sky, hex(0xFFD070), smooth(180, 90, sun) * rays * 0.4f);
+  c = mix(c, hex(0xFFF4C0), smooth(62, 48, sun));
+  // Distant hills.
+  float hill = 330 + 18 * fbm(x * 0.02f, 0.3f, 3, 5);
+  if (y > hill) c = mix(hex(0x5A4A70), hex(0x3A2A50), clamp01((y - hill) / 60));
+  // Crystal spires, each with a lit and a shaded face.
+  for (int k = 0; k < 5; ++k) {
+    float sx = 248 + k * 28.0f, top = 240 + 40 * hash2(k, 0, 9), base = 440;
+    float half = (14 + 4 * hash2(k, 1, 9)) * (y - top) / (base - top);
+    if (y > top && std::fabs(x - sx) < half) {
+      float u = (x - sx) / std::max(half, 0.5f);
+      Rgba face = u < 0 ? mix(hex(0x3A6AC0), hex(0x8AC0FF), (u + 1))
+                        : mix(hex(0xD8F0FF), hex(0x9AD0FF), u);
+      c = mix(face, hex(0xFFFFFF), smooth(top + 18, top, y) * 0.6f);
+    }
   }
-  float step = std::floor((y - 290) / 18);
-  if (y > 290 && std::fabs(x - 470) < 30 + step * 16)
-    c = mix(hex(0x8A5A2A), hex(0xC89050), std::fmod(step, 2.0f) * 0.5f + 0.3f);
-  float ground = smooth(400, 430, y);
-  c = mix(c, hex(0x2A5A2A), ground);
+  // The stepped temple with its shrine.
+  float step = std::floor((y - 300) / 17);
+  float reach = 26 + step * 14;
+  if (y > 300 && std::fabs(x - 475) < reach) {
+    float in_step = std::fmod(y - 300, 17.0f);
+    Rgba stone = mix(hex(0xB07A40), hex(0x7A4A22), (x - 475 + reach) / (2 * reach));
+    c = in_step < 3 ? mix(stone, hex(0xF0C080), 0.6f) : stone;
+    if (std::fabs(x - 475) < 6 && in_step > 5 && step >= 5)
+      c = hex(0x2A180C);  // the stair
+  }
+  if (y > 270 && y <= 300 && std::fabs(x - 475) < 18) {
+    c = std::fabs(x - 475) < 6 && y > 282 ? hex(0x2A180C) : hex(0xC89050);
+  }
+  // Jungle ground.
+  float ground = 425 + 8 * fbm(x * 0.05f, 1.7f, 3, 6);
+  if (y > ground)
+    c = mix(hex(0x3A8A2A), hex(0x143A10),
+            clamp01((y - ground) / 40) * 0.6f + 0.4f * fbm(x * 0.1f, y * 0.1f, 2, 7));
   return c;
 }
 
