@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -204,6 +208,31 @@ TEST(ScriptTokenizer, TokenAsHexFollowsTheFontDigitRule) {
     tokenizer.NextToken();
     EXPECT_EQ(tokenizer.TokenAsHex(), c.value) << c.text;
   }
+}
+
+// Script text and file names reach the log as text, never as a format.
+TEST(ScriptTokenizer, ReportErrorWritesOneLogLinePerCall) {
+  test_support::ScratchFolder scratch;
+  std::string log_path = scratch.Make("tokenizer.log");
+  Engine* engine = CreateEngine(EngineInterfaceVersion);
+  engine->State_SetString(EngineState::LogFile, log_path.c_str());
+  {
+    ScriptTokenizer tokenizer("menu%d.res", "Texture\n  %s%n%x");
+    tokenizer.NextToken();
+    tokenizer.NextToken();
+    tokenizer.ReportError("unexpected ", " after a keyword");
+    tokenizer.NextToken();
+    tokenizer.ReportError("", nullptr);
+  }
+  engine->State_SetString(EngineState::LogFile, "");
+  engine->Release();
+
+  std::ifstream log(log_path);
+  std::stringstream text;
+  text << log.rdbuf();
+  EXPECT_EQ(text.str(),
+            "menu%d.res, line 2: unexpected '%s%n%x' after a keyword\n"
+            "menu%d.res, line 2: '<EOF>'\n");
 }
 
 }  // namespace
