@@ -1,0 +1,83 @@
+// Feeds mutated particle presets (odd floats, raw bit patterns, short files)
+// to the preset reader and runs a system on each: start, moves, updates with
+// and without a step rate, drawing. A fixed-seed loop: every run tries the
+// same inputs. Memory faults show through the sanitizers; the loop checks
+// that a short file is refused and that the particle count stays in 0..500.
+// Usage: fuzz_preset_reader [iterations]
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine/toolkit/particle_preset.h"
+#include "engine/toolkit/particle_system.h"
+#include "engine/toolkit/sprite.h"
+#include "tests/fuzz/toolkit_mutator.h"
+#include "tests/support/engine_harness.h"
+
+namespace {
+
+std::vector<unsigned char> SaneSeed() {
+  std::vector<unsigned char> seed(128, 0);
+  const int32_t emission = 200;
+  const float fields[] = {0.3f, 0.1f, 0.5f, 0, 1, 0};  // lifetime .. spread, relative
+  std::memcpy(&seed[4], &emission, 4);
+  std::memcpy(&seed[8], fields, sizeof fields);
+  const float speed_max = 2, size_start = 1, alpha = 1;
+  std::memcpy(&seed[36], &speed_max, 4);
+  std::memcpy(&seed[64], &size_start, 4);
+  std::memcpy(&seed[100], &alpha, 4);
+  return seed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int iterations = argc > 1 ? std::atoi(argv[1]) : 600;
+  test_support::EngineHarness harness;
+  if (!harness.Initiate()) {
+    std::fprintf(stderr, "no engine\n");
+    return 1;
+  }
+  Sprite sprite(0, 0, 0, 8, 8);
+  const std::vector<unsigned char> seed = SaneSeed();
+  const float specials[] = {0.0f, -1.0f, 1e30f, -1e30f, NAN, INFINITY, 1e-30f, 500.0f};
+
+  toolkit_fuzz::Mutator m(0x5EED0004);
+  for (int i = 0; i < iterations; ++i) {
+    std::vector<unsigned char> bytes = seed;
+    for (int k = 0, n = 1 + static_cast<int>(m.Below(6)); k < n; ++k) {
+      size_t at = m.Below(32) * 4;
+      if (m.Below(4) == 0) {
+        uint32_t raw = m.Next();
+        std::memcpy(&bytes[at], &raw, 4);
+      } else {
+        float value =
+            m.Below(2) ? specials[m.Below(8)] : static_cast<float>(m.Next() % 2000) / 100;
+        std::memcpy(&bytes[at], &value, 4);
+      }
+    }
+    size_t size = m.Below(10) == 0 ? m.Below(128) : 128;
+    ParticlePreset preset;
+    preset.sprite = &sprite;
+    if (ReadParticlePreset(bytes.data(), size, &preset) != (size >= 128)) {
+      std::fprintf(stderr, "iteration %d: %zu bytes read wrongly\n", i, size);
+      return 1;
+    }
+    ParticleSystem system(preset, i % 5 ? 50.0f : 0.0f);
+    system.StartAt(400, 300);
+    harness.engine->Gfx_BeginScene();
+    for (int step = 0; step < 12; ++step) {
+      system.MoveTo(400 + static_cast<float>(step) * 7, 300, step % 4 == 0);
+      system.Update(step % 3 ? 0.02f : 0.05f);
+      if (system.LiveCount() < 0 || system.LiveCount() > ParticleSystem::kMaxParticles) {
+        std::fprintf(stderr, "iteration %d: %d particles\n", i, system.LiveCount());
+        return 1;
+      }
+      system.Render();
+    }
+    harness.engine->Gfx_EndScene();
+  }
+  return 0;
+}
