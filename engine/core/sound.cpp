@@ -3,6 +3,7 @@
 // sound card opens it runs on its no-sound device, and the effect and stream
 // loaders hand out the placeholder 1 so that loading code runs unchanged.
 // Every operation does nothing while the layer is not loaded.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine_impl.h"
@@ -49,6 +50,11 @@ bool BindAll(const platform::DynamicLibrary& l, AudioFunctions* a) {
          Bind(l, "Audio_ChannelSetPosition", &a->ChannelSetPosition) &&
          Bind(l, "Audio_ChannelSeconds2Bytes", &a->ChannelSeconds2Bytes) &&
          Bind(l, "Audio_ChannelBytes2Seconds", &a->ChannelBytes2Seconds);
+}
+
+// Volumes outside 0-100 are held to the nearer end.
+uint32_t GlobalVolume(int volume) {
+  return static_cast<uint32_t>(std::clamp(volume, 0, 100));
 }
 
 int ScaledFrequency(uint32_t freq, float pitch) {
@@ -111,7 +117,7 @@ void EngineImpl::ApplyEffectVolume() {
 
 void EngineImpl::ApplyMusicVolume() {
   if (sound.Loaded())
-    sound.audio.SetConfig(AUDIO_CONFIG_MUSIC_VOLUME, static_cast<uint32_t>(music_volume));
+    sound.audio.SetConfig(AUDIO_CONFIG_MUSIC_VOLUME, GlobalVolume(music_volume));
 }
 
 EffectHandle EngineImpl::Effect_Load(const char* filename, uint32_t size) {

@@ -277,7 +277,7 @@ TEST_F(EngineSound, EffectVolumeLeavesStreamsAloneAndMusicVolumeOnlyMusic) {
   ASSERT_GT(stream, 1u);
   ASSERT_GT(music, 1u);
 
-  engine->effect_volume = 0;
+  engine->effect_volume = -5;  // below the range: silent, not loud
   engine->ApplyEffectVolume();
   engine->Effect_Play(effect);
   EXPECT_EQ(Peak(RenderLeft(4410)), 0.0);
