@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -24,8 +24,8 @@ TEST(Matrix, ProductsApplyLeftFactorFirst) {
 }
 
 TEST(Matrix, RotationZTurnsXTowardsY) {
-  ExpectPoint(Matrix4::RotationZ(static_cast<float>(M_PI / 2)), 1, 0, 0, 1);
-  ExpectPoint(Matrix4::RotationZ(static_cast<float>(M_PI)), 1, 2, -1, -2);
+  ExpectPoint(Matrix4::RotationZ(std::numbers::pi_v<float> / 2), 1, 0, 0, 1);
+  ExpectPoint(Matrix4::RotationZ(std::numbers::pi_v<float>), 1, 2, -1, -2);
 }
 
 TEST(Matrix, OrthoOffCenterMapsTheBoxOntoTheUnitCube) {
