@@ -111,8 +111,7 @@ void EngineImpl::DoneSound() {
 
 void EngineImpl::ApplyEffectVolume() {
   if (sound.Loaded())
-    sound.audio.SetConfig(AUDIO_CONFIG_SAMPLE_VOLUME,
-                          static_cast<uint32_t>(effect_volume));
+    sound.audio.SetConfig(AUDIO_CONFIG_SAMPLE_VOLUME, GlobalVolume(effect_volume));
 }
 
 void EngineImpl::ApplyMusicVolume() {
