@@ -114,7 +114,8 @@ TEST(MediaPictures, ObjectPicturesFollowTheLoadersNamingRule) {
 
 TEST(MediaPictures, ProducingAnEntryTwiceGivesTheSameBytes) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / "tolmaric_media_repeat";
+  // Beside the media set of this build, so parallel builds never share it.
+  fs::path dir = fs::current_path() / "media_repeat_test";
   fs::remove_all(dir);
   auto read = [](const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -147,7 +148,7 @@ TEST(MediaPictures, ProducingAnEntryTwiceGivesTheSameBytes) {
 
 TEST(MediaPictures, AnEntryThatCannotBeWrittenFailsWithAMessageAndLeavesNothing) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / "tolmaric_media_blocked";
+  fs::path dir = fs::current_path() / "media_blocked_test";
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::ofstream(dir / "Data") << "a file where the folder should be";
