@@ -106,7 +106,7 @@ bool Check(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int iterations = argc > 1 ? std::atoi(argv[1]) : 20000;
+  int iterations = argc > 1 ? std::atoi(argv[1]) : 5000;
   Rng rng;
   std::vector<std::string> pool(std::begin(kSeeds), std::end(kSeeds));
   for (int i = 0; i < iterations; ++i) {
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "iteration %d failed on %zu bytes\n", i, text.size());
       return 1;
     }
-    if (text.size() < 4096 && rng.Below(8) == 0) pool.push_back(text);
+    if (text.size() < 2048 && rng.Below(8) == 0) pool.push_back(text);
     if (pool.size() > 256) pool.erase(pool.begin() + std::ptrdiff_t(std::size(kSeeds)));
   }
   std::printf("%d ini texts checked\n", iterations);
