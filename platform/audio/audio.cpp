@@ -19,6 +19,7 @@
 
 #include "platform/audio/source.h"
 #include "platform/audio/voice.h"
+#include "platform/files.h"
 
 namespace audio {
 namespace {
@@ -178,22 +179,29 @@ bool FreeStream(Layer& s, uint32_t handle, VoiceKind kind) {
   return true;
 }
 
+// A file name as the data spell it may differ in case from the file on
+// disk: it is looked up again without regard to case, folder by folder.
+std::string OnDisk(const char* name) {
+  std::string resolved;
+  return platform::ResolvePath(name, &resolved) ? resolved : std::string(name);
+}
+
 SoundBytes BytesOf(int mem, const void* file, uint64_t offset, uint64_t length) {
   SoundBytes b;
   if (mem) {
     b.data = static_cast<const uint8_t*>(file) + offset;
     b.size = length;
   } else {
-    b.path = static_cast<const char*>(file);
+    b.path = OnDisk(static_cast<const char*>(file));
     b.offset = offset;
     b.length = length;
   }
   return b;
 }
 
-bool ReadFileBytes(const char* path, uint64_t offset, uint64_t length,
+bool ReadFileBytes(const char* name, uint64_t offset, uint64_t length,
                    std::vector<uint8_t>* out) {
-  std::FILE* f = std::fopen(path, "rb");
+  std::FILE* f = std::fopen(OnDisk(name).c_str(), "rb");
   if (!f) return false;
   bool ok = std::fseek(f, 0, SEEK_END) == 0;
   long end = ok ? std::ftell(f) : -1;

@@ -361,7 +361,9 @@ TEST_F(AudioLayer, StreamsAndMusicPlayFromFiles) {
   };
   write(wav, test_sounds::Wav(Ramp(4410), 1, kRate));
   write(mod, test_sounds::TrackerModule(4));
-  uint32_t stream = Audio_StreamCreateFile(0, wav.c_str(), 0, 0, 0x80);
+  // The name may differ in case from the file's, as in the game's data.
+  std::string other_case = folder.path() + "Music/TRACK.wav";
+  uint32_t stream = Audio_StreamCreateFile(0, other_case.c_str(), 0, 0, 0x80);
   ASSERT_NE(stream, 0u);
   Audio_ChannelSetFlags(stream, AUDIO_LOOP);
   Audio_ChannelPlay(stream, 1);
@@ -371,7 +373,8 @@ TEST_F(AudioLayer, StreamsAndMusicPlayFromFiles) {
   EXPECT_EQ(
       Audio_StreamCreateFile(0, (folder.path() + "missing.ogg").c_str(), 0, 0, 0x80), 0u);
 
-  uint32_t music = Audio_MusicLoad(0, mod.c_str(), 0, 0, 0, 0);
+  uint32_t music =
+      Audio_MusicLoad(0, (folder.path() + "music/Tune.MOD").c_str(), 0, 0, 0, 0);
   ASSERT_NE(music, 0u);
   // Four rows at six ticks of 20 ms: 0.48 s, then the song ends.
   EXPECT_NEAR(Audio_ChannelBytes2Seconds(music, Audio_ChannelGetLength(music)), 0.48,
