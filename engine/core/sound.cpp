@@ -11,6 +11,7 @@
 namespace {
 
 constexpr uint32_t kSampleTakeover = AUDIO_SAMPLE_OVERVOL;
+// The flags music is loaded with; the layer ignores bits it has no use for.
 constexpr uint32_t kMusicFlags = 0x28000;
 constexpr int kPlaybacksPerEffect = 4;
 constexpr StreamHandle kPlaceholder = 1;
