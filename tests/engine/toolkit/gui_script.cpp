@@ -101,14 +101,20 @@ bool ScriptedFrame() {
 
 }  // namespace
 
-HeadlessEngine::HeadlessEngine() {
+HeadlessEngine::HeadlessEngine(bool real_window) {
   platform::UseClock(&TestClock);
-  platform::UseWindowBackend(platform::WindowBackend::Scripted);
-  platform::UseGraphicsFactory([this]() {
-    auto recording = std::make_unique<platform::RecordingGraphicsDevice>();
-    device = recording.get();
-    return std::unique_ptr<platform::GraphicsDevice>(std::move(recording));
-  });
+  if (real_window) {
+    platform::UseWindowBackend(platform::WindowBackend::Sdl);
+    platform::UseGraphicsFactory(nullptr);
+    platform::UseGraphicsBackend(platform::GraphicsBackend::OpenGL);
+  } else {
+    platform::UseWindowBackend(platform::WindowBackend::Scripted);
+    platform::UseGraphicsFactory([this]() {
+      auto recording = std::make_unique<platform::RecordingGraphicsDevice>();
+      device = recording.get();
+      return std::unique_ptr<platform::GraphicsDevice>(std::move(recording));
+    });
+  }
   platform::ClearPushedEvents();
   Sent = WindowInput{};
 

@@ -34,14 +34,17 @@ struct Input {
 std::vector<int> RunFrames(GuiManager& gui, const std::vector<Input>& frames,
                            const std::function<void(int)>& before_update = nullptr);
 
-// A headless engine for one test: scripted window, recording graphics.
+// A headless engine for one test: scripted window, recording graphics; or,
+// with real_window, the SDL window and the OpenGL device (under the offscreen
+// video driver in the test runs).
 class HeadlessEngine {
  public:
-  HeadlessEngine();
+  explicit HeadlessEngine(bool real_window = false);
   ~HeadlessEngine();
   bool ok() const { return ok_; }
   Engine* engine = nullptr;
-  platform::RecordingGraphicsDevice* device = nullptr;  // owned by the engine
+  // Owned by the engine; null with the real window.
+  platform::RecordingGraphicsDevice* device = nullptr;
 
  private:
   bool ok_ = false;
