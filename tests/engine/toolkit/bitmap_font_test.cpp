@@ -216,6 +216,20 @@ TEST_F(BitmapFontTest, BitmapLinesSwitchTexturesOrEndTheFile) {
   EXPECT_EQ(q[1].tex, two.GetTexture());
   EXPECT_FLOAT_EQ(q[1].v[0].tu, 10.0f / 128);
 
+  // A texture no glyph uses yet is freed when the next Bitmap line replaces
+  // it; one that glyphs draw with lives as long as the font.
+  auto& live = rec_.harness().impl->textures.textures;
+  size_t before = live.size();
+  {
+    BitmapFont unused_first(
+        Font("Bitmap = other.png\nChar = \"A\", 0, 0, 10, 20, 1, 2\n").c_str());
+    EXPECT_EQ(live.size(), before + 1);
+    BitmapFont used_first(
+        Font("Char = \"A\", 0, 0, 10, 20, 1, 2\nBitmap = other.png\n").c_str());
+    EXPECT_EQ(live.size(), before + 3);
+  }
+  EXPECT_EQ(live.size(), before);
+
   // A texture that cannot be loaded stops reading; earlier glyphs stay.
   BitmapFont cut(Font("Char = \"A\", 0, 0, 10, 20, 1, 2\n"
                       "Bitmap = missing.png\n"
