@@ -115,22 +115,29 @@ struct Loop {
 
 void note(Loop& out, size_t start, float seconds, float hz, Wave w, float vol, float pan,
           float attack, float decay, float cutoff, float vibrato = 0) {
-  size_t n =
-      static_cast<size_t>(seconds * kRate) + static_cast<size_t>(decay * 4 * kRate);
+  const size_t held = static_cast<size_t>(seconds * kRate);
+  const size_t n = held + static_cast<size_t>(decay * 4 * kRate);
+  const size_t rise = std::max<size_t>(1, static_cast<size_t>(attack * kRate));
+  // Exponential decay while held, a faster one after the release.
+  const float hold_k = std::exp(-1.0f / (decay * 6 * kRate));
+  const float release_k = std::exp(-1.0f / (decay * kRate));
   double phase = 0, phase2 = 0.25;
-  LowPass lp;
+  LowPass lp(cutoff, kRate);
+  float env = 1;
   for (size_t i = 0; i < n; ++i) {
-    float t = static_cast<float>(i) / kRate;
-    float env = t < seconds ? envelope(t, attack, decay * 6)
-                            : envelope(seconds, attack, decay * 6) *
-                                  std::exp(-(t - seconds) / decay);
-    if (env < 0.0005f && t > seconds) break;
-    float f = hz * (1 + vibrato * std::sin(t * 33.0f) * std::min(1.0f, t * 2));
+    float shape = i < rise ? static_cast<float>(i) / rise : 1.0f;
+    if (i >= rise) env *= i < held ? hold_k : release_k;
+    if (env < 0.0005f) break;
+    float f = hz;
+    if (vibrato > 0) {
+      float t = static_cast<float>(i) / kRate;
+      f *= 1 + vibrato * std::sin(t * 33.0f) * std::min(1.0f, t * 2);
+    }
     phase += f / kRate;
     phase2 += f * 1.004f / kRate;  // a slightly detuned twin for width
     float v =
         0.5f * (wave(w, static_cast<float>(phase)) + wave(w, static_cast<float>(phase2)));
-    out.add(start + i, lp.run(v, cutoff, kRate) * env * vol, pan);
+    out.add(start + i, lp.run(v) * env * shape * vol, pan);
   }
 }
 
@@ -156,11 +163,11 @@ void kick(Loop& out, size_t start, float vol) {
 
 void snare(Loop& out, size_t start, float vol, uint32_t seed) {
   Noise noise(seed);
-  LowPass lp;
+  LowPass lp(1500, kRate);
   for (size_t i = 0; i < static_cast<size_t>(0.25f * kRate); ++i) {
     float t = static_cast<float>(i) / kRate;
     float w = noise.white();
-    float bright = w - lp.run(w, 1500, kRate);
+    float bright = w - lp.run(w);
     float body = std::sin(6.2831853f * 190 * t) * std::exp(-t * 25);
     out.add(start + i, (bright * std::exp(-t * 16) * 0.8f + body * 0.5f) * vol, 0.1f);
   }
@@ -168,11 +175,11 @@ void snare(Loop& out, size_t start, float vol, uint32_t seed) {
 
 void hat(Loop& out, size_t start, float vol, uint32_t seed, float pan) {
   Noise noise(seed);
-  LowPass lp;
+  LowPass lp(7000, kRate);
   for (size_t i = 0; i < static_cast<size_t>(0.06f * kRate); ++i) {
     float t = static_cast<float>(i) / kRate;
     float w = noise.white();
-    out.add(start + i, (w - lp.run(w, 7000, kRate)) * std::exp(-t * 60) * vol, pan);
+    out.add(start + i, (w - lp.run(w)) * std::exp(-t * 60) * vol, pan);
   }
 }
 

@@ -46,9 +46,16 @@ class Noise {
   uint32_t s_;
 };
 
-// One-pole low-pass; cutoff in Hz.
+// One-pole low-pass; cutoff in Hz, either fixed at construction or given per
+// sample for a sweep.
 class LowPass {
  public:
+  LowPass() = default;
+  LowPass(float cutoff, int rate) : a_(1 - std::exp(-6.2831853f * cutoff / rate)) {}
+  float run(float x) {
+    y_ += a_ * (x - y_);
+    return y_;
+  }
   float run(float x, float cutoff, int rate) {
     float a = 1 - std::exp(-6.2831853f * cutoff / rate);
     y_ += a * (x - y_);
@@ -56,6 +63,7 @@ class LowPass {
   }
 
  private:
+  float a_ = 1;
   float y_ = 0;
 };
 
