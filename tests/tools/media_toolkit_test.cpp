@@ -1,0 +1,87 @@
+// The generated fonts and presets as the game uses them: loaded and measured
+// with the toolkit's BitmapFont, run with the toolkit's ParticleSystem.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "engine/toolkit/bitmap_font.h"
+#include "engine/toolkit/particle_system.h"
+#include "engine/toolkit/sprite.h"
+#include "tests/support/engine_harness.h"
+
+namespace {
+
+std::string preset_path(int n) {
+  char path[40];
+  std::snprintf(path, sizeof path, "Data/particles/pl%02d.psi", n);
+  return path;
+}
+
+TEST(MediaToolkit, PresetsThatRulesWaitOnFinishAndTrailsKeepGoing) {
+  test_support::EngineHarness h;
+  ASSERT_NE(h.engine, nullptr);
+  h.engine->Random_SetSeed(7);
+  Sprite sprite(0, 0, 0, 32, 32);
+  const int finite[] = {3, 10, 24, 25, 26, 31, 32, 33, 34, 36, 37, 38, 47, 48};
+  for (int n : finite) {
+    SCOPED_TRACE(n);
+    ParticleSystem system(preset_path(n).c_str(), &sprite, 50);
+    system.StartAt(400, 300);
+    int most = 0, steps = 0;
+    while (steps < 50 * 10 && !(system.EmitterAge() == ParticleSystem::kStopped &&
+                                system.LiveCount() == 0)) {
+      system.Update(0.02f);
+      most = std::max(most, system.LiveCount());
+      ++steps;
+    }
+    EXPECT_GT(most, 0) << "never showed a particle";
+    EXPECT_LT(steps, 50 * 10) << "still running after ten seconds";
+    if (n == 34) {
+      // The black hole fades in and out with this count: visible, below 255.
+      EXPECT_GT(most, 100);
+      EXPECT_LT(most, 255);
+    }
+  }
+  const int endless[] = {13, 27, 28, 29, 30, 35, 43, 44, 45};
+  for (int n : endless) {
+    SCOPED_TRACE(n);
+    ParticleSystem system(preset_path(n).c_str(), &sprite, 50);
+    system.StartAt(400, 300);
+    for (int i = 0; i < 50 * 5; ++i) system.Update(0.02f);
+    EXPECT_NE(system.EmitterAge(), ParticleSystem::kStopped);
+    EXPECT_GT(system.LiveCount(), 0);
+  }
+}
+
+TEST(MediaToolkit, FontsLoadAndMeasureTheirLanguagesWithoutFallingBack) {
+  test_support::EngineHarness h;
+  ASSERT_TRUE(h.Initiate());
+  // Latin texts in Windows-1252, Russian in Windows-1251 ("Привет, мир").
+  const std::string latin =
+      "\xC4rger \xF1"
+      "and\xFA \x9C"
+      "uvre \xE7"
+      "a";
+  const std::string russian = "\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0";
+  for (int set = 0; set < 2; ++set)
+    for (int n = 1; n <= 5; ++n) {
+      std::string path = std::string(set ? "Data/fonts_ru/font" : "Data/font") +
+                         std::to_string(n) + ".fnt";
+      SCOPED_TRACE(path);
+      BitmapFont font(path.c_str());
+      EXPECT_GT(font.GetHeight(), 10);
+      EXPECT_GT(font.GetStringWidth("W"), font.GetStringWidth("i"));
+      const std::string& sample = set ? russian : latin;
+      std::string fallback = sample;
+      for (char& c : fallback)
+        if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+      EXPECT_GT(font.GetStringWidth(sample.c_str()), 0);
+      EXPECT_NE(font.GetStringWidth(sample.c_str()),
+                font.GetStringWidth(fallback.c_str()))
+          << "the special letters fell back to '?'";
+    }
+}
+
+}  // namespace
