@@ -10,6 +10,7 @@
 #include "engine/toolkit/particle_system.h"
 #include "engine/toolkit/sprite.h"
 #include "tests/support/engine_harness.h"
+#include "tools/media/manifest.h"
 
 namespace {
 
@@ -82,6 +83,23 @@ TEST(MediaToolkit, FontsLoadAndMeasureTheirLanguagesWithoutFallingBack) {
                 font.GetStringWidth(fallback.c_str()))
           << "the special letters fell back to '?'";
     }
+}
+
+TEST(MediaToolkit, EveryPictureLoadsAsATextureWhoseSurfaceHoldsItsStripInOneRow) {
+  test_support::EngineHarness h;
+  ASSERT_TRUE(h.Initiate());
+  for (const media::Entry& e : media::manifest()) {
+    if (e.format != media::Format::Png && e.format != media::Format::Jpeg) continue;
+    SCOPED_TRACE(e.path);
+    TextureHandle tex = h.engine->Texture_Load(e.path.c_str());
+    ASSERT_NE(tex, 0u);
+    EXPECT_EQ(h.engine->Texture_GetWidth(tex, true), e.width);
+    EXPECT_EQ(h.engine->Texture_GetHeight(tex, true), e.height);
+    // Animation lays frames along the surface's width before it wraps.
+    int surface = h.engine->Texture_GetWidth(tex);
+    EXPECT_GE(surface / e.frame_width, e.frames);
+    h.engine->Texture_Free(tex);
+  }
 }
 
 }  // namespace
