@@ -69,8 +69,8 @@ void PngIgnoreWarning(png_structp, png_const_charp) {}
 // Reads the header and asks libpng for 8-bit B, G, R, A bytes whatever the
 // colour type, depth or interlacing. Gamma chunks are ignored on purpose: the
 // stored values are the picture.
-bool PngReadHeader(png_structp png, png_infop info, int max_side, png_uint_32* width,
-                   png_uint_32* height) {
+bool PngReadHeader(png_structp png, png_infop info, size_t file_size, int max_side,
+                   png_uint_32* width, png_uint_32* height) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_user_limits(png, static_cast<png_uint_32>(max_side),
                       static_cast<png_uint_32>(max_side));
@@ -78,6 +78,10 @@ bool PngReadHeader(png_structp png, png_infop info, int max_side, png_uint_32* w
   *width = png_get_image_width(png, info);
   *height = png_get_image_height(png, info);
   if (!SizeAllowed(*width, *height, max_side)) return false;
+  // Deflate shrinks data at most 1032 to 1: a file too small to hold its
+  // rows is refused before its pixels are allocated.
+  const uint64_t raw_rows = uint64_t{*height} * (png_get_rowbytes(png, info) + 1);
+  if (raw_rows > uint64_t{file_size} * 1032) return false;
   const int color_type = png_get_color_type(png, info);
   png_set_expand(png);  // palette, grey below 8 bits and tRNS to 8-bit channels
   png_set_scale_16(png);
@@ -119,7 +123,7 @@ bool DecodePng(const uint8_t* data, size_t size, int max_side, Image* out) {
   PngSource src{data, size, 0};
   png_set_read_fn(png, &src, PngReadData);
   png_uint_32 width = 0, height = 0;
-  if (!PngReadHeader(png, info, max_side, &width, &height)) return false;
+  if (!PngReadHeader(png, info, size, max_side, &width, &height)) return false;
 
   Allocate(out, static_cast<int>(width), static_cast<int>(height));
   std::vector<png_bytep> rows(height);
