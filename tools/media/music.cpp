@@ -189,13 +189,20 @@ Loop compose(const Track& tr) {
   const size_t bar_n = beat_n * 4;
   Loop out(bar_n * static_cast<size_t>(tr.bars));
   Rng rng(static_cast<uint32_t>(tr.seed));
-  // A two-bar motif, varied per section, keeps the melody recognisable.
-  std::vector<int> motif(8);
-  for (int& m : motif) m = rng.range(0, 4);
+  // Two two-bar motifs (the B section has its own) with their rhythms:
+  // 0 a quarter note, 1 two eighths, 2 a rest.
+  std::vector<int> motif_a(8), motif_b(8), rhythm_a(8), rhythm_b(8);
+  for (int& m : motif_a) m = rng.range(0, 4);
+  for (int& m : motif_b) m = rng.range(1, 5);
+  for (int& r : rhythm_a) r = rng.range(0, 5) < 4 ? 0 : 1;
+  for (int& r : rhythm_b) r = rng.range(0, 5) < 3 ? 0 : (rng.range(0, 1) ? 1 : 2);
+  rhythm_a[0] = rhythm_b[0] = 0;
   for (int bar = 0; bar < tr.bars; ++bar) {
-    const auto& chord = tr.chords[static_cast<size_t>(bar) % tr.chords.size()];
-    size_t b0 = static_cast<size_t>(bar) * bar_n;
     int section = (bar / 8) % 4;  // A A' B A
+    // The B section moves the progression on by half its length.
+    size_t shift = section == 2 ? tr.chords.size() / 2 : 0;
+    const auto& chord = tr.chords[(static_cast<size_t>(bar) + shift) % tr.chords.size()];
+    size_t b0 = static_cast<size_t>(bar) * bar_n;
     bool intro = bar < 2;
     // Pad: the chord held for the bar.
     for (int k = 0; k < 3; ++k)
@@ -216,20 +223,28 @@ Loop compose(const Track& tr) {
         note(out, b0 + s * beat_n / 4, beat * 0.2f, midi_hz(tr.root + tone_),
              Wave::Square, 0.05f * tr.arp, (s % 2) ? 0.4f : -0.4f, 0.002f, 0.05f, 3500);
       }
-    // Lead: the motif over the chord, rests in the B section's second half.
-    if (!intro && !(section == 2 && bar % 2 == 1)) {
+    // Lead: the section's motif over the chord; A' lifts its phrase ends.
+    if (!intro) {
+      const std::vector<int>& motif = section == 2 ? motif_b : motif_a;
+      const std::vector<int>& rhythm = section == 2 ? rhythm_b : rhythm_a;
       for (int k = 0; k < 4; ++k) {
-        int idx = (bar % 2) * 4 + k;
-        int deg = motif[static_cast<size_t>(idx)] +
-                  (section == 1 ? (k == 3 ? 1 : 0) : 0) + (section == 2 ? 2 : 0);
-        int pitch = tr.root + 24 + chord[static_cast<size_t>(deg) % 3] + 12 * (deg / 3);
-        size_t at = b0 + k * beat_n;
-        if (tr.marimba > 0) {
-          struck(out, at, midi_hz(pitch), 0.22f, 0.2f);
-          struck(out, at + beat_n / 2, midi_hz(pitch + (k % 2 ? 7 : 12)), 0.12f, -0.3f);
-        } else {
-          note(out, at, beat * 0.85f, midi_hz(pitch), tr.lead, 0.11f, 0.15f, 0.01f, 0.25f,
-               2600, 0.004f);
+        size_t idx = static_cast<size_t>((bar % 2) * 4 + k);
+        if (rhythm[idx] == 2) continue;
+        int deg = motif[idx] + (section == 1 && k == 3 ? 1 : 0);
+        for (int half = 0; half < (rhythm[idx] == 1 ? 2 : 1); ++half) {
+          int d = deg + half;
+          int pitch = tr.root + 24 + chord[static_cast<size_t>(d) % 3] + 12 * (d / 3);
+          size_t at = b0 + k * beat_n + static_cast<size_t>(half) * beat_n / 2;
+          float len = rhythm[idx] == 1 ? beat * 0.42f : beat * 0.85f;
+          if (tr.marimba > 0) {
+            struck(out, at, midi_hz(pitch), 0.22f, 0.2f);
+            if (rhythm[idx] == 0)
+              struck(out, at + beat_n / 2, midi_hz(pitch + (k % 2 ? 7 : 12)), 0.12f,
+                     -0.3f);
+          } else {
+            note(out, at, len, midi_hz(pitch), tr.lead, 0.11f, 0.15f, 0.01f, 0.25f, 2600,
+                 0.004f);
+          }
         }
       }
     }
@@ -244,6 +259,11 @@ Loop compose(const Track& tr) {
           hat(out, at + h * beat_n / 2, 0.12f * tr.drums,
               static_cast<uint32_t>(bar * 8 + b * 2 + h), 0.3f);
       }
+      // A fill that closes every eight-bar phrase.
+      if (bar % 8 == 7)
+        for (int s16 = 8; s16 < 16; ++s16)
+          snare(out, b0 + static_cast<size_t>(s16) * beat_n / 4,
+                0.08f * tr.drums * (s16 - 6) / 4, static_cast<uint32_t>(bar * 16 + s16));
     }
   }
   return out;
