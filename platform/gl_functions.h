@@ -33,6 +33,8 @@ namespace platform {
   X(PFNGLBINDBUFFERPROC, BindBuffer)                           \
   X(PFNGLBUFFERDATAPROC, BufferData)                           \
   X(PFNGLBUFFERSUBDATAPROC, BufferSubData)                     \
+  X(PFNGLMAPBUFFERRANGEPROC, MapBufferRange)                   \
+  X(PFNGLUNMAPBUFFERPROC, UnmapBuffer)                         \
   X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                 \
   X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)           \
   X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                 \
@@ -40,6 +42,8 @@ namespace platform {
   X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)         \
   X(PFNGLDRAWARRAYSPROC, DrawArrays)                           \
   X(PFNGLDRAWELEMENTSPROC, DrawElements)                       \
+  X(PFNGLDRAWELEMENTSBASEVERTEXPROC, DrawElementsBaseVertex)   \
+  X(PFNGLFINISHPROC, Finish)                                   \
   X(PFNGLCREATESHADERPROC, CreateShader)                       \
   X(PFNGLDELETESHADERPROC, DeleteShader)                       \
   X(PFNGLSHADERSOURCEPROC, ShaderSource)                       \

@@ -29,6 +29,8 @@ namespace platform {
 namespace {
 
 constexpr int kMaxQuads = kMaxBatchVertices / 4;
+// Vertices of the streaming buffer: many batches before it starts again.
+constexpr int kRingVertices = kMaxBatchVertices * 64;
 
 const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 position;
@@ -192,6 +194,7 @@ class OpenGLDevice final : public GraphicsDevice {
 
   bool Reset(const PresentParams& params) override {
     if (!created_) return false;
+    MakeCurrent();
     params_ = params;
     DestroyBackBuffer();
     if (!CreateBackBuffer()) return false;
@@ -209,19 +212,23 @@ class OpenGLDevice final : public GraphicsDevice {
   bool IsLost() override { return false; }
   int MaxTextureSize() override { return max_texture_size_; }
 
-  void BeginScene() override {}
+  void BeginScene() override { MakeCurrent(); }
   void EndScene() override {}
 
   void Present() override {
     if (!created_) return;
+    MakeCurrent();
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
     FrameRect r = LetterboxRect(params_.width, params_.height, dw, dh);
     gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, back_framebuffer_);
     gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     gl_.Viewport(0, 0, dw, dh);
-    gl_.ClearColor(0, 0, 0, 1);
-    gl_.Clear(GL_COLOR_BUFFER_BIT);
+    if (r.width != dw || r.height != dh) {
+      // Black bars where the frame does not reach.
+      gl_.ClearColor(0, 0, 0, 1);
+      gl_.Clear(GL_COLOR_BUFFER_BIT);
+    }
     int bottom = dh - (r.y + r.height);
     bool scaled = r.width != params_.width || r.height != params_.height;
     // Row 0 of the back buffer is the top: blit it to the top of the window.
@@ -236,6 +243,7 @@ class OpenGLDevice final : public GraphicsDevice {
 
   void Clear(uint32_t argb, bool clear_depth) override {
     if (!created_) return;
+    MakeCurrent();
     ClearBound(argb, clear_depth && CurrentHasDepth());
   }
 
@@ -256,8 +264,9 @@ class OpenGLDevice final : public GraphicsDevice {
   }
   void SetLinearFilter(bool linear) override { linear_ = linear; }
   void SetTexture(TextureId texture) override {
+    bool was_textured = texture_ != 0;
     texture_ = textures_.count(texture) ? texture : 0;
-    uniforms_dirty_ = true;
+    if ((texture_ != 0) != was_textured) uniforms_dirty_ = true;
   }
 
   void SetTransform(TransformKind kind, const Matrix4& m) override {
@@ -281,26 +290,46 @@ class OpenGLDevice final : public GraphicsDevice {
     ApplyUniforms();
     gl_.BindVertexArray(vertex_array_);
     gl_.BindBuffer(GL_ARRAY_BUFFER, vertex_buffer_);
-    auto bytes =
-        static_cast<GLsizeiptr>(sizeof(DeviceVertex) * static_cast<size_t>(count * per));
-    // A fresh store each time lets the driver keep drawing from the old one.
-    gl_.BufferData(GL_ARRAY_BUFFER, sizeof(DeviceVertex) * kMaxBatchVertices, nullptr,
-                   GL_STREAM_DRAW);
-    gl_.BufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices);
+    const int vertices_used = count * per;
+    // Batches follow each other in one large buffer; only when it is full is
+    // it given a fresh store, so the driver never waits for earlier draws.
+    if (ring_next_ + vertices_used > kRingVertices) {
+      gl_.BufferData(GL_ARRAY_BUFFER, sizeof(DeviceVertex) * kRingVertices, nullptr,
+                     GL_STREAM_DRAW);
+      ring_next_ = 0;
+    }
+    // The range written was never drawn from since the store was fresh, so the
+    // write need not wait for the draws queued before it.
+    const auto offset =
+        static_cast<GLintptr>(sizeof(DeviceVertex) * static_cast<size_t>(ring_next_));
+    const auto bytes = static_cast<GLsizeiptr>(sizeof(DeviceVertex) *
+                                               static_cast<size_t>(vertices_used));
+    void* dst = gl_.MapBufferRange(
+        GL_ARRAY_BUFFER, offset, bytes,
+        GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+    if (dst) {
+      std::memcpy(dst, vertices, static_cast<size_t>(bytes));
+      gl_.UnmapBuffer(GL_ARRAY_BUFFER);
+    } else {
+      gl_.BufferSubData(GL_ARRAY_BUFFER, offset, bytes, vertices);
+    }
     switch (kind) {
       case PrimitiveKind::Lines:
-        gl_.DrawArrays(GL_LINES, 0, count * 2);
+        gl_.DrawArrays(GL_LINES, ring_next_, count * 2);
         break;
       case PrimitiveKind::Triangles:
-        gl_.DrawArrays(GL_TRIANGLES, 0, count * 3);
+        gl_.DrawArrays(GL_TRIANGLES, ring_next_, count * 3);
         break;
       case PrimitiveKind::Quads:
-        gl_.DrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr);
+        gl_.DrawElementsBaseVertex(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr,
+                                   ring_next_);
         break;
     }
+    ring_next_ += vertices_used;
   }
 
   TextureId CreateTexture(int width, int height, PixelFormat format) override {
+    MakeCurrent();
     if (!context_ || width <= 0 || height <= 0 || width > max_texture_size_ ||
         height > max_texture_size_)
       return 0;
@@ -309,7 +338,7 @@ class OpenGLDevice final : public GraphicsDevice {
     t.height = height;
     t.format = format == PixelFormat::Unknown ? PixelFormat::A8R8G8B8 : format;
     gl_.GenTextures(1, &t.name);
-    gl_.BindTexture(GL_TEXTURE_2D, t.name);
+    BindTexture(t.name);
     std::vector<uint32_t> zero(static_cast<size_t>(width) * static_cast<size_t>(height),
                                0);
     gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
@@ -321,6 +350,7 @@ class OpenGLDevice final : public GraphicsDevice {
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A,
                       HasAlpha(t.format) ? GL_ALPHA : GL_ONE);
     if (gl_.GetError() != GL_NO_ERROR) {
+      bound_texture_ = 0;
       gl_.DeleteTextures(1, &t.name);
       return 0;
     }
@@ -330,11 +360,13 @@ class OpenGLDevice final : public GraphicsDevice {
   }
 
   void FreeTexture(TextureId texture) override {
+    MakeCurrent();
     auto it = textures_.find(texture);
     if (it == textures_.end()) return;
     // A render target's texture goes with its target.
     for (const auto& [tid, target] : targets_)
       if (target.texture == texture) return;
+    if (bound_texture_ == it->second.name) bound_texture_ = 0;
     gl_.DeleteTextures(1, &it->second.name);
     textures_.erase(it);
     if (texture_ == texture) texture_ = 0;
@@ -355,9 +387,10 @@ class OpenGLDevice final : public GraphicsDevice {
 
   bool WriteTexture(TextureId texture, int x, int y, int w, int h, const uint32_t* pixels,
                     int pitch) override {
+    MakeCurrent();
     GlTexture* t = Find(texture);
     if (!t || !Inside(*t, x, y, w, h) || !pixels || pitch < w) return false;
-    gl_.BindTexture(GL_TEXTURE_2D, t->name);
+    BindTexture(t->name);
     gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, pitch);
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
     gl_.TexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
@@ -368,6 +401,7 @@ class OpenGLDevice final : public GraphicsDevice {
 
   bool ReadTexture(TextureId texture, int x, int y, int w, int h, uint32_t* pixels,
                    int pitch) override {
+    MakeCurrent();
     GlTexture* t = Find(texture);
     if (!t || !Inside(*t, x, y, w, h) || !pixels || pitch < w) return false;
     GLuint fb = 0;
@@ -387,6 +421,7 @@ class OpenGLDevice final : public GraphicsDevice {
   }
 
   TargetId CreateRenderTarget(int width, int height, bool depth) override {
+    MakeCurrent();
     TextureId texture = CreateTexture(width, height, params_.format);
     if (!texture) return 0;
     GlTarget target;
@@ -415,6 +450,7 @@ class OpenGLDevice final : public GraphicsDevice {
   }
 
   void FreeRenderTarget(TargetId target) override {
+    MakeCurrent();
     auto it = targets_.find(target);
     if (it == targets_.end()) return;
     GlTarget t = it->second;
@@ -434,6 +470,7 @@ class OpenGLDevice final : public GraphicsDevice {
   }
 
   bool SetRenderTarget(TargetId target) override {
+    MakeCurrent();
     if (target != 0 && !targets_.count(target)) return false;
     current_target_ = target;
     BindFramebuffer(CurrentFramebuffer());
@@ -441,6 +478,7 @@ class OpenGLDevice final : public GraphicsDevice {
   }
 
   bool ReadBackBuffer(int x, int y, int w, int h, uint32_t* pixels, int pitch) override {
+    MakeCurrent();
     if (!created_ || !pixels || pitch < w || x < 0 || y < 0 || w <= 0 || h <= 0 ||
         x + w > params_.width || y + h > params_.height)
       return false;
@@ -531,8 +569,9 @@ class OpenGLDevice final : public GraphicsDevice {
     gl_.BindVertexArray(vertex_array_);
     gl_.GenBuffers(1, &vertex_buffer_);
     gl_.BindBuffer(GL_ARRAY_BUFFER, vertex_buffer_);
-    gl_.BufferData(GL_ARRAY_BUFFER, sizeof(DeviceVertex) * kMaxBatchVertices, nullptr,
+    gl_.BufferData(GL_ARRAY_BUFFER, sizeof(DeviceVertex) * kRingVertices, nullptr,
                    GL_STREAM_DRAW);
+    ring_next_ = 0;
     const GLsizei stride = sizeof(DeviceVertex);
     gl_.EnableVertexAttribArray(0);
     gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
@@ -560,7 +599,7 @@ class OpenGLDevice final : public GraphicsDevice {
 
   bool CreateBackBuffer() {
     gl_.GenTextures(1, &back_color_);
-    gl_.BindTexture(GL_TEXTURE_2D, back_color_);
+    BindTexture(back_color_);
     gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, params_.width, params_.height, 0, GL_BGRA,
                    GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
@@ -584,7 +623,10 @@ class OpenGLDevice final : public GraphicsDevice {
 
   void DestroyBackBuffer() {
     if (back_framebuffer_) gl_.DeleteFramebuffers(1, &back_framebuffer_);
-    if (back_color_) gl_.DeleteTextures(1, &back_color_);
+    if (back_color_) {
+      if (bound_texture_ == back_color_) bound_texture_ = 0;
+      gl_.DeleteTextures(1, &back_color_);
+    }
     if (back_depth_) gl_.DeleteRenderbuffers(1, &back_depth_);
     back_framebuffer_ = back_color_ = back_depth_ = 0;
   }
@@ -624,13 +666,26 @@ class OpenGLDevice final : public GraphicsDevice {
     return params_.depth;
   }
 
+  // Another context (another renderer in the process) may have been made
+  // current since; drawing must go to this one.
+  void MakeCurrent() {
+    if (context_ && SDL_GL_GetCurrentContext() != context_)
+      SDL_GL_MakeCurrent(window_, context_);
+  }
+
   void BindFramebuffer(GLuint fb) { gl_.BindFramebuffer(GL_FRAMEBUFFER, fb); }
+
+  // Unit 0 is the only one in use; binding is skipped when nothing changes.
+  void BindTexture(GLuint name) {
+    if (name == bound_texture_) return;
+    gl_.BindTexture(GL_TEXTURE_2D, name);
+    bound_texture_ = name;
+  }
 
   void ApplyUniforms() {
     if (texture_) {
       GlTexture& t = textures_[texture_];
-      gl_.ActiveTexture(GL_TEXTURE0);
-      gl_.BindTexture(GL_TEXTURE_2D, t.name);
+      BindTexture(t.name);
       int filter = linear_ ? 1 : 0;
       if (t.filter_applied != filter) {
         GLint f = linear_ ? GL_LINEAR : GL_NEAREST;
@@ -721,6 +776,8 @@ class OpenGLDevice final : public GraphicsDevice {
   Matrix4 projection_ = Matrix4::Identity();
   int viewport_[4] = {0, 0, 0, 0};
   uint32_t last_present_ = 0;
+  int ring_next_ = 0;
+  GLuint bound_texture_ = 0;
 };
 
 }  // namespace
