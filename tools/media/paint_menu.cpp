@@ -302,9 +302,10 @@ Image paint_pack_background() {
     // The stepped temple on the far right.
     float px = std::fabs(x - 660), step = std::floor((y - 260) / 20);
     if (y > 260 && px < 26 + step * 15 && y < near + 10) {
-      Rgba t = mix(hex(0x9A6A3A), hex(0x5A3A1C),
-                   std::fmod(step, 2.0f) * 0.5f + 0.3f * (x > 660));
-      c = t;
+      float in_step = std::fmod(y - 260, 20.0f);
+      Rgba t = x < 660 ? hex(0x8A5E34) : hex(0x5A3A1C);
+      if (in_step < 3) t = mix(t, hex(0xE0A868), 0.55f);  // the lit edge of each step
+      c = scale(t, 0.8f + 0.25f * fbm(x * 0.08f, y * 0.08f, 2, 61));
     }
     if (y > near) {
       float leaf = fbm(x * 0.04f, y * 0.04f, 3, 47);
@@ -450,28 +451,13 @@ Image paint_difficulty(int level) {
     if (f)
       glow(img, 77.5f, 40, 70,
            Rgba{colours[level].r, colours[level].g, colours[level].b, 0.25f});
-    // One, two or three skulls-and-stars: chevrons in the difficulty's colour.
+    // One, two or three stars in the difficulty's colour, lit when chosen.
     int n = level + 1;
+    Rgba ink = f ? colours[level] : scale(colours[level], 0.6f);
     for (int k = 0; k < n; ++k) {
-      float cx = 77.5f + (k - (n - 1) / 2.0f) * 30;
-      Material m;
-      m.base = f ? colours[level] : scale(colours[level], 0.55f);
-      m.bevel = 4;
-      m.gloss = 0.9f;
-      bevel(
-          img, 0, 0, 155, 80,
-          [=](float x, float y) {
-            return std::min(sd_segment(x, y, cx - 10, 30, cx, 44, 4),
-                            sd_segment(x, y, cx, 44, cx + 10, 30, 4));
-          },
-          m);
-      bevel(
-          img, 0, 0, 155, 80,
-          [=](float x, float y) {
-            return std::min(sd_segment(x, y, cx - 10, 42, cx, 56, 3),
-                            sd_segment(x, y, cx, 56, cx + 10, 42, 3));
-          },
-          m);
+      float cx = 77.5f + (k - (n - 1) / 2.0f) * 34;
+      if (f) glow(img, cx, 40, 22, Rgba{ink.r, ink.g, ink.b, 0.35f});
+      label(img, "\u2605", cx, 40, 38, ink);
     }
   });
 }
@@ -506,8 +492,9 @@ Image paint_pack_picture(int pack, int look) {
         Rgba c = mix(scale(hue, 0.55f), hue, n);
         return look == 2 ? mix(c, rgb(1, 1, 1), 0.15f) : c;
       });
-  Rgba ink = look == 0 ? hex(0x2A2C30) : rgb(1, 1, 1);
-  label(img, std::to_string(pack), 45, 45, look == 0 ? 26 : 30, ink, Face::SerifBold);
+  Rgba ink = look == 0 ? hex(0xB8BCC4) : rgb(1, 1, 1);
+  label(img, std::to_string(pack), 45, look == 0 ? 30.0f : 45.0f,
+        look == 0 ? 18.0f : 30.0f, ink, Face::SerifBold);
   if (look == 0) {
     // A padlock over the closed pack.
     Material lock;
