@@ -1,0 +1,165 @@
+// How the SDL window turns SDL's events into the engine's window messages,
+// on the offscreen video driver with events put into SDL's queue.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/sdl_event_injection.h"
+#include "platform/window.h"
+
+namespace {
+
+using platform::Event;
+using platform::EventType;
+namespace inject = platform::sdl_injection;
+
+class SdlWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::ClearPushedEvents();
+    platform::UseWindowBackend(platform::WindowBackend::Sdl);
+    window = platform::CreateWindow();
+    platform::WindowParams params;
+    params.opengl = false;
+    if (!window->Open() || !window->Create(params)) GTEST_SKIP() << "no video";
+    Drain();  // whatever the system sent on creation
+  }
+
+  std::vector<Event> Drain() {
+    window->Pump();
+    std::vector<Event> events;
+    Event e;
+    while (window->Poll(&e)) events.push_back(e);
+    return events;
+  }
+
+  std::unique_ptr<platform::Window> window;
+};
+
+TEST_F(SdlWindowTest, KeyPressesCarryTheirVirtualKeyAndTypedByte) {
+  struct Case {
+    const char* key;
+    const char* text;  // what the press typed, null for none
+    unsigned modifiers;
+    int virtual_key;
+    int chr;
+  } cases[] = {
+      {"A", "a", 0, 0x41, 'a'},
+      {"A", "A", inject::kShift, 0x41, 'A'},
+      {"5", "%", inject::kShift, 0x35, '%'},
+      {"E", "\xC3\xA9", 0, 0x45, 0xE9},   // é in Windows-1252
+      {"Q", "\xD0\xB9", 0, 0x51, 0xE9},   // й in Windows-1251
+      {"Y", "\xE4\xB8\xAD", 0, 0x59, 0},  // in neither code page
+      {"Backspace", nullptr, 0, 0x08, 8},
+      {"Tab", nullptr, 0, 0x09, 9},
+      {"Return", nullptr, 0, 0x0D, 13},
+      {"Escape", nullptr, 0, 0x1B, 27},
+      {"F1", nullptr, 0, 0x70, 0},
+      {"Keypad 5", "5", 0, 0x65, '5'},
+      {"Left Shift", nullptr, 0, 0x10, 0},
+      {"Right Ctrl", nullptr, 0, 0x11, 0},
+      {";", ";", 0, 0xBA, ';'},
+      {"Left", nullptr, 0, 0x25, 0},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(inject::Key(c.key, true, false, c.modifiers)) << c.key;
+    if (c.text) {
+      ASSERT_TRUE(inject::Text(c.text));
+    }
+    ASSERT_TRUE(inject::Key(c.key, false, false, c.modifiers));
+    std::vector<Event> got = Drain();
+    ASSERT_EQ(got.size(), 2u) << c.key;
+    EXPECT_EQ(got[0].type, EventType::KeyDown) << c.key;
+    EXPECT_EQ(got[0].key, c.virtual_key) << c.key;
+    EXPECT_EQ(got[0].chr, c.chr) << c.key;
+    EXPECT_FALSE(got[0].system) << c.key;
+    EXPECT_NE(got[0].scan, 0) << c.key;
+    EXPECT_EQ(got[1].type, EventType::KeyUp) << c.key;
+    EXPECT_EQ(got[1].key, c.virtual_key) << c.key;
+    EXPECT_EQ(got[1].chr, 0) << c.key;
+  }
+}
+
+TEST_F(SdlWindowTest, HeldKeysRepeatAndAltMakesSystemKeys) {
+  inject::Key("Z", true);
+  inject::Key("Z", true, true);
+  inject::Key("F4", true, false, inject::kAlt);
+  std::vector<Event> got = Drain();
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_FALSE(got[0].repeat);
+  EXPECT_TRUE(got[1].repeat);
+  EXPECT_EQ(got[2].key, 0x73);
+  EXPECT_TRUE(got[2].system);
+  EXPECT_TRUE(window->IsKeyDown('Z'));
+  inject::Key("Z", false);
+  Drain();
+  EXPECT_FALSE(window->IsKeyDown('Z'));
+}
+
+TEST_F(SdlWindowTest, ButtonsMapToTheirKeysAndTheSecondClickIsADoubleClick) {
+  inject::MouseButton(1, true, 1, 10, 20);
+  inject::MouseButton(1, false, 1, 10, 20);
+  inject::MouseButton(1, true, 2, 11, 21);
+  inject::MouseButton(1, false, 2, 11, 21);
+  inject::MouseButton(3, true, 1, 5, 5);
+  inject::MouseButton(2, true, 1, 6, 6);
+  std::vector<Event> got = Drain();
+  ASSERT_EQ(got.size(), 6u);
+  EventType types[] = {EventType::MouseDown, EventType::MouseUp,   EventType::MouseDown,
+                       EventType::MouseUp,   EventType::MouseDown, EventType::MouseDown};
+  bool doubles[] = {false, false, true, false, false, false};
+  int keys[] = {1, 1, 1, 1, 2, 4};
+  for (size_t i = 0; i < got.size(); i++) {
+    EXPECT_EQ(got[i].type, types[i]) << i;
+    EXPECT_EQ(got[i].double_click, doubles[i]) << i;
+    EXPECT_EQ(got[i].key, keys[i]) << i;
+  }
+  EXPECT_EQ(got[2].x, 11);
+  EXPECT_EQ(got[2].y, 21);
+  EXPECT_TRUE(window->IsKeyDown(2));
+  EXPECT_TRUE(window->IsKeyDown(4));
+}
+
+TEST_F(SdlWindowTest, FocusChangesAlternateAndACloseIsAskedOnce) {
+  void* native = window->NativeHandle();
+  inject::WindowEvent(native, inject::WindowChange::FocusLost);
+  inject::WindowEvent(native, inject::WindowChange::FocusLost);
+  inject::WindowEvent(native, inject::WindowChange::FocusGained);
+  inject::WindowEvent(native, inject::WindowChange::FocusGained);
+  inject::WindowEvent(native, inject::WindowChange::Close);
+  inject::Quit();
+  std::vector<Event> got = Drain();
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0].type, EventType::FocusLost);
+  EXPECT_EQ(got[1].type, EventType::FocusGained);
+  EXPECT_EQ(got[2].type, EventType::CloseRequest);
+  // A quit on its own (the system asks the program to end) is a close too.
+  inject::Quit();
+  got = Drain();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].type, EventType::CloseRequest);
+}
+
+TEST_F(SdlWindowTest, MovesWheelsAndWarpsArriveInFramePixels) {
+  inject::MouseMotion(100, 50);
+  inject::Wheel(2);
+  inject::Wheel(-1);
+  std::vector<Event> got = Drain();
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0].type, EventType::MouseMove);
+  EXPECT_EQ(got[0].x, 100);
+  EXPECT_EQ(got[0].y, 50);
+  EXPECT_EQ(got[1].wheel, 240);
+  EXPECT_EQ(got[2].wheel, -120);
+
+  window->WarpMouse(300, 200);
+  got = Drain();
+  int moves_to_target = 0;
+  for (const Event& e : got)
+    if (e.type == EventType::MouseMove && e.x == 300 && e.y == 200) moves_to_target++;
+  EXPECT_EQ(moves_to_target, 1);
+  EXPECT_TRUE(Drain().empty());
+}
+
+}  // namespace
