@@ -313,8 +313,11 @@ Preset preset(int n) {
       p.size_end = 1.0f;
       return p;
     }
-    case 46:
-      return burst(400, {0.9f, 0.9f, 1, 1}, {0.6f, 0.7f, 1, 0}, 3, 4);
+    case 46: {  // sparks sprayed from the side of a steel brick that was hit
+      Preset p = burst(250, {1, 1, 0.85f, 1}, {1, 0.6f, 0.2f, 0}, 4, 5);
+      p.spread = 1.4f, p.life_min = 0.15f, p.life_max = 0.45f, p.size_start = 0.35f;
+      return p;
+    }
     case 47:
       return burst(500, {0.8f, 1, 0.4f, 1}, {1, 1, 0.6f, 0}, 3, 6);  // egg burst
     case 48: {
