@@ -534,7 +534,7 @@ Image paint_intro(int which) {
             [=](float x, float y) { return sd_box(x, y, cx, cy, 29, 14, 4); }, m);
       }
     label(img, "TOLMARIC", 400, 370, 64, hex(0xF0E0B0), Face::SerifBold);
-    text(img, "presents", 400, 425, 22, hex(0x8090B0), Face::Sans);
+    text(img, "Quenat \u2022 Maya", 400, 425, 24, hex(0x8090B0), Face::Sans);
   } else {
     img.map([](float x, float y, Rgba) {
       Rgba c = sky_colour(y / 600 * 0.9f);

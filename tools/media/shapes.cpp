@@ -48,13 +48,13 @@ void bevel(Image& img, int x0, int y0, int w, int h, const Field& field,
     // Half-vector highlight with the viewer straight above.
     float hvx = lx, hvy = ly, hvz = lz + 1;
     float hl = std::sqrt(hvx * hvx + hvy * hvy + hvz * hvz);
-    float spec =
+    float shine =
         std::pow(std::max(0.0f, (nx * hvx + ny * hvy + nz * hvz) / hl), m.shininess);
     Rgba base = surface ? surface(x, y) : m.base;
     float light = m.ambient + (1 - m.ambient) * diffuse / lz;
     float rim = 1 - m.outline * (1 - smooth(-1.6f, 0.0f, -d - 0.5f));
-    Rgba c{base.r * light * rim + spec * m.gloss, base.g * light * rim + spec * m.gloss,
-           base.b * light * rim + spec * m.gloss, base.a * cover};
+    Rgba c{base.r * light * rim + shine * m.gloss, base.g * light * rim + shine * m.gloss,
+           base.b * light * rim + shine * m.gloss, base.a * cover};
     c.r = clamp01(c.r), c.g = clamp01(c.g), c.b = clamp01(c.b);
     return c;
   });
@@ -80,12 +80,12 @@ void sphere(Image& img, float cx, float cy, float r, float spin,
     float diffuse = std::max(0.0f, (dx * lx + dy * ly + dz * lz) / ln);
     float hx = lx / ln, hy = ly / ln, hz = lz / ln + 1;
     float hl = std::sqrt(hx * hx + hy * hy + hz * hz);
-    float spec = std::pow(std::max(0.0f, (dx * hx + dy * hy + dz * hz) / hl), 40.0f);
+    float shine = std::pow(std::max(0.0f, (dx * hx + dy * hy + dz * hz) / hl), 40.0f);
     float light = 0.3f + 0.85f * diffuse;
     float rim = 0.25f * std::pow(1 - dz, 3.0f);  // a faint back light on the edge
-    return Rgba{clamp01(base.r * light + spec * gloss + rim),
-                clamp01(base.g * light + spec * gloss + rim),
-                clamp01(base.b * light + spec * gloss + rim), base.a * cover};
+    return Rgba{clamp01(base.r * light + shine * gloss + rim),
+                clamp01(base.g * light + shine * gloss + rim),
+                clamp01(base.b * light + shine * gloss + rim), base.a * cover};
   });
 }
 
