@@ -77,8 +77,15 @@ class SdlWindow final : public Window {
       flags |= SDL_WINDOW_OPENGL;
     }
     if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(params.title ? params.title : "", SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, frame_w_, frame_h_, flags);
+    const char* title = params.title ? params.title : "";
+    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               frame_w_, frame_h_, flags);
+    if (!window_ && (flags & SDL_WINDOW_OPENGL)) {
+      // Without OpenGL the window still opens; the device then reports that
+      // it has no graphics, which says more than a missing window.
+      window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 frame_w_, frame_h_, flags & ~SDL_WINDOW_OPENGL);
+    }
     if (!window_) return false;
     created_ = true;
     SDL_StartTextInput();
@@ -122,13 +129,22 @@ class SdlWindow final : public Window {
     if (!window_) return;
     frame_w_ = frame_width;
     frame_h_ = frame_height;
+    if (fullscreen && !fullscreen_) {
+      // Back to windowed mode, the window returns to where it was.
+      SDL_GetWindowPosition(window_, &windowed_x_, &windowed_y_);
+      has_windowed_position_ = true;
+    }
     fullscreen_ = fullscreen;
     if (fullscreen) {
       SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
       SDL_SetWindowFullscreen(window_, 0);
       SDL_SetWindowSize(window_, frame_width, frame_height);
-      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      if (has_windowed_position_) {
+        SDL_SetWindowPosition(window_, windowed_x_, windowed_y_);
+      } else {
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      }
     }
   }
 
@@ -364,6 +380,8 @@ class SdlWindow final : public Window {
   bool focused_ = true;
   bool cursor_visible_ = true;
   int frame_w_ = 800, frame_h_ = 600;
+  bool has_windowed_position_ = false;
+  int windowed_x_ = 0, windowed_y_ = 0;
   bool warp_pending_ = false;
   int warp_x_ = 0, warp_y_ = 0;
   std::deque<Event> ready_;

@@ -239,7 +239,8 @@ EngineCallback EngineImpl::State_GetFunc(EngineState state) {
 WindowHandle EngineImpl::State_GetWindow(EngineState state) {
   switch (state) {
     case EngineState::MainWindow:
-      return window ? static_cast<WindowHandle>(window.get()) : nullptr;
+      return window && window->IsCreated() ? static_cast<WindowHandle>(window.get())
+                                           : nullptr;
     case EngineState::ParentWindow:
       return parent_window;
     default:

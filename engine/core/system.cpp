@@ -35,6 +35,7 @@ bool EngineImpl::System_Initiate() {
 
   if (!window) window = platform::CreateWindow();
   if (!window || !window->Open()) {
+    window.reset();
     PostError("Can't register window class");
     return false;
   }
@@ -86,7 +87,8 @@ void EngineImpl::System_Shutdown() {
 }
 
 bool EngineImpl::System_Start() {
-  if (!window) {
+  // A window closed by the user still counts: the loop then ends at once.
+  if (!window || (!window->IsCreated() && !quit_posted)) {
     PostError("System_Start: System_Initiate wasn't called");
     return false;
   }
