@@ -261,7 +261,10 @@ Entry sound_entry(const std::string& name, int recipe, const std::string& what,
   e.what = what;
   e.produce = [recipe](const std::string& out) {
     Samples s = make(recipe);
-    normalise(s, recipe == 101 ? 0.6f : 0.85f);
+    // Menu sounds and the fire loop sit below the play sounds.
+    bool quiet =
+        recipe == 4 || recipe == 5 || recipe == 17 || recipe == 18 || recipe == 61;
+    normalise(s, recipe == 101 ? 0.6f : quiet ? 0.55f : 0.85f);
     return write_wav(out, s, kRate, 1);
   };
   return e;
