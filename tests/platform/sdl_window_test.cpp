@@ -162,4 +162,31 @@ TEST_F(SdlWindowTest, MovesWheelsAndWarpsArriveInFramePixels) {
   EXPECT_TRUE(Drain().empty());
 }
 
+TEST_F(SdlWindowTest, InFullScreenPositionsAreMappedBackIntoTheFrame) {
+  window->SetMode(true, 800, 600);
+  Drain();
+  int desktop_w = 0, desktop_h = 0;
+  window->DesktopSize(&desktop_w, &desktop_h);
+  platform::FrameRect view = platform::LetterboxRect(800, 600, desktop_w, desktop_h);
+  ASSERT_GT(view.width, 800) << "the desktop is no larger than the frame";
+  struct Case {
+    int wx, wy;  // window pixels
+    int fx, fy;  // frame pixels
+  } cases[] = {
+      {view.x, view.y, 0, 0},
+      {view.x + view.width / 2, view.y + view.height / 2, 400, 300},
+      {view.x + view.width - 1, view.y + view.height - 1, 799, 599},
+      {0, 0, 0, 0},  // on a bar or the edge: the nearest frame pixel
+      {desktop_w - 1, desktop_h - 1, 799, 599},
+  };
+  for (const Case& c : cases) {
+    inject::MouseMotion(c.wx, c.wy);
+    std::vector<Event> got = Drain();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].x, c.fx) << c.wx << "," << c.wy;
+    EXPECT_EQ(got[0].y, c.fy) << c.wx << "," << c.wy;
+  }
+  window->SetMode(false, 800, 600);
+}
+
 }  // namespace

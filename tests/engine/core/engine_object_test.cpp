@@ -1,8 +1,13 @@
 // The engine object's life, its typed settings, the log and the error text.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <string>
+#include <thread>
 
+#include "platform/files.h"
 #include "tests/support/engine_harness.h"
 
 namespace {
@@ -173,6 +178,51 @@ TEST(EngineShellOpen, RefusesWhatCannotBeOpened) {
   EXPECT_FALSE(e->System_ShellOpen("no-such-document-here.txt"));
   EXPECT_FALSE(e->System_ShellOpen("--help"));
   e->Release();
+}
+
+// Waits (bounded) for a started program to leave its mark.
+bool AppearsSoon(const std::string& path) {
+  for (int i = 0; i < 500; i++) {
+    if (std::ifstream(path).good()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+TEST(EngineShellOpen, StartsAProgramOfTheProgramFolderDirectly) {
+  test_support::ScratchFolder scratch;
+  std::string name = "shell_probe_" +
+                     std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                     "_" + std::to_string(std::rand());
+  std::string program = platform::ProgramFolder() + name;
+  {
+    std::ofstream script(program);
+    // The mark file comes through the environment: no arguments are passed.
+    script << "#!/bin/sh\necho \"$#\" > \"$TOLMARIC_SHELL_PROBE\"\n";
+  }
+  ASSERT_EQ(std::system(("chmod +x '" + program + "'").c_str()), 0);
+  Engine* e = CreateEngine(340);
+  struct Case {
+    std::string target;
+    std::string mark;
+  } cases[] = {{name, scratch.path() + "plain"},
+               {name + ".exe", scratch.path() + "exe"}};  // the data's name for it
+  for (const Case& c : cases) {
+    setenv("TOLMARIC_SHELL_PROBE", c.mark.c_str(), 1);
+    EXPECT_TRUE(e->System_ShellOpen(c.target.c_str())) << c.target;
+    ASSERT_TRUE(AppearsSoon(c.mark)) << c.target;
+    std::ifstream mark(c.mark);
+    std::string args;
+    std::getline(mark, args);
+    EXPECT_EQ(args, "0") << c.target;
+  }
+  unsetenv("TOLMARIC_SHELL_PROBE");
+  // A target is never read by a shell.
+  std::string injected = scratch.path() + "injected";
+  EXPECT_FALSE(e->System_ShellOpen((name + "; touch " + injected).c_str()));
+  EXPECT_FALSE(std::ifstream(injected).good());
+  e->Release();
+  std::remove(program.c_str());
 }
 
 }  // namespace
