@@ -39,8 +39,11 @@ Rgba maya(float x, float y, int n) {
   int bid = static_cast<int>(std::floor((x + off) / bw)) * 31 + static_cast<int>(row);
   float tone = hash2(bid, n, 7);
   float grain = fbm(x * 0.03f, y * 0.03f, 4, 400 + n);
-  Rgba stone = hsv(0.07f + 0.02f * tone + 0.01f * (n % 5), 0.45f,
-                   0.22f + 0.12f * tone + 0.12f * grain);
+  // Each level its own stone: sandstone, grey, red and green-grey.
+  const float hues[5] = {0.08f, 0.1f, 0.02f, 0.16f, 0.06f};
+  const float sats[5] = {0.45f, 0.15f, 0.5f, 0.25f, 0.35f};
+  Rgba stone =
+      hsv(hues[n % 5] + 0.02f * tone, sats[n % 5], 0.22f + 0.12f * tone + 0.12f * grain);
   // Glyph carving on some blocks.
   if (tone > 0.72f) {
     float gx = bx - bw / 2, gy = by - bh / 2;
@@ -50,10 +53,22 @@ Rgba maya(float x, float y, int n) {
       stone = scale(stone, 0.6f);
   }
   Rgba c = scale(stone, 0.4f + 0.6f * block);
-  // Creepers hanging from the top and climbing the sides.
+  // Every other level has a great carved sun disc in the wall.
+  if (n % 2 == 1) {
+    float d = std::hypot(x - 400, y - 260);
+    float rings =
+        std::fabs(std::fmod(d + 1000, 34.0f) - 17) < 2.5f && d < 210 ? 0.6f : 1.0f;
+    float rays = d > 140 && d < 210 &&
+                         std::fabs(std::sin(std::atan2(y - 260, x - 400) * 8)) < 0.15f
+                     ? 0.65f
+                     : 1.0f;
+    c = scale(c, rings * rays * (d < 210 ? 1.12f : 1.0f));
+  }
+  // Creepers hanging from the top and climbing the sides, thicker in some levels.
   float vine = fbm(x * 0.02f, y * 0.01f, 4, 500 + n);
   float reach = smooth(260, 0, y) + smooth(120, 0, x) + smooth(680, 800, x);
-  float leaves = smooth(0.55f, 0.7f, vine + reach * 0.35f);
+  float density = 0.2f + 0.05f * static_cast<float>((n * 3) % 5);
+  float leaves = smooth(0.55f, 0.7f, vine + reach * density);
   Rgba leaf = hsv(0.25f + 0.05f * fbm(x * 0.1f, y * 0.1f, 2, 9), 0.7f,
                   0.18f + 0.25f * fbm(x * 0.15f, y * 0.15f, 2, 11));
   c = mix(c, leaf, leaves);
