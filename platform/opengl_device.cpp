@@ -16,6 +16,7 @@
 #include <link.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -717,17 +718,28 @@ class OpenGLDevice final : public GraphicsDevice {
     // Where the system cannot wait for the display, PaceToRefresh does.
     SDL_GL_SetSwapInterval(params_.vsync ? 1 : 0);
     last_present_ = Milliseconds();
+    next_present_ = 0;
   }
 
+  // Presents follow a schedule of one refresh period each, kept in fractions
+  // of a millisecond so that 60 Hz averages 60 frames a second. A late
+  // present starts the schedule again from now.
   void PaceToRefresh() {
     if (!params_.vsync) return;
     int refresh = 60;
     SDL_DisplayMode m;
     if (SDL_GetWindowDisplayMode(window_, &m) == 0 && m.refresh_rate > 0)
       refresh = m.refresh_rate;
-    uint32_t period = static_cast<uint32_t>(1000 / refresh);
-    uint32_t spent = Milliseconds() - last_present_;
-    if (spent < period) SleepMilliseconds(period - spent);
+    const double period = 1000.0 / refresh;
+    uint32_t now = Milliseconds();
+    double ahead = next_present_ - static_cast<double>(now - last_present_);
+    if (ahead >= 1.0) {
+      auto wait = static_cast<uint32_t>(std::lrint(ahead));
+      SleepMilliseconds(wait);
+      next_present_ = ahead - static_cast<double>(wait) + period;
+    } else {
+      next_present_ = period;
+    }
     last_present_ = Milliseconds();
   }
 
@@ -776,6 +788,7 @@ class OpenGLDevice final : public GraphicsDevice {
   Matrix4 projection_ = Matrix4::Identity();
   int viewport_[4] = {0, 0, 0, 0};
   uint32_t last_present_ = 0;
+  double next_present_ = 0;  // ms after last_present_ when the next is due
   int ring_next_ = 0;
   GLuint bound_texture_ = 0;
 };

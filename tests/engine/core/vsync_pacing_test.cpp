@@ -1,0 +1,41 @@
+// Synchronised with the display (limit -1), presents keep the display's pace
+// even where the system does not wait for the refresh (offscreen, Xvfb).
+#include <gtest/gtest.h>
+
+#include "tests/support/engine_harness.h"
+
+namespace {
+
+using test_support::EngineHarness;
+using test_support::HarnessDevice;
+
+TEST(VsyncPacing, PresentsFollowTheRefreshOnAverage) {
+  EngineHarness h(HarnessDevice::OpenGL);
+  h.engine->State_SetInt(EngineState::FrameRateLimit, -1);
+  if (!h.Initiate()) GTEST_SKIP() << h.engine->System_GetErrorText();
+  auto frame = [&] {
+    ASSERT_TRUE(h.engine->Gfx_BeginScene(0));
+    h.engine->Gfx_Clear(0xFF000000);
+    h.engine->Gfx_EndScene();
+  };
+  frame();
+  uint32_t start = h.clock.now();
+  h.clock.sleeps.clear();
+  for (int i = 0; i < 60; i++) frame();
+  // 60 refreshes of the display (60 Hz when it tells none) in about a second.
+  EXPECT_NEAR(static_cast<double>(h.clock.now() - start), 1000.0, 2.0);
+  for (uint32_t s : h.clock.sleeps) EXPECT_TRUE(s == 16 || s == 17) << s;
+
+  // A frame that took longer than a refresh is not made to wait.
+  h.clock.Advance(40);
+  h.clock.sleeps.clear();
+  frame();
+  EXPECT_TRUE(h.clock.sleeps.empty());
+
+  // Without synchronisation nothing waits.
+  h.engine->State_SetInt(EngineState::FrameRateLimit, 0);
+  for (int i = 0; i < 5; i++) frame();
+  EXPECT_TRUE(h.clock.sleeps.empty());
+}
+
+}  // namespace
