@@ -33,19 +33,38 @@ enum class Style {
   Steel
 };
 
-// Cracks grow with the damage (0: whole, 1: nearly broken).
+// Cracks grow with the damage (0: whole, 1: nearly broken): jagged lines
+// running out from an impact point, more and longer as the brick weakens.
 void cracks(Image& img, float damage, int seed) {
   if (damage <= 0) return;
   int w = img.width(), h = img.height();
-  img.paint([&](float x, float y) {
-    float n = fbm(x * 0.09f, y * 0.09f, 3, seed);
-    float line = std::fabs(n - 0.5f);
-    float width = 0.012f + 0.03f * damage;
-    float a = smooth(width, width * 0.3f, line) * (0.55f + 0.35f * damage);
-    float inside = std::min({x, y, w - x, h - y}) > 2.5f ? 1.0f : 0.0f;
-    return Rgba{0.05f, 0.04f, 0.03f, a * inside};
-  });
-  img.map([&](float, float, Rgba c) { return scale(c, 1 - 0.18f * damage); });
+  Rng rng(static_cast<uint32_t>(seed) * 7 + 1);
+  float ox = w * rng.uniform(0.3f, 0.7f), oy = h * rng.uniform(0.35f, 0.65f);
+  int lines = 2 + static_cast<int>(damage * 6);
+  for (int k = 0; k < lines; ++k) {
+    float a = k * 6.2831853f / lines + rng.uniform(-0.4f, 0.4f);
+    float x = ox, y = oy, len = (0.35f + 0.65f * damage) * w * rng.uniform(0.3f, 0.6f);
+    for (float walked = 0; walked < len;) {
+      float step = rng.uniform(3, 6);
+      float nx = x + std::cos(a) * step, ny = y + std::sin(a) * step * 0.6f;
+      float width = 0.5f + 0.6f * damage * (1 - walked / len);
+      img.paint([=](float px, float py) {
+        float d = sd_segment(px, py, x, y, nx, ny, width);
+        bool inside = std::min({px, py, w - px, h - py}) > 2.5f;
+        return Rgba{0.06f, 0.05f, 0.04f, inside ? clamp01(0.6f - d) * 0.85f : 0.0f};
+      });
+      // A lighter edge below each crack: the broken surface catching light.
+      img.paint([=](float px, float py) {
+        float d =
+            sd_segment(px, py, x + 0.7f, y + 0.9f, nx + 0.7f, ny + 0.9f, width * 0.5f);
+        bool inside = std::min({px, py, w - px, h - py}) > 2.5f;
+        return Rgba{1, 1, 1, inside ? clamp01(0.5f - d) * 0.25f : 0.0f};
+      });
+      x = nx, y = ny, walked += step;
+      a += rng.uniform(-0.6f, 0.6f);
+    }
+  }
+  img.map([&](float, float, Rgba c) { return scale(c, 1 - 0.15f * damage); });
 }
 
 void brick(Image& img, Rgba base, Style style, float damage, int seed, bool opaque) {
