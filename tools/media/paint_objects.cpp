@@ -467,6 +467,21 @@ Image creature(int type, const ObjectLook& o) {
   return strip(o.width, o.height, o.frames, [&](int f, Image& img) {
     float c = o.width / 2.0f;
     float wob = std::sin(f * 2 * kPi / o.frames);
+    // Two antennae that sway with the wobble.
+    for (int side : {-1, 1}) {
+      float tx = c + side * (7 + 2 * wob) * s, ty = c - 17 * s;
+      Material stalk;
+      stalk.bevel = 1.5f * s;
+      stalk.base = scale(base, 0.8f);
+      bevel(
+          img, 0, 0, o.width, o.height,
+          [=](float x, float y) {
+            return std::min(
+                sd_segment(x, y, c + side * 3 * s, c - 8 * s, tx, ty, 1.2f * s),
+                sd_circle(x, y, tx, ty, 2.4f * s));
+          },
+          stalk);
+    }
     Material m;
     m.bevel = 9 * s;
     m.gloss = 0.6f;
@@ -477,7 +492,7 @@ Image creature(int type, const ObjectLook& o) {
                 dy = (y - c - 2 * s) / (1 - 0.06f * wob);
           float body = std::hypot(dx, dy) - 14 * s;
           float ang = std::atan2(dy, dx);
-          body -= 2.0f * s * std::sin(ang * 7 + f);
+          body -= 0.9f * s * std::sin(ang * 5 + f);
           return body;
         },
         m,
