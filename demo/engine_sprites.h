@@ -10,6 +10,7 @@ enum class SceneStyle {
   OneTexture,   // every sprite with the first texture: long batches
   TwoTextures,  // sprites alternate between two textures: one draw each
   Additive,     // additive particles with the first texture
+  Sorted,       // both textures, each drawn in one run: two long batches
 };
 
 // The scene's textures, made through the engine.
@@ -37,14 +38,19 @@ inline void DrawScene(Engine* engine, const SpriteScene& scene,
   const float u = kSpriteSize / static_cast<float>(engine->Texture_GetWidth(textures[0]));
   const float v =
       kSpriteSize / static_cast<float>(engine->Texture_GetHeight(textures[0]));
-  for (const SceneSprite& s : scene.sprites) {
-    const float size = kSpriteSize;
-    q.v[0] = {s.x, s.y, 0.5f, s.color, 0, 0};
-    q.v[1] = {s.x + size, s.y, 0.5f, s.color, u, 0};
-    q.v[2] = {s.x + size, s.y + size, 0.5f, s.color, u, v};
-    q.v[3] = {s.x, s.y + size, 0.5f, s.color, 0, v};
-    q.tex = textures[style == SceneStyle::TwoTextures ? s.texture : 0];
-    engine->Gfx_DrawQuad(&q);
+  const int passes = style == SceneStyle::Sorted ? 2 : 1;
+  for (int pass = 0; pass < passes; pass++) {
+    for (const SceneSprite& s : scene.sprites) {
+      if (style == SceneStyle::Sorted && s.texture != pass) continue;
+      const float size = kSpriteSize;
+      q.v[0] = {s.x, s.y, 0.5f, s.color, 0, 0};
+      q.v[1] = {s.x + size, s.y, 0.5f, s.color, u, 0};
+      q.v[2] = {s.x + size, s.y + size, 0.5f, s.color, u, v};
+      q.v[3] = {s.x, s.y + size, 0.5f, s.color, 0, v};
+      bool own_texture = style == SceneStyle::TwoTextures || style == SceneStyle::Sorted;
+      q.tex = textures[own_texture ? s.texture : 0];
+      engine->Gfx_DrawQuad(&q);
+    }
   }
 }
 

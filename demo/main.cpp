@@ -34,7 +34,7 @@ bool Frame() {
   }
   if (!engine->Gfx_BeginScene(0)) return false;
   engine->Gfx_Clear(0xFF101828);
-  demo::DrawScene(engine, *scene, textures, demo::SceneStyle::TwoTextures);
+  demo::DrawScene(engine, *scene, textures, demo::SceneStyle::Sorted);
   engine->Gfx_EndScene();
   if (frames_left > 0) frames_left--;
   return frames_left == 0;
