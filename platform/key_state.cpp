@@ -19,10 +19,10 @@ void KeyState::Apply(const Event& e) {
   switch (e.type) {
     case EventType::KeyDown:
       if (!e.repeat && IsLockKey(e.key)) SetToggled(e.key, !IsToggled(e.key));
-      SetDown(e.key, true);
+      SetDown(e.side_key ? e.side_key : e.key, true);
       break;
     case EventType::KeyUp:
-      SetDown(e.key, false);
+      SetDown(e.side_key ? e.side_key : e.key, false);
       break;
     case EventType::MouseDown:
       SetDown(e.key, true);

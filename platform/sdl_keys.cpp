@@ -114,4 +114,23 @@ int ScanCodeFromSdl(int scancode) {
   return 0;
 }
 
+int SideKeyFromSdl(int scancode) {
+  switch (scancode) {
+    case SDL_SCANCODE_LSHIFT:
+      return 0xA0;
+    case SDL_SCANCODE_RSHIFT:
+      return 0xA1;
+    case SDL_SCANCODE_LCTRL:
+      return 0xA2;
+    case SDL_SCANCODE_RCTRL:
+      return 0xA3;
+    case SDL_SCANCODE_LALT:
+      return 0xA4;
+    case SDL_SCANCODE_RALT:
+      return 0xA5;
+    default:
+      return 0;
+  }
+}
+
 }  // namespace platform

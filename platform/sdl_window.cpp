@@ -212,6 +212,7 @@ class SdlWindow final : public Window {
           out.key = VirtualKeyFromSdl(ev.key.keysym.scancode, ev.key.keysym.sym);
           if (out.key == 0) break;
           out.scan = ScanCodeFromSdl(ev.key.keysym.scancode);
+          out.side_key = SideKeyFromSdl(ev.key.keysym.scancode);
           out.repeat = down && ev.key.repeat != 0;
           out.system = (ev.key.keysym.mod & KMOD_ALT) != 0 || out.key == kVkF10;
           if (down) {

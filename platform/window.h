@@ -31,6 +31,9 @@ struct Event {
   EventType type = EventType::MouseMove;
   int key = 0;   // virtual key, or 1/2/4 for mouse buttons
   int scan = 0;  // hardware scan code (set 1), 0 when unknown
+  // For Shift, Ctrl and Alt: the key of the side pressed (0xA0 to 0xA5), so
+  // the live state knows both sides; 0 when the side is unknown.
+  int side_key = 0;
   bool repeat = false;
   bool system = false;
   bool double_click = false;

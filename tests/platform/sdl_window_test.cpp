@@ -97,6 +97,19 @@ TEST_F(SdlWindowTest, HeldKeysRepeatAndAltMakesSystemKeys) {
   EXPECT_FALSE(window->IsKeyDown('Z'));
 }
 
+TEST_F(SdlWindowTest, AModifierStaysDownWhileEitherSideIsHeld) {
+  inject::Key("Left Shift", true);
+  inject::Key("Right Shift", true);
+  inject::Key("Left Shift", false);
+  Drain();
+  EXPECT_TRUE(window->IsKeyDown(0x10));
+  EXPECT_TRUE(window->IsKeyDown(0xA1));
+  EXPECT_FALSE(window->IsKeyDown(0xA0));
+  inject::Key("Right Shift", false);
+  Drain();
+  EXPECT_FALSE(window->IsKeyDown(0x10));
+}
+
 TEST_F(SdlWindowTest, ButtonsMapToTheirKeysAndTheSecondClickIsADoubleClick) {
   inject::MouseButton(1, true, 1, 10, 20);
   inject::MouseButton(1, false, 1, 10, 20);
