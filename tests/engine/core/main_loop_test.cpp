@@ -287,6 +287,30 @@ TEST_F(MainLoopTest, WheelMessagesCountWholeNotches) {
   EXPECT_EQ(notches, (std::vector<int>{2, 0, -1}));
 }
 
+TEST(HostedLoop, WithAParentWindowEachStartRunsOneFrame) {
+  EngineHarness h;
+  int host = 0;
+  h.engine->State_SetWindow(EngineState::ParentWindow, &host);
+  h.engine->State_SetBool(EngineState::Windowed, false);
+  ASSERT_TRUE(h.Initiate());
+  // A hosted engine is always windowed, and the host stays as it was set.
+  EXPECT_TRUE(h.engine->State_GetBool(EngineState::Windowed));
+  int other = 0;
+  h.engine->State_SetWindow(EngineState::ParentWindow, &other);
+  EXPECT_EQ(h.engine->State_GetWindow(EngineState::ParentWindow), &host);
+  int frames = 0;
+  on_frame = [&] {
+    frames++;
+    return false;
+  };
+  h.engine->State_SetFunc(EngineState::FrameFunction, Frame);
+  for (int call = 1; call <= 3; call++) {
+    EXPECT_TRUE(h.engine->System_Start());
+    EXPECT_EQ(frames, call);
+  }
+  on_frame = nullptr;
+}
+
 TEST(EngineStartUp, TheLogHoldsTheBannerAndTheShutdownLines) {
   EngineHarness h;
   h.engine->State_SetString(EngineState::WindowTitle, "Banner test");
