@@ -351,6 +351,9 @@ void EngineImpl::Gfx_DrawQuad(const Quad* quad) {
 Vertex* EngineImpl::Gfx_OpenBatch(PrimitiveType prim, TextureHandle tex, int blend,
                                   int* max_prim) {
   if (!locked_vertices) return nullptr;
+  if (prim != PrimitiveType::Lines && prim != PrimitiveType::Triangles &&
+      prim != PrimitiveType::Quads)
+    return nullptr;
   FlushBatch(false);
   batch_type = prim;
   if (blend != current_blend) ApplyBlendMode(blend);

@@ -127,6 +127,12 @@ TEST_F(BatchingTest, OpenBatchHandsOutTheBufferForItsKind) {
     h.engine->Gfx_CloseBatch(0);
   }
 
+  // A kind the buffer does not know gives no buffer.
+  int unknown_max = -1;
+  EXPECT_EQ(h.engine->Gfx_OpenBatch(static_cast<PrimitiveType>(5), tex_a,
+                                    BlendMode::Default, &unknown_max),
+            nullptr);
+
   // What is pending is drawn first; what the caller writes is drawn later.
   Quad q = MakeQuad(0, 0, 8, 8, tex_b);
   h.engine->Gfx_DrawQuad(&q);
