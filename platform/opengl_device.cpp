@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/clock.h"
@@ -54,21 +55,24 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
+// One program per pair of states (textured or not, colour added or
+// multiplied), so no pixel pays for a choice made per draw.
+const char* kFragmentShader = R"(
 in vec4 color;
 in vec2 texcoord;
 uniform sampler2D tex;
-uniform int textured;
-uniform int color_add;
 out vec4 frag;
 void main() {
-  vec4 t = textured != 0 ? texture(tex, texcoord) : vec4(1.0);
-  vec4 c;
-  if (color_add != 0) {
-    c = vec4(min(t.rgb + color.rgb, vec3(1.0)), t.a * color.a);
-  } else {
-    c = t * color;
-  }
+#if TEXTURED
+  vec4 t = texture(tex, texcoord);
+#else
+  vec4 t = vec4(1.0);
+#endif
+#if COLOR_ADD
+  vec4 c = vec4(min(t.rgb + color.rgb, vec3(1.0)), t.a * color.a);
+#else
+  vec4 c = t * color;
+#endif
   // Alpha 0 is never drawn, also not with additive blending.
   if (c.a < 0.5 / 255.0) discard;
   frag = c;
@@ -248,10 +252,7 @@ class OpenGLDevice final : public GraphicsDevice {
     ClearBound(argb, clear_depth && CurrentHasDepth());
   }
 
-  void SetColorAdd(bool add) override {
-    color_add_ = add;
-    uniforms_dirty_ = true;
-  }
+  void SetColorAdd(bool add) override { color_add_ = add; }
   void SetDestBlendOne(bool one) override {
     gl_.BlendFunc(GL_SRC_ALPHA, one ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
   }
@@ -265,9 +266,7 @@ class OpenGLDevice final : public GraphicsDevice {
   }
   void SetLinearFilter(bool linear) override { linear_ = linear; }
   void SetTexture(TextureId texture) override {
-    bool was_textured = texture_ != 0;
     texture_ = textures_.count(texture) ? texture : 0;
-    if ((texture_ != 0) != was_textured) uniforms_dirty_ = true;
   }
 
   void SetTransform(TransformKind kind, const Matrix4& m) override {
@@ -532,24 +531,39 @@ class OpenGLDevice final : public GraphicsDevice {
 
   bool CreateProgram() {
     GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (!vs || !fs) return false;
-    program_ = gl_.CreateProgram();
-    gl_.AttachShader(program_, vs);
-    gl_.AttachShader(program_, fs);
-    gl_.LinkProgram(program_);
+    if (!vs) return false;
+    bool ok = true;
+    for (int variant = 0; variant < 4 && ok; variant++) {
+      std::string source = "#version 330 core\n#define TEXTURED ";
+      source += (variant & 1) ? "1" : "0";
+      source += "\n#define COLOR_ADD ";
+      source += (variant & 2) ? "1" : "0";
+      source += kFragmentShader;
+      GLuint fs = Compile(GL_FRAGMENT_SHADER, source.c_str());
+      if (!fs) {
+        ok = false;
+        break;
+      }
+      Program& p = programs_[variant];
+      p.id = gl_.CreateProgram();
+      gl_.AttachShader(p.id, vs);
+      gl_.AttachShader(p.id, fs);
+      gl_.LinkProgram(p.id);
+      gl_.DeleteShader(fs);
+      GLint linked = 0;
+      gl_.GetProgramiv(p.id, GL_LINK_STATUS, &linked);
+      if (!linked) {
+        ok = false;
+        break;
+      }
+      gl_.UseProgram(p.id);
+      p.view_projection = gl_.GetUniformLocation(p.id, "view_projection");
+      p.pixel = gl_.GetUniformLocation(p.id, "pixel");
+      gl_.Uniform1i(gl_.GetUniformLocation(p.id, "tex"), 0);
+    }
     gl_.DeleteShader(vs);
-    gl_.DeleteShader(fs);
-    GLint linked = 0;
-    gl_.GetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (!linked) return false;
-    gl_.UseProgram(program_);
-    u_view_projection_ = gl_.GetUniformLocation(program_, "view_projection");
-    u_pixel_ = gl_.GetUniformLocation(program_, "pixel");
-    u_textured_ = gl_.GetUniformLocation(program_, "textured");
-    u_color_add_ = gl_.GetUniformLocation(program_, "color_add");
-    gl_.Uniform1i(gl_.GetUniformLocation(program_, "tex"), 0);
-    return true;
+    current_program_ = -1;
+    return ok;
   }
 
   GLuint Compile(GLenum type, const char* source) {
@@ -702,16 +716,24 @@ class OpenGLDevice final : public GraphicsDevice {
         t.wrap_applied = wrap;
       }
     }
-    if (!uniforms_dirty_) return;
+    if (uniforms_dirty_) {
+      uniform_generation_++;
+      uniforms_dirty_ = false;
+    }
+    int variant = (texture_ ? 1 : 0) | (color_add_ ? 2 : 0);
+    Program& p = programs_[variant];
+    if (variant != current_program_) {
+      gl_.UseProgram(p.id);
+      current_program_ = variant;
+    }
+    if (p.generation == uniform_generation_) return;
     Matrix4 vp = view_ * projection_;
     // Row vectors here, column vectors in the shader: the same numbers.
-    gl_.UniformMatrix4fv(u_view_projection_, 1, GL_FALSE, &vp.m[0][0]);
+    gl_.UniformMatrix4fv(p.view_projection, 1, GL_FALSE, &vp.m[0][0]);
     float w = static_cast<float>(std::max(viewport_[2], 1));
     float h = static_cast<float>(std::max(viewport_[3], 1));
-    gl_.Uniform2f(u_pixel_, 1.0f / w, 1.0f / h);
-    gl_.Uniform1i(u_textured_, texture_ ? 1 : 0);
-    gl_.Uniform1i(u_color_add_, color_add_ ? 1 : 0);
-    uniforms_dirty_ = false;
+    gl_.Uniform2f(p.pixel, 1.0f / w, 1.0f / h);
+    p.generation = uniform_generation_;
   }
 
   void ApplySwapInterval() {
@@ -757,7 +779,8 @@ class OpenGLDevice final : public GraphicsDevice {
     if (vertex_buffer_) gl_.DeleteBuffers(1, &vertex_buffer_);
     if (index_buffer_) gl_.DeleteBuffers(1, &index_buffer_);
     if (vertex_array_) gl_.DeleteVertexArrays(1, &vertex_array_);
-    if (program_) gl_.DeleteProgram(program_);
+    for (Program& p : programs_)
+      if (p.id) gl_.DeleteProgram(p.id);
     SDL_GL_DeleteContext(context_);
     context_ = nullptr;
   }
@@ -772,8 +795,15 @@ class OpenGLDevice final : public GraphicsDevice {
   bool created_ = false;
   GLint max_texture_size_ = 2048;
 
-  GLuint program_ = 0, vertex_array_ = 0, vertex_buffer_ = 0, index_buffer_ = 0;
-  GLint u_view_projection_ = -1, u_pixel_ = -1, u_textured_ = -1, u_color_add_ = -1;
+  struct Program {
+    GLuint id = 0;
+    GLint view_projection = -1, pixel = -1;
+    unsigned generation = 0;  // the uniforms it was last given
+  };
+  Program programs_[4];
+  int current_program_ = -1;
+  unsigned uniform_generation_ = 1;
+  GLuint vertex_array_ = 0, vertex_buffer_ = 0, index_buffer_ = 0;
   GLuint back_framebuffer_ = 0, back_color_ = 0, back_depth_ = 0;
 
   std::map<TextureId, GlTexture> textures_;
