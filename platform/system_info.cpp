@@ -13,7 +13,10 @@ SystemInfo QuerySystemInfo() {
   SystemInfo info{};
   utsname u{};
   if (uname(&u) == 0) {
-    std::strncpy(info.name, u.sysname, sizeof info.name - 1);
+    size_t n = std::strlen(u.sysname);
+    if (n >= sizeof info.name) n = sizeof info.name - 1;
+    std::memcpy(info.name, u.sysname, n);
+    info.name[n] = '\0';
     std::sscanf(u.release, "%ld.%ld.%ld", &info.major, &info.minor, &info.patch);
   } else {
     std::snprintf(info.name, sizeof info.name, "Unknown");
