@@ -33,7 +33,12 @@ bool EngineImpl::System_Initiate() {
   System_Log("Memory: %lluK total, %lluK free\n", info.memory_total / 1024,
              info.memory_free / 1024);
 
-  if (!window) window = platform::CreateWindow();
+  // The window of an earlier start still holds the class.
+  if (window) {
+    PostError("Can't register window class");
+    return false;
+  }
+  window = platform::CreateWindow();
   if (!window || !window->Open()) {
     window.reset();
     PostError("Can't register window class");

@@ -224,7 +224,9 @@ TEST_F(MainLoopTest, TheCloseBoxAndAltF4AskTheCloseCallback) {
       {alt_f4, false, false, true},
   };
   for (const Case& c : cases) {
-    EngineHarness local;
+    // Each case starts with a fresh window.
+    EngineHarness& local = h;
+    local.engine->System_Shutdown();
     ASSERT_TRUE(local.Initiate());
     callbacks.clear();
     close_answer = c.answer;
@@ -362,6 +364,12 @@ TEST(EngineStartUp, SettingsTakenBeforeGraphicsStayFixedAfterwards) {
   EXPECT_EQ(h.engine->State_GetInt(EngineState::ScreenHeight), 600);
   EXPECT_EQ(h.engine->State_GetInt(EngineState::ColorDepth), 32);
   EXPECT_FALSE(h.engine->State_GetBool(EngineState::DepthBuffer));
+  // A second start while the first runs is refused and leaves it running.
+  WindowHandle first = h.engine->State_GetWindow(EngineState::MainWindow);
+  EXPECT_FALSE(h.engine->System_Initiate());
+  EXPECT_STREQ(h.engine->System_GetErrorText(), "Can't register window class");
+  EXPECT_EQ(h.engine->State_GetWindow(EngineState::MainWindow), first);
+  EXPECT_NE(first, nullptr);
   h.engine->State_SetString(EngineState::WindowTitle, "Renamed");
   auto& window = *static_cast<platform::ScriptedWindow*>(h.impl->window.get());
   EXPECT_EQ(window.title, "Renamed");
