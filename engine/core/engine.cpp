@@ -148,7 +148,7 @@ void EngineImpl::State_SetInt(EngineState state, int value) {
       break;
     case EngineState::SampleRate:
       // The library takes the rate only when it starts.
-      if (!window || !use_sound) sample_rate = value;
+      if (!sound.Loaded()) sample_rate = value;
       break;
     case EngineState::EffectVolume:
       effect_volume = value;

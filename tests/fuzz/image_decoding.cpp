@@ -10,21 +10,15 @@
 
 #include "platform/image.h"
 #include "tests/support/test_pictures.h"
+#include "tests/fuzz/fuzz_rng.h"
 
 namespace {
 
+using fuzz::Rng;
+
 constexpr int kMaxSide = 256;
 
-struct Rng {
-  uint64_t state = 0x9E3779B97F4A7C15ull;
-  uint32_t Next() {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return static_cast<uint32_t>(state >> 16);
-  }
-  size_t Below(size_t n) { return n ? Next() % n : 0; }
-};
+constexpr uint64_t kSeed = 0x9E3779B97F4A7C15ull;
 
 uint32_t Crc32(const uint8_t* p, size_t n) {
   uint32_t crc = 0xFFFFFFFFu;
@@ -47,44 +41,6 @@ void FixPngChecksums(std::vector<uint8_t>& f) {
     for (int i = 0; i < 4; ++i)
       f[pos + 8 + length + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
     pos += length + 12;
-  }
-}
-
-void Mutate(std::vector<uint8_t>& f, Rng& rng) {
-  const int edits = 1 + static_cast<int>(rng.Below(6));
-  for (int e = 0; e < edits && !f.empty(); ++e) {
-    const size_t at = rng.Below(f.size());
-    switch (rng.Below(6)) {
-      case 0:
-        f[at] ^= static_cast<uint8_t>(1u << rng.Below(8));
-        break;
-      case 1: {
-        static const uint8_t kInteresting[] = {0, 1, 0x7F, 0x80, 0xFF, 0x10, 0x20, 0x40};
-        f[at] = kInteresting[rng.Below(sizeof kInteresting)];
-        break;
-      }
-      case 2:
-        f.resize(at + 1);
-        break;
-      case 3: {
-        const size_t n = 1 + rng.Below(16);
-        f.insert(f.begin() + static_cast<ptrdiff_t>(at), n,
-                 static_cast<uint8_t>(rng.Next()));
-        break;
-      }
-      case 4: {
-        const size_t n = std::min(f.size() - at, 1 + rng.Below(32));
-        f.erase(f.begin() + static_cast<ptrdiff_t>(at),
-                f.begin() + static_cast<ptrdiff_t>(at + n));
-        break;
-      }
-      default: {
-        const size_t from = rng.Below(f.size());
-        const size_t n = std::min({f.size() - at, f.size() - from, 1 + rng.Below(64)});
-        std::memmove(f.data() + at, f.data() + from,
-                     n);  // a copied stretch, maybe overlapping
-      }
-    }
   }
 }
 
@@ -129,12 +85,12 @@ std::vector<std::vector<uint8_t>> Seeds() {
 int main(int argc, char** argv) {
   const long iterations = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 20000;
   const std::vector<std::vector<uint8_t>> seeds = Seeds();
-  Rng rng;
+  Rng rng(kSeed);
   long decoded = 0;
   for (long i = 0; i < iterations; ++i) {
     const size_t which = rng.Below(seeds.size());
     std::vector<uint8_t> input = seeds[which];
-    Mutate(input, rng);
+    fuzz::MutateBytes(input, rng);
     if (which < 3 && rng.Below(2)) FixPngChecksums(input);
     platform::Image image;
     const bool ok = platform::DecodeImage(input.data(), input.size(), kMaxSide, &image);

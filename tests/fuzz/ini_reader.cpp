@@ -9,19 +9,13 @@
 #include <vector>
 
 #include "platform/ini_file.h"
+#include "tests/fuzz/fuzz_rng.h"
 
 namespace {
 
-struct Rng {
-  uint64_t state = 0x2545F4914F6CDD1Dull;
-  uint32_t Next() {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return static_cast<uint32_t>(state >> 16);
-  }
-  size_t Below(size_t n) { return n ? Next() % n : 0; }
-};
+using fuzz::Rng;
+
+constexpr uint64_t kSeed = 0x2545F4914F6CDD1Dull;
 
 const char* const kSeeds[] = {
     "; options\r\n[Options]\r\nSound=1\r\nLang = "
@@ -107,7 +101,7 @@ bool Check(const std::string& text) {
 
 int main(int argc, char** argv) {
   int iterations = argc > 1 ? std::atoi(argv[1]) : 5000;
-  Rng rng;
+  Rng rng(kSeed);
   std::vector<std::string> pool(std::begin(kSeeds), std::end(kSeeds));
   for (int i = 0; i < iterations; ++i) {
     std::string text = pool[rng.Below(pool.size())];

@@ -14,22 +14,16 @@
 #include "engine/core/engine_impl.h"
 #include "platform/audio/audio.h"
 #include "tests/support/test_sounds.h"
+#include "tests/fuzz/fuzz_rng.h"
 
 // libsndfile leaks its Vorbis state when an OGG file fails to open.
 extern "C" const char* __lsan_default_suppressions() { return "leak:vorbis_info_init\n"; }
 
 namespace {
 
-struct Rng {
-  uint64_t state = 0x2545F4914F6CDD1Dull;
-  uint32_t Next() {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return static_cast<uint32_t>(state >> 16);
-  }
-  size_t Below(size_t n) { return n ? Next() % n : 0; }
-};
+using fuzz::Rng;
+
+constexpr uint64_t kSeed = 0x2545F4914F6CDD1Dull;
 
 // Mutated OGG pages mostly die at their checksum; mending it lets the damage
 // reach the Vorbis decoder.
@@ -51,41 +45,6 @@ void FixOggChecksums(std::vector<uint8_t>& f) {
     }
     for (int i = 0; i < 4; i++) f[pos + 22 + i] = static_cast<uint8_t>(crc >> (8 * i));
     pos = end;
-  }
-}
-
-void Mutate(std::vector<uint8_t>& f, Rng& rng) {
-  const int edits = 1 + static_cast<int>(rng.Below(6));
-  for (int e = 0; e < edits && !f.empty(); ++e) {
-    const size_t at = rng.Below(f.size());
-    switch (rng.Below(6)) {
-      case 0:
-        f[at] ^= static_cast<uint8_t>(1u << rng.Below(8));
-        break;
-      case 1: {
-        static const uint8_t kInteresting[] = {0, 1, 2, 0x7F, 0x80, 0xFF, 0x10, 0x40};
-        f[at] = kInteresting[rng.Below(sizeof kInteresting)];
-        break;
-      }
-      case 2:
-        f.resize(at + 1);
-        break;
-      case 3:
-        f.insert(f.begin() + static_cast<ptrdiff_t>(at), 1 + rng.Below(16),
-                 static_cast<uint8_t>(rng.Next()));
-        break;
-      case 4: {
-        const size_t n = std::min(f.size() - at, 1 + rng.Below(32));
-        f.erase(f.begin() + static_cast<ptrdiff_t>(at),
-                f.begin() + static_cast<ptrdiff_t>(at + n));
-        break;
-      }
-      default: {
-        const size_t from = rng.Below(f.size());
-        const size_t n = std::min({f.size() - at, f.size() - from, 1 + rng.Below(64)});
-        std::memmove(f.data() + at, f.data() + from, n);
-      }
-    }
   }
 }
 
@@ -131,13 +90,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::vector<Seed> seeds = Seeds();
-  Rng rng;
+  Rng rng(kSeed);
   if (argc > 2) rng.state ^= std::strtoull(argv[2], nullptr, 10) * 0x9E3779B97F4A7C15ull;
   long loaded = 0;
   for (long i = 0; i < iterations; ++i) {
     const Seed& seed = seeds[rng.Below(seeds.size())];
     std::vector<uint8_t> input = seed.bytes;
-    Mutate(input, rng);
+    fuzz::MutateBytes(input, rng);
     if (seed.kind == kOgg && rng.Below(4)) FixOggChecksums(input);
     if (input.empty()) continue;
     const char* data = reinterpret_cast<const char*>(input.data());

@@ -6,19 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/fuzz/fuzz_rng.h"
+
 namespace toolkit_fuzz {
 
 class Mutator {
  public:
-  explicit Mutator(uint64_t seed) : state_(seed) {}
+  explicit Mutator(uint64_t seed) : rng_(seed) {}
 
-  uint32_t Next() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 7;
-    state_ ^= state_ << 17;
-    return static_cast<uint32_t>(state_ >> 16);
-  }
-  size_t Below(size_t n) { return n ? Next() % n : 0; }
+  uint32_t Next() { return rng_.Next(); }
+  size_t Below(size_t n) { return rng_.Below(n); }
 
   std::string Mutate(std::string s, const std::vector<std::string>& tokens) {
     int edits = 1 + static_cast<int>(Below(4));
@@ -51,7 +48,7 @@ class Mutator {
   }
 
  private:
-  uint64_t state_;
+  fuzz::Rng rng_;
 };
 
 }  // namespace toolkit_fuzz

@@ -11,21 +11,15 @@
 #include "platform/zip_archive.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/zip_builder.h"
+#include "tests/fuzz/fuzz_rng.h"
 
 namespace {
 
+using fuzz::Rng;
+
 using test_support::ZipEntrySpec;
 
-struct Rng {
-  uint64_t state = 0xD1B54A32D192ED03ull;
-  uint32_t Next() {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return static_cast<uint32_t>(state >> 16);
-  }
-  size_t Below(size_t n) { return n ? Next() % n : 0; }
-};
+constexpr uint64_t kSeed = 0xD1B54A32D192ED03ull;
 
 std::vector<std::string> Seeds() {
   std::string text;
@@ -93,7 +87,7 @@ bool Check(const std::string& path, uint64_t archive_size) {
 
 int main(int argc, char** argv) {
   int iterations = argc > 1 ? std::atoi(argv[1]) : 3000;
-  Rng rng;
+  Rng rng(kSeed);
   test_support::ScratchFolder dir;
   std::string path = dir.path() + "fuzz.zip";
   std::vector<std::string> seeds = Seeds();

@@ -493,8 +493,9 @@ TEST(AudioDevices, NoSoundDevicePlaysUnheardAndOnlyOneInitAtATime) {
   EXPECT_FALSE(Audio_Free());
   // Without a sound card (the dummy driver is none) device 1 does not open.
   const char* driver = std::getenv("SDL_AUDIODRIVER");
-  if (driver && std::strcmp(driver, "dummy") == 0)
+  if (driver && std::strcmp(driver, "dummy") == 0) {
     EXPECT_FALSE(Audio_Init(1, kRate, 0, nullptr));
+  }
   EXPECT_EQ(Audio_GetVersion(), uint32_t(AUDIO_VERSION));
 }
 
