@@ -155,12 +155,13 @@ int ScriptTokenizer::NextToken() {
 }
 
 // The digit rule of the font files: letters past 'F' count as 15, characters
-// below '0' give a negative digit. Computed unsigned so that long words wrap
-// instead of overflowing.
+// below '0' give a negative digit. Bytes are read as signed, as the font
+// files' are, so a byte above 0x7F is below '0' whatever char is here.
+// Computed unsigned so that long words wrap instead of overflowing.
 int ScriptTokenizer::TokenAsHex() const {
   uint32_t value = 0;
   for (const char* p = text; *p != '\0'; p++) {
-    int c = *p;
+    int c = static_cast<signed char>(*p);
     if (c > '`') c -= 0x27;
     if (c > '@') c -= 7;
     int digit = c - '0';

@@ -201,6 +201,7 @@ TEST(ScriptTokenizer, TokenAsHexFollowsTheFontDigitRule) {
       {"123456789", 0x23456789},  // wraps at 32 bits
       {"-", -3},
       {"1.", 0x10 - 2},
+      {"\xE9", 0xE9 - 0x100 - '0'},  // a byte above 0x7F is below '0'
   };
   for (const auto& c : cases) {
     std::string script = std::string("\"") + c.text + "\"";
