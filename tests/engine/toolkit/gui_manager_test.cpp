@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine_impl.h"
 #include "engine/toolkit/gui_button.h"
+#include "engine/toolkit/gui_label.h"
+#include "engine/toolkit/gui_slider.h"
 #include "engine/toolkit/sprite.h"
 #include "tests/engine/toolkit/gui_script.h"
 
@@ -448,6 +451,25 @@ TEST_F(GuiManagerTest, CursorIsDrawnAtTheMouseAfterTheControls) {
   EXPECT_EQ(corners[0].x, 0);  // the button first
   EXPECT_EQ(corners[4].x, 292);
   EXPECT_EQ(corners[4].y, 192);
+}
+
+// Managers and controls each hold one engine reference, copies included;
+// the stock controls' images hold their own.
+TEST(GuiManagerOwnership, EveryManagerAndControlHoldsOneEngineReference) {
+  Engine* engine = CreateEngine(EngineInterfaceVersion);
+  int base = EngineRefCount;
+  {
+    GuiManager gui;
+    gui.AddControl(new GuiButton(1, 0, 0, 10, 10, 0, 0, 0));        // and 2 images
+    gui.AddControl(new GuiSlider(2, 0, 0, 10, 10, 0, 0, 0, 4, 4));  // and 1 image
+    gui.AddControl(new GuiLabel(3, 0, 0, 10, 10, nullptr));
+    GuiLabel copy(*static_cast<GuiLabel*>(gui.GetControl(3)));
+    EXPECT_EQ(EngineRefCount, base + 1 + 3 + 2 + 1 + 1);
+    gui.DeleteControl(1);
+    EXPECT_EQ(EngineRefCount, base + 1 + 2 + 1 + 1);
+  }
+  EXPECT_EQ(EngineRefCount, base);
+  engine->Release();
 }
 
 TEST(GuiManagerOwnership, DestructorDeletesControlsInListOrder) {

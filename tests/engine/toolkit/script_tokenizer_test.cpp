@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine_impl.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -178,6 +179,22 @@ TEST(ScriptTokenizer, EndRepeatsAndClearsText) {
   EXPECT_EQ(tokenizer.NextToken(), ScriptToken::End);
   EXPECT_EQ(tokenizer.NextToken(), ScriptToken::End);
   EXPECT_STREQ(tokenizer.text, "");
+}
+
+TEST(ScriptTokenizer, EachTokenizerAndCopyHoldsOneEngineReference) {
+  Engine* engine = CreateEngine(EngineInterfaceVersion);
+  int base = EngineRefCount;
+  {
+    ScriptTokenizer tokenizer("a.res", "word next");
+    tokenizer.NextToken();
+    ScriptTokenizer copy(tokenizer);
+    EXPECT_EQ(EngineRefCount, base + 2);
+    EXPECT_EQ(copy.NextToken(), ScriptToken::String);
+    EXPECT_STREQ(copy.text, "next");
+    EXPECT_STREQ(tokenizer.text, "word");  // the copy reads on its own
+  }
+  EXPECT_EQ(EngineRefCount, base);
+  engine->Release();
 }
 
 TEST(ScriptTokenizer, NullTextReadsAsEmpty) {
