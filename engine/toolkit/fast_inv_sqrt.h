@@ -10,7 +10,9 @@
 
 inline float FastInvSqrt(float value) {
   int32_t bits = std::bit_cast<int32_t>(value);
-  bits = 0x5F3759DF - (bits >> 1);
-  float y = std::bit_cast<float>(bits);
+  // Subtracted in unsigned arithmetic: for negative inputs (-0 included) the
+  // signed difference would overflow. The bits come out the same.
+  uint32_t guess = 0x5F3759DFu - static_cast<uint32_t>(bits >> 1);
+  float y = std::bit_cast<float>(guess);
   return y * (1.5f - 0.4999f * value * y * y);
 }

@@ -69,6 +69,11 @@ TEST(FastInvSqrtTest, IsCloseButNotExact) {
   EXPECT_NEAR(v, 0.5f, 0.001f);
   for (float x : {0.01f, 1.0f, 2.0f, 1000.0f, 1e6f})
     EXPECT_NEAR(FastInvSqrt(x) * std::sqrt(x), 1.0f, 0.002f) << x;
+  // Small negative inputs, -0 among them, once overflowed the signed bit
+  // arithmetic (the sanitized test build stops on that). The result is
+  // meaningless but must be the same on every machine.
+  EXPECT_LT(FastInvSqrt(-0.0f), 0.0f);
+  EXPECT_LT(FastInvSqrt(-0.1f), 0.0f);
 }
 
 TEST(Vector2Test, NormalizeAndArithmetic) {

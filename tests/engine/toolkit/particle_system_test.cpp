@@ -266,6 +266,68 @@ TEST_F(ParticleSystemTest, ValuesMoveLinearlyToTheEndValues) {
   EXPECT_NEAR(q.spin, -0.6f, 1e-5f);
 }
 
+TEST_F(ParticleSystemTest, EachParticleDrawsItsRandomValuesInAFixedOrder) {
+  // Every range differs, so a draw taken out of turn lands in the wrong field.
+  ParticlePreset p;
+  p.emission = 100;  // two particles in the first step
+  p.lifetime = -1;
+  p.particle_life_min = 1, p.particle_life_max = 2;
+  p.direction = 0.3f, p.spread = 0.5f, p.relative = true;
+  p.speed_min = 3, p.speed_max = 4;
+  p.gravity_min = 5, p.gravity_max = 6;
+  p.radial_accel_min = 7, p.radial_accel_max = 8;
+  p.tangential_accel_min = 9, p.tangential_accel_max = 10;
+  p.size_start = 11, p.size_end = 13, p.size_variation = 0.5f;
+  p.spin_start = 14, p.spin_end = 18, p.spin_variation = 0.25f;
+  p.color_start = {0.1f, 0.2f, 0.3f, 0.4f};
+  p.color_end = {0.9f, 0.8f, 0.7f, 0.6f};
+  p.color_variation = 0.5f, p.alpha_variation = 0.75f;
+
+  ParticleSystem system(p, 50);
+  system.StartAt(10, 20);
+  system.MoveTo(110, 60);  // emitting: the next particles spread along the way
+  engine_->Random_SetSeed(777);
+  system.Update(0.02f);
+  ASSERT_EQ(system.LiveCount(), 2);
+
+  engine_->Random_SetSeed(777);
+  auto draw = [this](float min, float max) { return engine_->Random_Float(min, max); };
+  const float half_pi = 3.14159265f / 2;
+  for (int i = 0; i < 2; ++i) {
+    const Particle& q = system.GetParticle(i);
+    float life = draw(1, 2);
+    float along = draw(0, 1);
+    float jitter_x = draw(-2, 2), jitter_y = draw(-2, 2);
+    float cone = draw(0, 0.5f);
+    float speed = draw(3, 4);
+    float gravity = draw(5, 6), radial = draw(7, 8), tangential = draw(9, 10);
+    float size = draw(11, 12), spin = draw(14, 15);
+    // The upper ends as the emitter computes them, in single precision.
+    float r = draw(0.1f, 0.1f + (0.9f - 0.1f) * 0.5f);
+    float g = draw(0.2f, 0.2f + (0.8f - 0.2f) * 0.5f);
+    float b = draw(0.3f, 0.3f + (0.7f - 0.3f) * 0.5f);
+    float a = draw(0.4f, 0.4f + (0.6f - 0.4f) * 0.75f);
+
+    EXPECT_EQ(q.lifetime, life) << i;
+    EXPECT_FLOAT_EQ(q.location.x, 10 + 100 * along + jitter_x) << i;
+    EXPECT_FLOAT_EQ(q.location.y, 20 + 40 * along + jitter_y) << i;
+    float angle = 0.3f - half_pi + cone - 0.25f + std::atan2(-40.0f, -100.0f) + half_pi;
+    EXPECT_NEAR(q.velocity.x, std::cos(angle) * speed, 1e-5f) << i;
+    EXPECT_NEAR(q.velocity.y, std::sin(angle) * speed, 1e-5f) << i;
+    EXPECT_EQ(q.gravity, gravity) << i;
+    EXPECT_EQ(q.radial_accel, radial) << i;
+    EXPECT_EQ(q.tangential_accel, tangential) << i;
+    EXPECT_EQ(q.size, size) << i;
+    EXPECT_FLOAT_EQ(q.size_delta, (13 - size) / life) << i;
+    EXPECT_EQ(q.spin, spin) << i;
+    EXPECT_EQ(q.color.r, r) << i;
+    EXPECT_EQ(q.color.g, g) << i;
+    EXPECT_EQ(q.color.b, b) << i;
+    EXPECT_EQ(q.color.a, a) << i;
+    EXPECT_FLOAT_EQ(q.color_delta.a, (0.6f - a) / life) << i;
+  }
+}
+
 TEST_F(ParticleSystemTest, MissingPresetGivesAFinishedInertSystem) {
   Sprite sprite(0, 0, 0, 4, 4);
   ParticleSystem system("no/such/preset.psi", &sprite, 50);
