@@ -247,7 +247,17 @@ TargetHandle EngineImpl::Target_Create(int width, int height, bool zbuffer) {
   t.texture = AddTexture(*this, std::move(entry));
   if (!CreateTargetSurface(*this, t)) {
     textures.textures.erase(t.texture);
-    PostError("Can't create render target texture");
+    // The device makes surface and depth buffer together: when the surface
+    // alone can be made, it was the depth buffer that failed.
+    const char* message = "Can't create render target texture";
+    if (zbuffer) {
+      if (const platform::TargetId probe =
+              gfx->CreateRenderTarget(t.width, t.height, false)) {
+        gfx->FreeRenderTarget(probe);
+        message = "Can't create render target depth buffer";
+      }
+    }
+    PostError(message);
     return 0;
   }
   int sw = 0, sh = 0;

@@ -299,6 +299,28 @@ TEST_F(TextureArea, TargetsRefusedWithoutADeviceOrBeyondItsSize) {
   engine_->device_created = true;
 }
 
+// A device that has colour surfaces for targets but no depth buffers.
+struct NoDepthDevice : RecordingGraphicsDevice {
+  platform::TargetId CreateRenderTarget(int w, int h, bool depth) override {
+    return depth ? 0 : RecordingGraphicsDevice::CreateRenderTarget(w, h, false);
+  }
+};
+
+TEST_F(TextureArea, AFailedDepthBufferIsNamedAndLeavesNothingBehind) {
+  auto* device = new NoDepthDevice();
+  device->CreateDevice(device_->params);
+  engine_->gfx.reset(device);
+  device_ = device;
+  engine_->error_text[0] = '\0';
+  EXPECT_EQ(engine_->Target_Create(32, 32, true), 0u);
+  EXPECT_EQ(LastError(), "Can't create render target depth buffer");
+  EXPECT_TRUE(device_->targets.empty());
+  EXPECT_TRUE(device_->textures.empty());
+  EXPECT_TRUE(engine_->textures.textures.empty());
+  EXPECT_TRUE(engine_->textures.targets.empty());
+  EXPECT_NE(engine_->Target_Create(32, 32, false), 0u);  // without depth it works
+}
+
 TEST_F(TextureArea, ShutdownFreesLoadedTexturesAndTargets) {
   ASSERT_NE(LoadPng(4, 4), 0u);
   ASSERT_NE(engine_->Texture_Create(4, 4), 0u);
