@@ -65,7 +65,18 @@ float ParseFloat(std::string_view s) {
   if (!s.empty() && (s.front() == '+' || s.front() == '-')) return 0.0f;
   double value = 0.0;
   auto result = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (result.ec != std::errc()) return 0.0f;
+  if (result.ec == std::errc::result_out_of_range) {
+    // Beyond double as well: a huge number reads as infinite, a tiny one as 0.
+    std::string_view text(s.data(), static_cast<size_t>(result.ptr - s.data()));
+    size_t exponent = text.find_first_of("eE");
+    bool tiny = exponent != std::string_view::npos
+                    ? text.substr(exponent + 1, 1) == "-"
+                    : text.substr(0, text.find('.')).find_first_not_of('0') ==
+                          std::string_view::npos;
+    value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+  } else if (result.ec != std::errc()) {
+    return 0.0f;
+  }
   if (negative) value = -value;
   // Beyond float's range the conversion would be undefined: it becomes infinite.
   if (value > std::numeric_limits<float>::max())

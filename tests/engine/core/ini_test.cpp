@@ -45,7 +45,9 @@ TEST_F(IniTest, ReadsNumbersLikeTheCLibrary) {
              "plain=42\nmixed=12abc\nletters=abc\nempty=\nspaced=  -7 \nplus=+8\n"
              "big=99999999999\nsmall=-99999999999\n"
              "half=0.5\nfmixed=2.5e1x\nfletters=x1\nfneg=-.25\ncomma=1,5\n"
-             "huge=1e300\nnhuge=-1e300\n");
+             "huge=1e300\nnhuge=-1e300\nhuger=1e400\nnhuger=-1e400\ntiny=1e-400\n"
+             "digits=1" +
+                 std::string(400, '0') + "\nfraction=0." + std::string(400, '0') + "1\n");
   struct IntCase {
     const char* key;
     int expected;
@@ -70,6 +72,11 @@ TEST_F(IniTest, ReadsNumbersLikeTheCLibrary) {
       {"plain", 42.0f},
       {"huge", std::numeric_limits<float>::infinity()},
       {"nhuge", -std::numeric_limits<float>::infinity()},
+      {"huger", std::numeric_limits<float>::infinity()},
+      {"nhuger", -std::numeric_limits<float>::infinity()},
+      {"tiny", 0.0f},
+      {"digits", std::numeric_limits<float>::infinity()},
+      {"fraction", 0.0f},
   };
   for (const FloatCase& c : floats)
     EXPECT_EQ(engine->Ini_ReadFloat("Numbers", c.key, -1.0f), c.expected) << c.key;
