@@ -40,13 +40,14 @@ class ResourcesTest : public ::testing::Test {
   }
 
   void ExpectLoadFails(const char* name) {
+    engine->error_text[0] = '\0';
     EXPECT_EQ(Load(name), "<null>") << name;
-    // The error text arrives with the engine's error reporting.
-    if (const char* error = engine->System_GetErrorText(); error && *error) {
-      // The message is cut to the 255 characters of the error text.
-      EXPECT_EQ(std::string(error),
-                (std::string("Can't load resource: ") + name).substr(0, 255));
-    }
+    // Every failure posts the one message, cut to the 255 characters of the
+    // error text.
+    const char* error = engine->System_GetErrorText();
+    EXPECT_EQ(std::string(error ? error : ""),
+              (std::string("Can't load resource: ") + (name ? name : "")).substr(0, 255))
+        << (name ? name : "null");
   }
 
   test_support::ScratchFolder dir;
@@ -104,6 +105,7 @@ TEST_F(ResourcesTest, FailedLoadsGiveNull) {
   ExpectLoadFails("Data/missing.png");
   ExpectLoadFails("Data");  // a folder
   ExpectLoadFails(std::string(300, 'n').c_str());
+  ExpectLoadFails(nullptr);
   EXPECT_EQ(engine->Resource_Load(nullptr, nullptr), nullptr);
 }
 
@@ -137,12 +139,17 @@ TEST_F(ResourcesTest, AFailingEntryFailsTheLoadWithoutTryingFurther) {
   ZipEntrySpec lying("b.txt", "some text of a while", true);
   lying.claimed_size = 5000;
   WriteBytes(dir.path() + "lying.zip", BuildZip({lying}));
+  WriteBytes(dir.path() + "unkeyed.zip",
+             BuildZip({ZipEntrySpec("c.txt", "secret", false, "right")}));
   WriteBytes(dir.Make("a.txt"), "disk");
   WriteBytes(dir.Make("b.txt"), "disk");
+  WriteBytes(dir.Make("c.txt"), "disk");
   ASSERT_TRUE(engine->Resource_AddArchive("sealed.zip", "wrong"));
   ASSERT_TRUE(engine->Resource_AddArchive("lying.zip", nullptr));
+  ASSERT_TRUE(engine->Resource_AddArchive("unkeyed.zip", nullptr));
   ExpectLoadFails("a.txt");
   ExpectLoadFails("b.txt");
+  ExpectLoadFails("c.txt");  // encrypted, but the archive has no password
 }
 
 TEST_F(ResourcesTest, ArchivesThatVanishAreSkippedSilently) {
