@@ -685,9 +685,14 @@ uint64_t Audio_ChannelSeconds2Bytes(uint32_t handle, float seconds) {
   Locked l;
   Voice* v = FindChannel(l.s, handle);
   if (!v || !std::isfinite(seconds)) return AUDIO_ERROR_LENGTH;
+  const uint64_t frame_bytes = static_cast<uint64_t>(BytesPerFrame(*v));
   double frames =
       std::max(0.0, std::nearbyint(static_cast<double>(seconds) * v->default_rate));
-  return static_cast<uint64_t>(frames) * BytesPerFrame(*v);
+  // A time beyond any byte count names no position (rather than wrapping
+  // round to one near the start).
+  if (frames >= static_cast<double>(AUDIO_ERROR_LENGTH / frame_bytes))
+    return AUDIO_ERROR_LENGTH;
+  return static_cast<uint64_t>(frames) * frame_bytes;
 }
 
 float Audio_ChannelBytes2Seconds(uint32_t handle, uint64_t bytes) {

@@ -308,6 +308,14 @@ TEST_F(AudioLayer, LengthPositionAndSeekAreInBytesOfTheSound) {
   EXPECT_FLOAT_EQ(m.left[0], RampValue(16538));
   EXPECT_FLOAT_EQ(m.right[0], -RampValue(16538));
   EXPECT_FALSE(Audio_ChannelSetPosition(stream, 22051u * 4));
+  // Times past the end, however far, are refused and leave the position.
+  for (float seconds : {1.5f, 1e12f, 1e30f}) {
+    SCOPED_TRACE(seconds);
+    EXPECT_FALSE(
+        Audio_ChannelSetPosition(stream, Audio_ChannelSeconds2Bytes(stream, seconds)));
+    EXPECT_NEAR(Audio_ChannelBytes2Seconds(stream, Audio_ChannelGetPosition(stream)),
+                0.75, 0.001);
+  }
 }
 
 TEST_F(AudioLayer, CompressedSoundsDecodeWithTheirOwnChannelCount) {
