@@ -3,6 +3,7 @@
 // size, and every frame of a strip holds something to show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -44,6 +45,26 @@ TEST(MediaPictures, EveryPictureDecodesAtItsSizeWithEveryFrameDrawn) {
     }
   }
   EXPECT_GT(pictures, 0);
+}
+
+TEST(MediaPictures, ParticleTexturesFadeOutBeforeTheirEdges) {
+  // A particle is a 32 x 32 sprite drawn spinning and scaled: anything left
+  // at the border shows as a square around the spark or chip.
+  int textures = 0;
+  for (const Entry& e : media::manifest()) {
+    if (e.path.rfind("Data/particles/pl_", 0) != 0) continue;
+    ++textures;
+    SCOPED_TRACE(e.path);
+    media::Image img;
+    ASSERT_TRUE(decode(e, img));
+    float border = 0;
+    for (int x = 0; x < img.width(); ++x)
+      border = std::max({border, img.at(x, 0).a, img.at(x, img.height() - 1).a});
+    for (int y = 0; y < img.height(); ++y)
+      border = std::max({border, img.at(0, y).a, img.at(img.width() - 1, y).a});
+    EXPECT_LT(border, 0.1f);
+  }
+  EXPECT_EQ(textures, 50);
 }
 
 TEST(MediaPictures, ManifestHoldsTheNamesTheGameAsksFor) {

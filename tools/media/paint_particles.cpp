@@ -44,14 +44,14 @@ void chip(Image& img, Rgba c, int seed) {
   bevel(
       img, 0, 0, 32, 32,
       [&](float x, float y) {
-        float inside = -1e9f;
+        float distance = -1e9f;
         for (int i = 0; i < 5; ++i) {
           float ax = pts[i][0], ay = pts[i][1], bx = pts[(i + 1) % 5][0],
                 by = pts[(i + 1) % 5][1];
           float nx = by - ay, ny = ax - bx, len = std::hypot(nx, ny);
-          inside = std::max(inside, ((x - ax) * nx + (y - ay) * ny) / len);
+          distance = std::max(distance, ((x - ax) * nx + (y - ay) * ny) / len);
         }
-        return -inside < 0 ? -inside : -inside;
+        return distance;  // negative inside the chip
       },
       m);
 }
@@ -113,8 +113,7 @@ Image paint_particle(int n) {
       break;  // trail dot
     case 14:  // glass shard
       img.paint([](float x, float y) {
-        float d =
-            std::max(std::fabs(x - 16) * 0.5f + std::fabs(y - 16) * 0.25f, 0.0f) - 4;
+        float d = std::max(std::fabs(x - 16) * 0.5f + std::fabs(y - 16) * 0.3f, 0.0f) - 4;
         return Rgba{0.85f, 0.95f, 1, clamp01(0.5f - d) * 0.8f};
       });
       break;
@@ -169,7 +168,7 @@ Image paint_particle(int n) {
       break;
     case 21: {  // electric spark
       Rng rng(21);
-      float px = 4, py = 16;
+      float px = 2.5f, py = 16;  // ends at 29.5, clear of the edge
       for (int k = 0; k < 6; ++k) {
         float nx = px + 4.5f, ny = 16 + rng.uniform(-6, 6);
         img.paint([=](float x, float y) {
