@@ -57,10 +57,13 @@ bool MouseMotion(int x, int y) {
   return Push(e);
 }
 
-bool Wheel(int notches) {
+bool Wheel(int notches, int sideways) {
   SDL_Event e{};
   e.type = SDL_MOUSEWHEEL;
   e.wheel.y = notches;
+  e.wheel.preciseY = static_cast<float>(notches);
+  e.wheel.x = sideways;
+  e.wheel.preciseX = static_cast<float>(sideways);
   e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
   return Push(e);
 }

@@ -14,7 +14,8 @@ bool Text(const char* utf8);
 // SDL's buttons: 1 left, 2 middle, 3 right; clicks counts a double click as 2.
 bool MouseButton(int button, bool down, int clicks, int x, int y);
 bool MouseMotion(int x, int y);
-bool Wheel(int notches);
+// sideways: notches to the right (negative: left) of the same scroll.
+bool Wheel(int notches, int sideways = 0);
 
 enum class WindowChange { FocusGained, FocusLost, Close };
 // native is the window's NativeHandle().

@@ -247,6 +247,9 @@ class SdlWindow final : public Window {
           break;
         }
         case SDL_MOUSEWHEEL: {
+          // A sideways scroll is a message of its own that the window
+          // procedure leaves alone: no wheel event.
+          if (ev.wheel.y == 0 && ev.wheel.preciseY == 0.0f) break;
           Event out;
           out.type = EventType::MouseWheel;
           int y = ev.wheel.y;

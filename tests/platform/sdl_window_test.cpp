@@ -157,7 +157,8 @@ TEST_F(SdlWindowTest, FocusChangesAlternateAndACloseIsAskedOnce) {
 TEST_F(SdlWindowTest, MovesWheelsAndWarpsArriveInFramePixels) {
   inject::MouseMotion(100, 50);
   inject::Wheel(2);
-  inject::Wheel(-1);
+  inject::Wheel(0, 3);  // sideways only: no wheel event
+  inject::Wheel(-1, 1);
   std::vector<Event> got = Drain();
   ASSERT_EQ(got.size(), 3u);
   EXPECT_EQ(got[0].type, EventType::MouseMove);
