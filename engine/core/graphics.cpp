@@ -279,8 +279,12 @@ bool EngineImpl::Gfx_BeginScene(TargetHandle target) {
     gfx->SetDepthTest(depth);
     gfx->SetViewport(0, 0, width, height);
     SetProjection(width, height);
-    view_matrix = Matrix4::Identity();
-    gfx->SetTransform(platform::TransformKind::View, view_matrix);
+    // Only a new target starts from an untransformed view; the same target
+    // selected again (the first scene, after a device reset) keeps it.
+    if (target != current_target) {
+      view_matrix = Matrix4::Identity();
+      gfx->SetTransform(platform::TransformKind::View, view_matrix);
+    }
     current_target = target;
     target_is_current = true;
   }

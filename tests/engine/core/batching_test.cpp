@@ -319,6 +319,31 @@ TEST_F(BatchingTest, EachSceneOnTheScreenStartsFromTheFullViewOnlyWhenTheTargetC
   h.engine->Target_Free(target);
 }
 
+TEST(ViewTransform, LastsUntilAnotherTargetIsChosen) {
+  EngineHarness h;
+  ASSERT_TRUE(h.Initiate());
+  auto scaled = [&h] { return h.device->view.m[0][0] == 2.0f; };
+  // Set before the first scene, it is in force in the first scene.
+  h.engine->Gfx_SetViewTransform(10, 20, 0, 0, 0, 2, 2);
+  ASSERT_TRUE(h.engine->Gfx_BeginScene(0));
+  EXPECT_TRUE(scaled());
+  h.engine->Gfx_EndScene();
+  // A device reset (the application is active again) keeps it.
+  h.impl->SetActive(false);
+  h.impl->SetActive(true);
+  ASSERT_TRUE(h.engine->Gfx_BeginScene(0));
+  EXPECT_TRUE(scaled());
+  EXPECT_EQ(h.device->viewport[2], 800);
+  h.engine->Gfx_EndScene();
+  // Another target starts untransformed.
+  TargetHandle target = h.engine->Target_Create(64, 64, false);
+  ASSERT_NE(target, 0u);
+  ASSERT_TRUE(h.engine->Gfx_BeginScene(target));
+  EXPECT_FALSE(scaled());
+  h.engine->Gfx_EndScene();
+  h.engine->Target_Free(target);
+}
+
 // --- display modes and mode switches ---
 
 std::vector<std::string> events;
