@@ -67,6 +67,29 @@ TEST(MediaPictures, ParticleTexturesFadeOutBeforeTheirEdges) {
   EXPECT_EQ(textures, 50);
 }
 
+TEST(MediaPictures, TheFlyingObjectFacesTheWayItFlies) {
+  // It crosses the field leftwards and is drawn unmirrored: its exhaust
+  // flame (bright orange) must trail on the right of every frame.
+  for (const Entry& e : media::manifest()) {
+    if (e.path != "Data/textures/flyobj.png") continue;
+    media::Image img;
+    ASSERT_TRUE(decode(e, img));
+    for (int f = 0; f < e.frames; ++f) {
+      float weight = 0, sum_x = 0;
+      for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < e.frame_width; ++x) {
+          const media::Rgba& p = img.at(f * e.frame_width + x, y);
+          if (p.a > 0.3f && p.r > 0.9f && p.g > 0.3f && p.b < 0.25f)
+            weight += p.a, sum_x += p.a * static_cast<float>(x);
+        }
+      ASSERT_GT(weight, 0) << "frame " << f << " shows no flame";
+      EXPECT_GT(sum_x / weight, e.frame_width * 0.75f) << "frame " << f;
+    }
+    return;
+  }
+  FAIL() << "the flying object is not in the manifest";
+}
+
 TEST(MediaPictures, ManifestHoldsTheNamesTheGameAsksFor) {
   std::set<std::string> paths;
   for (const Entry& e : media::manifest()) {

@@ -46,11 +46,15 @@ Image paint_rock_strip() {
 
 Image paint_flying_object() {
   return strip(80, 40, 4, [](int f, Image& img) {
-    // A little jet seen from the side, nose to the right.
+    // A little jet seen from the side, nose to the left: it flies leftwards
+    // and the game does not mirror it. Shapes are laid out nose-right and
+    // mirrored through x' = 80 - x, so the light still comes from the left.
+    auto mirror = [](float x) { return 80 - x; };
     Material hull;
     hull.bevel = 6;
     hull.gloss = 0.8f;
-    auto body = [](float x, float y) {
+    auto body = [mirror](float x, float y) {
+      x = mirror(x);
       float fus = sd_box(x, y, 42, 22, 30, 7, 7);
       float nose = sd_circle(x, y, 70, 22, 6.5f);
       float fin = sd_segment(x, y, 16, 20, 8, 6, 3);
@@ -67,10 +71,14 @@ Image paint_flying_object() {
     glass.gloss = 1.0f;
     bevel(
         img, 0, 0, 80, 40,
-        [](float x, float y) { return sd_box(x, y, 58, 17, 7, 3.5f, 3.5f); }, glass);
+        [mirror](float x, float y) {
+          return sd_box(mirror(x), y, 58, 17, 7, 3.5f, 3.5f);
+        },
+        glass);
     // Exhaust flame flickering from frame to frame.
     float len = 8 + 3 * (f % 2) + (f == 2 ? 2 : 0);
     img.paint([&](float x, float y) {
+      x = mirror(x);
       if (x > 13) return Rgba{};
       float t = (13 - x) / len;
       float d = std::fabs(y - 22) - 4 * (1 - t);
@@ -79,7 +87,7 @@ Image paint_flying_object() {
       return Rgba{c.r, c.g, c.b, clamp01(1 - d) * (1 - t)};
     });
     // Wing-tip light blinking.
-    if (f % 2 == 0) glow(img, 29, 35, 5, rgb(0.3f, 1, 0.4f, 0.9f));
+    if (f % 2 == 0) glow(img, mirror(29), 35, 5, rgb(0.3f, 1, 0.4f, 0.9f));
   });
 }
 
