@@ -65,6 +65,25 @@ TEST(EngineObject, ANewEngineAfterTheLastReleaseHasTheDefaults) {
   e->Release();
 }
 
+TEST(EngineObject, TheLastReleaseShutsDownWhatIsStillOpen) {
+  EngineHarness h;
+  ASSERT_TRUE(h.Initiate());
+  Engine* extra = CreateEngine(340);
+  extra->Release();
+  // Another holder is left: the engine runs on.
+  EXPECT_NE(h.engine->State_GetWindow(EngineState::MainWindow), nullptr);
+  EXPECT_EQ(h.Log().find("The End."), std::string::npos);
+
+  Engine* last = h.engine;
+  h.engine = nullptr;
+  h.impl = nullptr;
+  last->Release();
+  EXPECT_EQ(EngineSingleton, nullptr);
+  std::string log = h.Log();
+  EXPECT_NE(log.find("Finishing... "), std::string::npos);
+  EXPECT_EQ(log.size() - log.rfind("The End.\n"), 9u);
+}
+
 bool AnyCallback() { return true; }
 
 TEST(EngineObject, EachStateAnswersOnlyItsOwnType) {
