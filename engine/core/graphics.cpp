@@ -394,20 +394,24 @@ void EngineImpl::Gfx_SetClipRect(int x, int y, int w, int h) {
     w = width;
     h = height;
   } else {
-    if (x < 0) {
-      w += x;
-      x = 0;
+    // In 64 bits, so that no rectangle a caller passes can wrap around.
+    long long cx = x, cy = y, cw = w, ch = h;
+    if (cx < 0) {
+      cw += cx;
+      cx = 0;
     }
-    if (y < 0) {
-      h += y;
-      y = 0;
+    if (cy < 0) {
+      ch += cy;
+      cy = 0;
     }
-    if (x + w > width) w = width - x;
-    if (y + h > height) h = height - y;
+    if (cx + cw > width) cw = width - cx;
+    if (cy + ch > height) ch = height - cy;
+    // A rectangle wholly outside the target leaves nothing to draw into.
+    x = static_cast<int>(cx);
+    y = static_cast<int>(cy);
+    w = static_cast<int>(cw < 0 ? 0 : cw);
+    h = static_cast<int>(ch < 0 ? 0 : ch);
   }
-  // A rectangle wholly outside the target leaves nothing to draw into.
-  if (w < 0) w = 0;
-  if (h < 0) h = 0;
 
   FlushBatch(false);
   gfx->SetViewport(x, y, w, h);

@@ -2,6 +2,7 @@
 // which states.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <numbers>
 #include <string>
@@ -247,10 +248,16 @@ TEST_F(BatchingTest, TheClipRectangleStaysInsideTheTarget) {
     int x, y, w, h;
     int viewport[4];
   } cases[] = {
-      {-10, -10, 100, 100, {0, 0, 90, 90}}, {750, 550, 100, 100, {750, 550, 50, 50}},
-      {0, 0, 0, 0, {0, 0, 800, 600}},       {100, 200, 300, 50, {100, 200, 300, 50}},
+      {-10, -10, 100, 100, {0, 0, 90, 90}},
+      {750, 550, 100, 100, {750, 550, 50, 50}},
+      {0, 0, 0, 0, {0, 0, 800, 600}},
+      {100, 200, 300, 50, {100, 200, 300, 50}},
       {-50, 10, 40, 40, {0, 10, 0, 40}},  // wholly outside: nothing left
       {900, 700, 10, 10, {900, 700, 0, 0}},
+      // Sizes at the ends of the int range never wrap around.
+      {10, 20, INT_MAX, INT_MAX, {10, 20, 790, 580}},
+      {INT_MIN, INT_MIN, 100, 100, {0, 0, 0, 0}},
+      {-5, -5, INT_MIN, -1, {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     h.engine->Gfx_SetClipRect(c.x, c.y, c.w, c.h);
