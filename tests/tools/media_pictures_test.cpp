@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -67,27 +68,56 @@ TEST(MediaPictures, ParticleTexturesFadeOutBeforeTheirEdges) {
   EXPECT_EQ(textures, 50);
 }
 
-TEST(MediaPictures, TheFlyingObjectFacesTheWayItFlies) {
-  // It crosses the field leftwards and is drawn unmirrored: its exhaust
-  // flame (bright orange) must trail on the right of every frame.
-  for (const Entry& e : media::manifest()) {
-    if (e.path != "Data/textures/flyobj.png") continue;
+const Entry* find_entry(const std::string& path) {
+  for (const Entry& e : media::manifest())
+    if (e.path == path) return &e;
+  return nullptr;
+}
+
+TEST(MediaPictures, MovingPicturesFaceTheWayTheGameMovesThem) {
+  {
+    // The flying object crosses the field leftwards and is drawn unmirrored:
+    // its exhaust flame (bright orange) trails on the right of every frame.
+    const Entry* e = find_entry("Data/textures/flyobj.png");
+    ASSERT_NE(e, nullptr);
     media::Image img;
-    ASSERT_TRUE(decode(e, img));
-    for (int f = 0; f < e.frames; ++f) {
-      float weight = 0, sum_x = 0;
+    ASSERT_TRUE(decode(*e, img));
+    for (int f = 0; f < e->frames; ++f) {
+      float count = 0, sum_x = 0;
       for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < e.frame_width; ++x) {
-          const media::Rgba& p = img.at(f * e.frame_width + x, y);
+        for (int x = 0; x < e->frame_width; ++x) {
+          const media::Rgba& p = img.at(f * e->frame_width + x, y);
           if (p.a > 0.3f && p.r > 0.9f && p.g > 0.3f && p.b < 0.25f)
-            weight += p.a, sum_x += p.a * static_cast<float>(x);
+            count += 1, sum_x += static_cast<float>(x) + 0.5f;
         }
-      ASSERT_GT(weight, 0) << "frame " << f << " shows no flame";
-      EXPECT_GT(sum_x / weight, e.frame_width * 0.75f) << "frame " << f;
+      ASSERT_GT(count, 0) << "frame " << f << " shows no flame";
+      EXPECT_GT(sum_x / count, e->frame_width * 0.75f) << "frame " << f;
     }
-    return;
   }
-  FAIL() << "the flying object is not in the manifest";
+  // Spiders are turned to the heading of their velocity, angle 0 being +x:
+  // their red eyes look to the right. (The red mark on the abdomen lies
+  // behind the centre, so the front third holds the most red.)
+  for (const char* path : {"Data/textures/tx101_00.png", "Data/textures/tx102_00.png"}) {
+    SCOPED_TRACE(path);
+    const Entry* e = find_entry(path);
+    ASSERT_NE(e, nullptr);
+    media::Image img;
+    ASSERT_TRUE(decode(*e, img));
+    const int w = e->frame_width, h = e->frame_height;
+    for (int f = 0; f < e->frames; ++f) {
+      int left = 0, right = 0, top = 0, bottom = 0;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const media::Rgba& p = img.at(f * w + x, y);
+          if (!(p.a > 0.5f && p.r > 0.65f && p.r > 2.8f * p.g && p.r > 2.8f * p.b))
+            continue;
+          left += x * 3 < w, right += x * 3 >= 2 * w;
+          top += y * 3 < h, bottom += y * 3 >= 2 * h;
+        }
+      EXPECT_GT(right, left) << "frame " << f;
+      EXPECT_GT(right, top + bottom) << "frame " << f;
+    }
+  }
 }
 
 TEST(MediaPictures, ManifestHoldsTheNamesTheGameAsksFor) {

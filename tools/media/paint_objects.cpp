@@ -3,6 +3,8 @@
 // frame counts come from the object table of the manifest.
 #include <algorithm>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "tools/media/manifest.h"
 #include "tools/media/paint_common.h"
@@ -523,6 +525,12 @@ Image spider(int type, const ObjectLook& o) {
   Rgba base = type == 101 ? hex(0x3A3440) : hex(0x5A2030);
   return strip(o.width, o.height, o.frames, [&](int f, Image& img) {
     float c = o.width / 2.0f;
+    // The game turns a spider to the heading of its velocity, angle 0 being
+    // +x: the head points right. The shapes are laid out head-up and sampled
+    // through a quarter turn, so the light still comes from the upper left.
+    auto head_up = [c](float x, float y) {
+      return std::pair<float, float>{y, 2 * c - x};
+    };
     float phase = f * 2 * kPi / o.frames;
     for (int side : {-1, 1})
       for (int k = 0; k < 4; ++k) {
@@ -538,6 +546,7 @@ Image spider(int type, const ObjectLook& o) {
         bevel(
             img, 0, 0, o.width, o.height,
             [&](float x, float y) {
+              std::tie(x, y) = head_up(x, y);
               return std::min(sd_segment(x, y, c, c, kx, ky, 1.6f * s),
                               sd_segment(x, y, kx, ky, fx, fy, 1.2f * s));
             },
@@ -549,16 +558,18 @@ Image spider(int type, const ObjectLook& o) {
     bevel(
         img, 0, 0, o.width, o.height,
         [&](float x, float y) {
+          std::tie(x, y) = head_up(x, y);
           return std::min(std::hypot((x - c) / 1.0f, (y - c - 4 * s) / 1.2f) - 9 * s,
                           sd_circle(x, y, c, c - 8 * s, 6 * s));
         },
         m,
         [&](float x, float y) {
+          std::tie(x, y) = head_up(x, y);
           bool mark = std::fabs(x - c) < 1.5f * s && y > c && y < c + 10 * s;
           return mark ? hex(0xE03030) : base;
         });
-    for (float ex : {c - 2.5f * s, c + 2.5f * s})
-      glow(img, ex, c - 9 * s, 1.8f * s, rgb(1, 0.2f, 0.2f, 1), 0.5f);
+    for (float ey : {c - 2.5f * s, c + 2.5f * s})
+      glow(img, c + 9 * s, ey, 1.8f * s, rgb(1, 0.2f, 0.2f, 1), 0.5f);
   });
 }
 
