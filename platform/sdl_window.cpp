@@ -269,10 +269,11 @@ class SdlWindow final : public Window {
           HandleWindowEvent(ev.window, &close_asked);
           break;
         case SDL_QUIT:
-          // Follows the close of the last window; ask only once.
+          // After the close of the last window it was asked already; on its
+          // own it comes from a signal (Ctrl+C, kill), which ends the program.
           if (!close_asked && created_) {
             Event out;
-            out.type = EventType::CloseRequest;
+            out.type = EventType::Terminate;
             ready_.push_back(out);
             close_asked = true;
           }

@@ -24,6 +24,7 @@ enum class EventType {
   FocusGained,   // the application became active
   FocusLost,     // the application became inactive
   CloseRequest,  // close box, window manager close, Alt+F4 handled by the system
+  Terminate,     // the system asks the program to end (a signal): not a question
   Resized,       // width, height: the client area's new size (restored)
 };
 

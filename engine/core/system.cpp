@@ -194,7 +194,10 @@ void EngineImpl::HandleWindowEvent(const platform::Event& e) {
       break;
     }
     case EventType::CloseRequest:
-      if (close_request_func && !close_request_func()) break;
+    case EventType::Terminate:
+      if (e.type == EventType::CloseRequest && close_request_func &&
+          !close_request_func())
+        break;
       active = false;
       if (window) window->Destroy();
       quit_posted = true;

@@ -147,11 +147,11 @@ TEST_F(SdlWindowTest, FocusChangesAlternateAndACloseIsAskedOnce) {
   EXPECT_EQ(got[0].type, EventType::FocusLost);
   EXPECT_EQ(got[1].type, EventType::FocusGained);
   EXPECT_EQ(got[2].type, EventType::CloseRequest);
-  // A quit on its own (the system asks the program to end) is a close too.
+  // A quit on its own is the system asking the program to end (a signal).
   inject::Quit();
   got = Drain();
   ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(got[0].type, EventType::CloseRequest);
+  EXPECT_EQ(got[0].type, EventType::Terminate);
 }
 
 TEST_F(SdlWindowTest, MovesWheelsAndWarpsArriveInFramePixels) {

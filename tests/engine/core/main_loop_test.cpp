@@ -222,6 +222,9 @@ TEST_F(MainLoopTest, TheCloseBoxAndAltF4AskTheCloseCallback) {
       {alt_f4, true, false, false},
       {alt_f4, true, true, true},
       {alt_f4, false, false, true},
+      // A signal ends the loop without asking.
+      {Simple(EventType::Terminate), true, false, true},
+      {Simple(EventType::Terminate), false, false, true},
   };
   for (const Case& c : cases) {
     // Each case starts with a fresh window.
@@ -246,7 +249,8 @@ TEST_F(MainLoopTest, TheCloseBoxAndAltF4AskTheCloseCallback) {
     auto& window = *static_cast<platform::ScriptedWindow*>(local.impl->window.get());
     EXPECT_EQ(!window.created, c.closes);
     EXPECT_EQ(frames, c.closes ? 0 : 3);
-    EXPECT_EQ(callbacks.size(), c.has_callback ? 1u : 0u);
+    const bool asks = c.has_callback && c.event.type != EventType::Terminate;
+    EXPECT_EQ(callbacks.size(), asks ? 1u : 0u);
     EXPECT_FALSE(key_event_seen);  // Alt+F4 is no key press
   }
 }
