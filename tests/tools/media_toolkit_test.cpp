@@ -56,6 +56,38 @@ TEST(MediaToolkit, PresetsThatRulesWaitOnFinishAndTrailsKeepGoing) {
   }
 }
 
+TEST(MediaToolkit, BurstsStartedAtTheEdgeOfTheFieldStayInSight) {
+  // Bursts the game starts at fixed places near the screen's border: the
+  // extra-life burst at the life display, the lost-ball bursts at the floor,
+  // the unlock bursts over the topmost pack button.
+  test_support::EngineHarness h;
+  ASSERT_NE(h.engine, nullptr);
+  h.engine->Random_SetSeed(11);
+  Sprite sprite(0, 0, 0, 32, 32);
+  const struct {
+    int preset;
+    float x, y;
+  } cases[] = {
+      {31, 70, 15}, {24, 400, 600}, {26, 400, 575}, {32, 300, 100}, {33, 300, 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.preset);
+    ParticleSystem system(preset_path(c.preset).c_str(), &sprite, 50);
+    system.StartAt(c.x, c.y);
+    int seen = 0, inside = 0;
+    for (int step = 0; step < 50 * 10; ++step) {
+      system.Update(0.02f);
+      for (int i = 0; i < system.LiveCount(); ++i) {
+        const Vector2& p = system.GetParticle(i).location;
+        ++seen;
+        inside += p.x >= 0 && p.x <= 800 && p.y >= 0 && p.y <= 600;
+      }
+    }
+    ASSERT_GT(seen, 0);
+    EXPECT_GT(inside, seen * 3 / 4) << inside << " of " << seen << " in sight";
+  }
+}
+
 TEST(MediaToolkit, FontsLoadAndMeasureTheirLanguagesWithoutFallingBack) {
   test_support::EngineHarness h;
   ASSERT_TRUE(h.Initiate());

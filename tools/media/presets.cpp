@@ -223,8 +223,10 @@ Preset preset(int n) {
       return trail(80, {0.5f, 1, 0.6f, 0.6f}, {0.2f, 1, 0.4f, 0}, 0.4f,
                    0.3f);  // shot trail
     case 31: {
-      Preset p = burst(80, {1, 0.4f, 0.5f, 1}, {1, 0.8f, 0.9f, 0}, 2, -2);  // extra life
-      p.lifetime = 0.5f, p.direction = 0, p.spread = 1.0f, p.life_min = 0.6f,
+      // Extra life: it starts at the life display in the top-left corner, so
+      // it sprays all round and sinks rather than rising off the screen.
+      Preset p = burst(80, {1, 0.4f, 0.5f, 1}, {1, 0.8f, 0.9f, 0}, 1.5f, 1.5f);
+      p.lifetime = 0.5f, p.direction = 0, p.spread = kTau, p.life_min = 0.6f,
       p.life_max = 1.2f;
       p.spin_start = p.spin_end = 0;
       return p;
