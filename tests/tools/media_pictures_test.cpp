@@ -120,6 +120,29 @@ TEST(MediaPictures, MovingPicturesFaceTheWayTheGameMovesThem) {
   }
 }
 
+TEST(MediaPictures, TheBatRestsOnTheSameLookBeforeAndAfterAHit) {
+  // The body shows its first frame until the first hit; a hit plays the strip
+  // once and it rests on the last frame. Both ends are the bat at rest.
+  const Entry* e = find_entry("Data/textures/tx000_00.png");
+  ASSERT_NE(e, nullptr);
+  ASSERT_EQ(e->frames, 3);
+  media::Image img;
+  ASSERT_TRUE(decode(*e, img));
+  auto difference = [&](int a, int b) {
+    float sum = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < e->frame_width; ++x) {
+        const media::Rgba& p = img.at(a * e->frame_width + x, y);
+        const media::Rgba& q = img.at(b * e->frame_width + x, y);
+        sum += std::fabs(p.r - q.r) + std::fabs(p.g - q.g) + std::fabs(p.b - q.b) +
+               std::fabs(p.a - q.a);
+      }
+    return sum / static_cast<float>(e->frame_width * img.height());
+  };
+  EXPECT_LT(difference(0, 2), 0.002f) << "the two ends differ";
+  EXPECT_GT(difference(0, 1), 0.02f) << "a hit shows nothing";
+}
+
 TEST(MediaPictures, ManifestHoldsTheNamesTheGameAsksFor) {
   std::set<std::string> paths;
   for (const Entry& e : media::manifest()) {

@@ -143,8 +143,10 @@ Image paint_ball_strip(bool fire) {
 
 Image paint_bat(BatLook look, int frames) {
   return strip(140, 30, frames, [look, frames](int f, Image& img) {
-    // Frame 0 is the flash of a hit; the last frame is the bat at rest.
-    float flash = frames > 1 ? 1.0f - f / float(frames - 1) : 0.0f;
+    // The body shows its first frame until the first hit and rests on its
+    // last frame after each: both are the bat at rest, the flash between.
+    float flash =
+        frames > 2 ? 1.0f - std::fabs(2.0f * f / float(frames - 1) - 1.0f) : 0.0f;
     auto body = [](float x, float y) { return sd_box(x, y, 70, 15, 70, 9, 4); };
     Material m;
     m.bevel = 5;
