@@ -33,7 +33,8 @@ inline void MutateBytes(std::vector<uint8_t>& f, Rng& rng) {
         f[at] ^= static_cast<uint8_t>(1u << rng.Below(8));
         break;
       case 1: {
-        static const uint8_t kInteresting[] = {0, 1, 2, 0x7F, 0x80, 0xFF, 0x10, 0x20, 0x40};
+        static const uint8_t kInteresting[] = {0,    1,    2,    0x7F, 0x80,
+                                               0xFF, 0x10, 0x20, 0x40};
         f[at] = kInteresting[rng.Below(sizeof kInteresting)];
         break;
       }

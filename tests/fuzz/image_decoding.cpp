@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/image.h"
-#include "tests/support/test_pictures.h"
 #include "tests/fuzz/fuzz_rng.h"
+#include "tests/support/test_pictures.h"
 
 namespace {
 

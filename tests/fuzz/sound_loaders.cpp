@@ -13,8 +13,8 @@
 
 #include "engine/core/engine_impl.h"
 #include "platform/audio/audio.h"
-#include "tests/support/test_sounds.h"
 #include "tests/fuzz/fuzz_rng.h"
+#include "tests/support/test_sounds.h"
 
 // libsndfile leaks its Vorbis state when an OGG file fails to open.
 extern "C" const char* __lsan_default_suppressions() { return "leak:vorbis_info_init\n"; }

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/zip_archive.h"
+#include "tests/fuzz/fuzz_rng.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/zip_builder.h"
-#include "tests/fuzz/fuzz_rng.h"
 
 namespace {
 

@@ -10,25 +10,14 @@
 
 #include "platform/scripted_window.h"
 #include "tests/support/engine_harness.h"
+#include "tests/support/test_quads.h"
 
 namespace {
 
 using platform::CallKind;
 using platform::PrimitiveKind;
 using test_support::EngineHarness;
-
-Quad MakeQuad(float x, float y, float w, float h, TextureHandle tex = 0,
-              int blend = BlendMode::Default, uint32_t color = 0xFFFFFFFF) {
-  Quad q{};
-  float xs[4] = {x, x + w, x + w, x};
-  float ys[4] = {y, y, y + h, y + h};
-  float us[4] = {0, 1, 1, 0};
-  float vs[4] = {0, 0, 1, 1};
-  for (int i = 0; i < 4; i++) q.v[i] = {xs[i], ys[i], 0.5f, color, us[i], vs[i]};
-  q.tex = tex;
-  q.blend = blend;
-  return q;
-}
+using test_support::MakeQuad;
 
 class BatchingTest : public ::testing::Test {
  protected:
@@ -56,7 +45,7 @@ class BatchingTest : public ::testing::Test {
 };
 
 TEST_F(BatchingTest, AThousandQuadsAreOneDrawTheNextStartsASecond) {
-  Quad q = MakeQuad(0, 0, 32, 32, tex_a);
+  Quad q = MakeQuad(0, 0, 32, 32, 0xFFFFFFFF, tex_a);
   for (int i = 0; i < 1000; i++) h.engine->Gfx_DrawQuad(&q);
   EXPECT_EQ(dev->draws.size(), 0u);  // nothing drawn before it must be
   h.engine->Gfx_DrawQuad(&q);
@@ -71,7 +60,7 @@ TEST_F(BatchingTest, AThousandQuadsAreOneDrawTheNextStartsASecond) {
 
 TEST_F(BatchingTest, AlternatingTexturesDrawEachQuadAlone) {
   for (int i = 0; i < 6; i++) {
-    Quad q = MakeQuad(static_cast<float>(i), 0, 8, 8, i % 2 ? tex_b : tex_a);
+    Quad q = MakeQuad(static_cast<float>(i), 0, 8, 8, 0xFFFFFFFF, i % 2 ? tex_b : tex_a);
     h.engine->Gfx_DrawQuad(&q);
   }
   h.engine->Gfx_EndScene();
@@ -84,7 +73,8 @@ TEST_F(BatchingTest, AlternatingTexturesDrawEachQuadAlone) {
 }
 
 TEST_F(BatchingTest, ALineEndsTheQuadsAndDrawsUntexturedWithTheDefaultBlend) {
-  Quad q = MakeQuad(0, 0, 8, 8, tex_a, BlendMode::COLORADD | BlendMode::ALPHAADD);
+  Quad q =
+      MakeQuad(0, 0, 8, 8, 0xFFFFFFFF, tex_a, BlendMode::COLORADD | BlendMode::ALPHAADD);
   h.engine->Gfx_DrawQuad(&q);
   h.engine->Gfx_DrawLine(1, 2, 30, 40, 0xFF00FF00, 0.25f);
   ASSERT_EQ(dev->draws.size(), 1u);
@@ -135,7 +125,7 @@ TEST_F(BatchingTest, OpenBatchHandsOutTheBufferForItsKind) {
             nullptr);
 
   // What is pending is drawn first; what the caller writes is drawn later.
-  Quad q = MakeQuad(0, 0, 8, 8, tex_b);
+  Quad q = MakeQuad(0, 0, 8, 8, 0xFFFFFFFF, tex_b);
   h.engine->Gfx_DrawQuad(&q);
   int max = 0;
   Vertex* v =
@@ -231,7 +221,7 @@ TEST_F(BatchingTest, OnlyTheBlendBitsThatChangeAreSent) {
   };
   for (const Step& s : steps) {
     dev->ClearLog();
-    Quad q = MakeQuad(0, 0, 8, 8, 0, s.blend);
+    Quad q = MakeQuad(0, 0, 8, 8, 0xFFFFFFFF, 0, s.blend);
     h.engine->Gfx_DrawQuad(&q);
     EXPECT_EQ(dev->CountCalls(CallKind::SetColorAdd), s.color_add) << s.blend;
     EXPECT_EQ(dev->CountCalls(CallKind::SetDestBlendOne), s.dest_one) << s.blend;

@@ -7,24 +7,13 @@
 #include <vector>
 
 #include "tests/support/engine_harness.h"
+#include "tests/support/test_quads.h"
 
 namespace {
 
 using test_support::EngineHarness;
 using test_support::HarnessDevice;
-
-Quad MakeQuad(float x, float y, float w, float h, uint32_t color, TextureHandle tex = 0,
-              int blend = BlendMode::Default) {
-  Quad q{};
-  float xs[4] = {x, x + w, x + w, x};
-  float ys[4] = {y, y, y + h, y + h};
-  float us[4] = {0, 1, 1, 0};
-  float vs[4] = {0, 0, 1, 1};
-  for (int i = 0; i < 4; i++) q.v[i] = {xs[i], ys[i], 0.5f, color, us[i], vs[i]};
-  q.tex = tex;
-  q.blend = blend;
-  return q;
-}
+using test_support::MakeQuad;
 
 // Channels within 1 of each other (blending rounds on the device).
 ::testing::AssertionResult Near(uint32_t got, uint32_t want) {

@@ -10,20 +10,9 @@
 #include "platform/graphics.h"
 #include "platform/recording_graphics.h"
 #include "platform/window.h"
+#include "tests/support/step_clock.h"
 
 namespace {
-
-// Every reading moves the clock on by a millisecond and sleeping moves it by
-// the time slept, so the main loop starts each frame exactly one frame
-// interval after the last.
-class StepClock : public platform::Clock {
- public:
-  uint32_t Milliseconds() override { return now_++; }
-  void Sleep(uint32_t ms) override { now_ += ms; }
-
- private:
-  uint32_t now_ = 5000;
-};
 
 struct SplashFrame {
   float time;
@@ -91,7 +80,7 @@ class SplashTest : public testing::Test {
     return Frames;
   }
 
-  StepClock clock_;
+  test_support::StepClock clock_{5000};
   Engine* engine_ = nullptr;
 };
 

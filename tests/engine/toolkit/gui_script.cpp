@@ -6,23 +6,13 @@
 #include "platform/graphics.h"
 #include "platform/recording_graphics.h"
 #include "platform/window.h"
+#include "tests/support/step_clock.h"
 
 namespace guitest {
 
 namespace {
 
-// Every reading moves the clock on by a millisecond, so the main loop's
-// polling ends and frame deltas follow the loop, never the wall clock.
-class StepClock : public platform::Clock {
- public:
-  uint32_t Milliseconds() override { return now_++; }
-  void Sleep(uint32_t ms) override { now_ += ms; }
-
- private:
-  uint32_t now_ = 1000;
-};
-
-StepClock TestClock;
+test_support::StepClock TestClock(1000);
 
 // What the window has been told so far; carried over between runs so that a
 // button held at the end of one run is still held in the next.
