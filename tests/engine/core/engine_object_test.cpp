@@ -217,7 +217,9 @@ TEST(EngineShellOpen, StartsAProgramOfTheProgramFolderDirectly) {
   {
     std::ofstream script(program);
     // The mark file comes through the environment: no arguments are passed.
-    script << "#!/bin/sh\necho \"$#\" > \"$TOLMARIC_SHELL_PROBE\"\n";
+    // It appears whole (renamed into place), so it is never read half-written.
+    script << "#!/bin/sh\necho \"$#\" > \"$TOLMARIC_SHELL_PROBE.part\"\n"
+           << "mv \"$TOLMARIC_SHELL_PROBE.part\" \"$TOLMARIC_SHELL_PROBE\"\n";
   }
   ASSERT_EQ(std::system(("chmod +x '" + program + "'").c_str()), 0);
   Engine* e = CreateEngine(340);
