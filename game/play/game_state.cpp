@@ -1,0 +1,162 @@
+#include "game/play/game_state.h"
+
+#include <math.h>
+#include <string.h>
+
+Engine* GameEngine = nullptr;
+LanguageTable* Language = nullptr;
+BitmapFont* Font1 = nullptr;
+BitmapFont* Font2 = nullptr;
+BitmapFont* Font3 = nullptr;
+BitmapFont* Font4 = nullptr;
+BitmapFont* Font5 = nullptr;
+int16_t MusicVolume = 0;
+int16_t SoundVolume = 0;
+char PlayerName[kNameLength] = {};
+int16_t ScreenState = 0;
+float FrameDelta = 0;
+int16_t PuzzleCount = 0;
+
+GameProgressRecord GameProgress;
+DifficultyTableRecord DifficultyTable;
+BallTuningRecord BallTuning;
+PowerUpsRecord PowerUps;
+LevelStatsRecord LevelStats;
+HighScoreTableRecord HighScoreTable;
+HudLayoutRecord HudLayout;
+MusicStateRecord MusicState;
+BatRecord Bat;
+PlayFieldRecord PlayField;
+ObjectCatalogRecord ObjectCatalog;
+GameAssetsRecord GameAssets;
+int16_t Fps = 0;
+float ShadowShift = 0;
+Vector2 MenuSparklePoints[kSparklePoints];
+SavedGame SavedGames[kProfiles];
+
+namespace {
+
+// Sets the program-start values once, before main, so the records hold them
+// without anyone calling the reset.
+struct StartValues {
+  StartValues() { ResetGameState(); }
+} start_values;
+
+}  // namespace
+
+ObjectFamily ObjectFamilyOf(int type) {
+  if (!IsObjectType(type)) return ObjectFamily::None;
+  switch (type) {
+    case 24:
+    case 25:
+      return ObjectFamily::SteelBrick;
+    case 34:
+      return ObjectFamily::BonusDispenser;
+    case 43:
+    case 45:
+      return ObjectFamily::Slider;
+    case 44:
+      return ObjectFamily::BombBrick;
+    case 48:
+    case 54:
+    case 55:
+    case 56:
+    case 61:
+      return ObjectFamily::EventBrick;
+    case 53:
+      return ObjectFamily::MultiBallBrick;
+    case 65:
+    case 66:
+    case 67:
+      return ObjectFamily::HatchBrick;
+    case 96:
+      return ObjectFamily::TreasureBox;
+    case 97:
+    case 98:
+      return ObjectFamily::Portal;
+    case 99:
+    case 100:
+      return ObjectFamily::Creature;
+    case 101:
+    case 102:
+      return ObjectFamily::Spider;
+    case 113:
+      return ObjectFamily::Roamer;
+    case 114:
+      return ObjectFamily::CapsuleDropper;
+    default:
+      break;
+  }
+  if (IsCapsuleType(type)) return ObjectFamily::Capsule;
+  if (IsBossType(type)) return ObjectFamily::Boss;
+  if (IsPathMoverType(type)) return ObjectFamily::PathMover;
+  if (type >= 132 && type <= 136) return ObjectFamily::FragileObject;
+  return ObjectFamily::Brick;  // plain bricks, toss bricks and the nest
+}
+
+int ObjectClearWeight(int type) {
+  switch (ObjectFamilyOf(type)) {
+    case ObjectFamily::Brick:
+    case ObjectFamily::BombBrick:
+    case ObjectFamily::EventBrick:
+    case ObjectFamily::MultiBallBrick:
+    case ObjectFamily::HatchBrick:
+    case ObjectFamily::PathMover:
+      return 1;
+    case ObjectFamily::Boss:
+      return 6;
+    default:
+      return 0;
+  }
+}
+
+int32_t RoundToInt(float value) { return static_cast<int32_t>(lrintf(value)); }
+
+void AwardPoints(float points) {
+  const int32_t award = RoundToInt(points * GameProgress.ScoreMultiplier);
+  GameProgress.Score += award;
+  GameProgress.ExtraLifePoints += award;
+}
+
+bool HasSavedGame(int16_t player, int16_t pack) {
+  if (player < 1 || player > kProfiles) return false;
+  const SavedGame& saved = SavedGames[player - 1];
+  return saved.Pack == pack && saved.Level > 0;
+}
+
+void SetMenuSparklePoints() {
+  static const Vector2 points[kSparklePoints] = {
+      {161, 68}, {367, 72},  {381, 108}, {401, 69},
+      {458, 75}, {277, 122}, {577, 95},  {641, 75},
+  };
+  for (int i = 0; i < kSparklePoints; ++i) MenuSparklePoints[i] = points[i];
+}
+
+void ResetGameState() {
+  MusicVolume = 0;
+  SoundVolume = 0;
+  memset(PlayerName, 0, sizeof PlayerName);
+  ScreenState = 0;
+  FrameDelta = 0;
+  PuzzleCount = 0;
+
+  GameProgress = {};
+  DifficultyTable = {};
+  BallTuning = {};
+  PowerUps = {};
+  PowerUps.BatScale = 1.0f;
+  PowerUps.BallScale = 1.0f;
+  PowerUps.BallPower = BallPower::Normal;
+  LevelStats = {};
+  HighScoreTable = {};
+  HudLayout = {};
+  MusicState = {};
+  Bat = {};  // Rect starts empty
+  PlayField = {};
+  ObjectCatalog = {};
+  GameAssets = {};
+  Fps = 0;
+  ShadowShift = 0;
+  for (Vector2& point : MenuSparklePoints) point = Vector2();
+  for (SavedGame& saved : SavedGames) saved = {};
+}

@@ -1,0 +1,150 @@
+// Everything on the play field that is not a ball, shot, lizard, egg or
+// flying object is a LevelObject: bricks, capsules, portals, the treasure
+// box, creatures, spiders, bosses, path movers. Each type 3..142 has one
+// object file ("objects/NN.dat"), read at start-up into a template; level
+// objects copy their type's template. One record serves both.
+//
+// Object file: whitespace-separated decimal numbers, in this order, as far
+// as the type has them: texture number, width, height, frames, frame rate x
+// 100, reserved, hit points, burst-1 texture and preset (capsules: points
+// and catch sound), burst-2 texture and preset, hit sound, destroy sound,
+// burst count, points per hit, points on destroy, and for path movers a
+// speed and their own hit points. Reading stops at the first field that is
+// missing or out of range; the rest stays 0.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+
+#include "engine/toolkit/rect.h"
+#include "engine/toolkit/vector2.h"
+#include "game/play/game_state.h"
+
+class Animation;
+class Sprite;
+class BitmapFont;
+class ParticleEffect;
+
+constexpr int kObjectEffects = 6;
+constexpr int kMaxDrops = 10;
+
+// The fields of one object file, as far as they were read.
+struct ObjectFileFields {
+  int16_t TextureNumber = 0;
+  float Width = 0, Height = 0;
+  int16_t Frames = 0;
+  int16_t FrameRate = 0;  // as written: frames per second x 100
+  int16_t Reserved = 0;
+  int16_t HitPoints = 0;
+  int16_t Burst1Texture = 0, Burst1Preset = 0;
+  int16_t Burst2Texture = 0, Burst2Preset = 0;
+  int16_t HitSound = 0, DestroySound = 0;
+  int16_t BurstCount = 0, PointsPerHit = 0, PointsOnDestroy = 0;
+  float Speed = 0;
+  int16_t PathHitPoints = 0;
+  int fields_read = 0;  // how many of the type's fields were read
+};
+
+// Which fields a type's object file holds, by number 1..18.
+bool ObjectFileHasField(int type, int field);
+// Parses an object file's text for `type`.
+ObjectFileFields ParseObjectFile(int type, const std::string& text);
+// "objects/NN.dat": two digits below 100, three from 100 on.
+std::string ObjectFileName(int type);
+// Reads the object file of `type` relative to the current folder; a missing
+// file reads as no fields.
+ObjectFileFields ReadObjectFile(int type);
+
+class LevelObject {
+ public:
+  // A template (reads the object file) or a level object (copies the type's
+  // template). Only types 3..142 may be created.
+  LevelObject(int16_t type, float x, float y, bool is_template);
+  ~LevelObject();
+  LevelObject(const LevelObject&) = delete;
+  LevelObject& operator=(const LevelObject&) = delete;
+
+  void Render();
+  void RenderShadow();
+  // For the types that turn (24, 25, 99..102).
+  void RenderRotated(float angle);
+  void RenderRotatedShadow(float angle);
+  // Removes the object from play; the caller checks Alive first.
+  void Destroy();
+
+  // The animation that shows the current state: the object's own or its
+  // template's; null when there is none (a missing object file).
+  Animation* StateAnimation() const;
+  // The first state animation, which gives boxes; null when there is none.
+  Animation* FirstAnimation() const;
+
+  ParticleEffect* Effects[kObjectEffects] = {};
+  Animation* Animations[kMaxObjectStates] = {};
+  Sprite* BlackHoleSprite = nullptr;
+  bool IsTemplate = false;
+  int16_t Burst1Texture = 0, Burst1Preset = 0, Burst2Texture = 0, Burst2Preset = 0;
+  ParticleEffect* RoamerEffects[2] = {};
+  ParticleEffect* GlowEffect = nullptr;
+  bool Teleporting = false;
+  float Alpha = 0;
+  ParticleEffect* TeleportEffect = nullptr;
+  Vector2 TeleportFrom;
+  float Scale = 0;
+  float Rotation = 0;
+  Vector2 TeleportTo;
+  ParticleEffect* CreatureEffect = nullptr;
+  ParticleEffect* SpiderEffect = nullptr;
+  BitmapFont* Font = nullptr;
+  float PopupY = 0;
+  int16_t PopupAlpha = 0;
+  Rect Box;
+  bool Alive = false;
+  int16_t DropTypes[kMaxDrops] = {};
+  int16_t DropCount = 0;
+  float DropChance = 0;
+  float DropChances[kMaxDrops] = {};
+  int16_t Type = 0;
+  int16_t Reserved = 0;
+  int16_t HitPoints = 0;
+  int16_t MaxHitPoints = 0;
+  int16_t Frames = 0;
+  int16_t FrameRate = 0;  // frames per second
+  int16_t BurstCount = 0;
+  int16_t PointsPerHit = 0;
+  int16_t PointsOnDestroy = 0;
+  int16_t PathIndex = -1;
+  float Speed = 0;
+  Vector2 Pos;
+  float FallSpeed = 0;
+  float Width = 0, Height = 0;
+  bool Thrown = false, ThrownUp = false;
+  Vector2 Velocity;
+  Vector2 Heading, Target, WorkPos;
+  Vector2 WebTarget;
+  Vector2 WebPos;
+  Vector2 WebDir;
+  float PauseEnd = 0;
+  float FlightT = 0, FlightHeight = 0, FlightStartX = 0, FlightY0 = 0, FlightStart = 0,
+        FlightDir = 0, FlightXDir = 0, FlightSpeed = 0;
+  bool WebReady = false;
+  bool StraightFall = false;
+  Animation* WebAnim = nullptr;
+  Rect WebBox;
+
+ private:
+  bool OwnsStateAnimations() const;
+  void CreateStateAnimations(int states, bool centred, int mode);
+  void BuildTemplate();
+  void BuildLevelObject(float x, float y);
+  void RenderBody(bool update);
+  void PlaceDestroyBursts();
+  void RenderBossLifeBar(float x, float y, uint32_t color);
+  void StartDestroyBursts();
+  void RollDrop();
+  void BombBlast();
+};
+
+// One template per type 3..142, each after a loading frame.
+void LoadObjectTemplates();
+void FreeObjectTemplates();
