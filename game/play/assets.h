@@ -1,0 +1,60 @@
+// The game's pictures, sounds and music: loaded once at start-up behind the
+// loading screen into GameAssets and the per-type pictures and sound indexes
+// of ObjectCatalog, freed at the orderly end. The music tracks are streams of
+// the audio layer, opened and cross-faded by the game itself; everything else
+// goes through the engine.
+//
+// Offers: LoadGameResources, FreeGameResources, DrawLoadingFrame, FileExists,
+// PlayMusicTrack, and the lookups every user of a sound or track number
+// shares (an index outside the table gives handle 0, which plays nothing).
+// Depends on the engine, the toolkit's Animation, the shared game state and
+// the audio layer's contract header.
+#pragma once
+
+#include <stdint.h>
+
+#include "engine/core/engine.h"
+
+class Animation;
+
+// The loading animation (16 frames of 40 x 40), made and owned by the front
+// end before the first loading step; null draws an empty loading frame.
+extern Animation* LoadingAnimation;
+// Frame shown by the next DrawLoadingFrame and the calls made so far; both
+// live for the whole run, so the animation continues across loading steps.
+extern int32_t LoadingFrame;
+extern int32_t LoadingCalls;
+
+// Loads every picture, sound and music track of GameAssets and the per-type
+// pictures and sound indexes from the object files, drawing loading frames
+// between the groups.
+void LoadGameResources();
+// Deletes the power-up indicators and frees what LoadGameResources loaded;
+// every handle it frees is zeroed.
+void FreeGameResources();
+// One complete frame of the loading screen.
+void DrawLoadingFrame();
+// The file can be opened for reading (relative to the current folder).
+bool FileExists(const char* path);
+// Cross-fades from MusicState.CurrentMusicTrack to track over 2 s; a track
+// outside 0..4 or without a file plays nothing.
+void PlayMusicTrack(int16_t track);
+
+// The audio-layer stream of a music track; 0 outside 0..4 or when the track
+// has no file.
+uint32_t MusicStreamOfTrack(int track);
+// The numbered sound effect of an object file's index; 0 outside 0..61.
+EffectHandle NumberedSound(int index);
+// The pan of a sound made at screen x: (x - 400) rounded, divided by 4 with
+// the remainder cut off, within -100..100.
+int PanAtX(float x);
+// Plays sound at volume 100 with the pan of x, pitch 1, not looped.
+void PlaySoundAtX(EffectHandle sound, float x);
+// Frees a texture through the engine and zeroes the handle, so the same
+// handle is never freed twice; 0 does nothing. For every owner of the shared
+// handle fields (the front end's menu pictures too).
+void FreeTextureHandle(TextureHandle& texture);
+
+// Back to the program-start state of this file: the loading counters 0 (the
+// loading animation belongs to the front end and is left alone).
+void ResetAssets();
