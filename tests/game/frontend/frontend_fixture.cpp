@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/frontend/menu_transition.h"
 #include "game/frontend/options.h"
 #include "game/frontend/profiles.h"
 #include "game/play/game_state.h"
@@ -21,6 +22,7 @@ void FrontendTest::SetUp() {
   ResetGameState();
   ResetOptions();
   ResetProfiles();
+  ResetMenuTransition();
 }
 
 void FrontendTest::TearDown() { GameEngine = nullptr; }

@@ -1,0 +1,138 @@
+// The profile-name box: typing, the caret, the width limit, and what it
+// draws.
+#include "game/frontend/edit_box.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/toolkit/bitmap_font.h"
+#include "engine/toolkit/gui_manager.h"
+#include "tests/game/frontend/frontend_fixture.h"
+
+namespace {
+
+using frontend_test::FrontendTest;
+
+class EditBoxTest : public FrontendTest {
+ protected:
+  void SetUp() override {
+    FrontendTest::SetUp();
+    font = std::make_unique<BitmapFont>(WriteTestFont().c_str());
+  }
+  // Glyphs are 10 wide, so a character takes 4 pixels at the box's scale;
+  // the box's rectangle is width + 6 wide.
+  EditBox* MakeBox(float width, const char* text = "") {
+    box = new EditBox(103, 100, 200, width, font.get(), text);
+    gui.AddControl(box);
+    return box;
+  }
+  void Type(const std::string& text) {
+    for (char c : text) box->OnKey(Key::A, static_cast<unsigned char>(c));
+  }
+  std::unique_ptr<BitmapFont> font;
+  GuiManager gui;
+  EditBox* box = nullptr;
+};
+
+TEST_F(EditBoxTest, TypesAtTheCaretAndEditsAroundIt) {
+  MakeBox(200);
+  Type("PQR");
+  EXPECT_STREQ(box->GetText(), "PQR");
+  EXPECT_EQ(box->GetCaret(), 3);
+  box->OnKey(Key::Left, 0);
+  box->OnKey(Key::Left, 0);
+  Type("X");
+  EXPECT_STREQ(box->GetText(), "PXQR");
+  EXPECT_EQ(box->GetCaret(), 2);
+  box->OnKey(Key::Backspace, 8);
+  EXPECT_STREQ(box->GetText(), "PQR");
+  EXPECT_EQ(box->GetCaret(), 1);
+  box->OnKey(Key::Delete, 0);
+  EXPECT_STREQ(box->GetText(), "PR");
+  box->OnKey(Key::Right, 0);
+  box->OnKey(Key::Right, 0);  // not past the end
+  EXPECT_EQ(box->GetCaret(), 2);
+  box->OnKey(Key::Delete, 0);  // nothing at the end
+  EXPECT_STREQ(box->GetText(), "PR");
+  box->OnKey(Key::Home, 0);  // no character: nothing
+  box->OnKey(Key::Enter, 13);
+  EXPECT_STREQ(box->GetText(), "PR");
+  for (int i = 0; i < 5; ++i) box->OnKey(Key::Left, 0);
+  EXPECT_EQ(box->GetCaret(), 0);
+  box->OnKey(Key::Backspace, 8);  // nothing before the caret
+  EXPECT_STREQ(box->GetText(), "PR");
+  EXPECT_FALSE(box->OnKey(Key::A, 'a'));  // never an action
+}
+
+TEST_F(EditBoxTest, TypesOnlyPrintableBytes) {
+  MakeBox(400);
+  struct Case {
+    int chr;
+    bool typed;
+  };
+  const Case cases[] = {{27, false},  {9, false},   {31, false}, {127, false},
+                        {256, false}, {300, false}, {-1, false}, {32, true},
+                        {'z', true},  {128, true},  {255, true}};
+  for (const Case& c : cases) {
+    box->SetText("");
+    box->OnKey(0x70, c.chr);
+    EXPECT_EQ(std::string(box->GetText()).size(), c.typed ? 1u : 0u) << c.chr;
+    if (c.typed) {
+      EXPECT_EQ(static_cast<unsigned char>(box->GetText()[0]), c.chr);
+    }
+  }
+}
+
+TEST_F(EditBoxTest, AFullBoxTakesNoMoreCharacters) {
+  MakeBox(34);  // 40 pixels: ten characters
+  Type("ABCDEFGHIJ");
+  EXPECT_STREQ(box->GetText(), "ABCDEFGHIJ");
+  box->OnKey(Key::Left, 0);
+  Type("K");
+  EXPECT_STREQ(box->GetText(), "ABCDEFGHIJ");
+  EXPECT_EQ(box->GetCaret(), 9);
+
+  // And never more than 63 characters, however wide the box.
+  MakeBox(10000, std::string(80, 'w').c_str());
+  EXPECT_EQ(std::string(box->GetText()), std::string(63, 'w'));
+  EXPECT_EQ(box->GetCaret(), 63);
+  Type("v");
+  EXPECT_EQ(std::string(box->GetText()), std::string(63, 'w'));
+}
+
+TEST_F(EditBoxTest, TheCaretBlinksWhileFocusedAndIsDrawnAtItsPlace) {
+  MakeBox(200, "AB");
+  EXPECT_FALSE(box->IsFocused());
+  box->Update(1);
+  EXPECT_FALSE(box->IsCaretShown());
+
+  // Drawing takes the keyboard focus.
+  Drawn drawn = DrawScene([&] { gui.Render(); });
+  EXPECT_TRUE(box->IsFocused());
+  EXPECT_EQ(drawn.quads.size(), 2u);  // the two glyphs
+  EXPECT_TRUE(drawn.lines.empty());   // the caret is in its hidden phase
+
+  box->Update(0.2f);
+  EXPECT_FALSE(box->IsCaretShown());
+  box->Update(0.2f);  // past 0.3 s: the phase flips
+  EXPECT_TRUE(box->IsCaretShown());
+  box->OnKey(Key::Left, 0);  // every key shows the caret and restarts the blink
+  box->Update(0.25f);
+  EXPECT_TRUE(box->IsCaretShown());
+
+  drawn = DrawScene([&] { gui.Render(); });
+  ASSERT_EQ(drawn.lines.size(), 2u);
+  // The rectangle starts at (98, 198); one character before the caret is 4
+  // pixels; the font is 20 high, so the rectangle ends at 212 and the
+  // caret 6 pixels above that.
+  EXPECT_EQ(drawn.lines[0][0].x, 104);
+  EXPECT_EQ(drawn.lines[1][0].x, 103);
+  EXPECT_EQ(drawn.lines[0][0].y, 198);
+  EXPECT_EQ(drawn.lines[0][1].y, 206);
+  EXPECT_EQ(drawn.lines[0][0].color, 0xFFF9EF6Bu);
+  EXPECT_EQ(font->GetScale(), 1);
+}
+
+}  // namespace
