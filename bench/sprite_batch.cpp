@@ -14,7 +14,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/engine_impl.h"
 #include "platform/graphics.h"
-#include "platform/reference_renderer.h"
+#include "platform/testing/backends.h"
+#include "platform/testing/reference_renderer.h"
 #include "platform/window.h"
 
 namespace {

@@ -18,6 +18,7 @@
 #include "engine/toolkit/particle_system.h"
 #include "engine/toolkit/sprite.h"
 #include "platform/graphics.h"
+#include "platform/testing/backends.h"
 #include "platform/window.h"
 
 namespace {

@@ -1,16 +1,10 @@
-// Chooses the graphics backend the engine's next device is made from.
+// The graphics device's driver-neutral part: pixel formats, and making the
+// device the backend table names.
 #include "platform/graphics.h"
 
-#include "platform/opengl_device.h"
-#include "platform/recording_graphics.h"
+#include "platform/backends.h"
 
 namespace platform {
-namespace {
-
-GraphicsBackend chosen_backend = GraphicsBackend::OpenGL;
-std::function<std::unique_ptr<GraphicsDevice>()> chosen_factory;
-
-}  // namespace
 
 int BitsPerPixel(PixelFormat format) {
   switch (format) {
@@ -27,23 +21,8 @@ int BitsPerPixel(PixelFormat format) {
   return 0;
 }
 
-void UseGraphicsBackend(GraphicsBackend backend) { chosen_backend = backend; }
-
-void UseGraphicsFactory(std::function<std::unique_ptr<GraphicsDevice>()> factory) {
-  chosen_factory = std::move(factory);
-}
-
 std::unique_ptr<GraphicsDevice> CreateGraphicsDevice() {
-  if (chosen_factory) return chosen_factory();
-  switch (chosen_backend) {
-    case GraphicsBackend::Recording:
-      return std::make_unique<RecordingGraphicsDevice>(true);
-    case GraphicsBackend::Discarding:
-      return std::make_unique<RecordingGraphicsDevice>(false);
-    case GraphicsBackend::OpenGL:
-      break;
-  }
-  return CreateOpenGLDevice();
+  return Backends().create_graphics();
 }
 
 }  // namespace platform

@@ -5,8 +5,8 @@
 //
 // Backends: OpenGL 3.3 core on the SDL window, and a recording device that
 // keeps every state change and draw in memory (or discards them) for tests and
-// benchmarks. Choose one with UseGraphicsBackend or UseGraphicsFactory before
-// the engine creates its device.
+// benchmarks. Tests choose one through platform/testing/backends.h before the
+// engine creates its device.
 //
 // A reset keeps textures (their pixels survive) but loses the contents of the
 // back buffer and of every render target.
@@ -141,15 +141,7 @@ class GraphicsDevice {
                               int pitch) = 0;
 };
 
-enum class GraphicsBackend {
-  OpenGL,     // the real device (default)
-  Recording,  // keeps every call in memory (RecordingGraphicsDevice)
-  Discarding  // a RecordingGraphicsDevice that keeps no draws
-};
-void UseGraphicsBackend(GraphicsBackend backend);
-// Installs a factory for the next devices (tests that want the object);
-// an empty function returns to UseGraphicsBackend's choice.
-void UseGraphicsFactory(std::function<std::unique_ptr<GraphicsDevice>()> factory);
+// A device of the backend the table names (platform/backends.h).
 std::unique_ptr<GraphicsDevice> CreateGraphicsDevice();
 
 }  // namespace platform

@@ -1,14 +1,11 @@
-// Chooses the window backend and holds the queue of pushed events.
+// The window's driver-neutral part: the letterbox, the queue of pushed
+// events, and making the window the backend table names.
 #include "platform/window.h"
 
+#include "platform/backends.h"
 #include "platform/pushed_events.h"
-#include "platform/scripted_window.h"
-#include "platform/sdl_window.h"
 
 namespace platform {
-namespace {
-WindowBackend chosen_backend = WindowBackend::Sdl;
-}  // namespace
 
 std::deque<Event>& PushedEvents() {
   static std::deque<Event> events;
@@ -36,12 +33,6 @@ FrameRect LetterboxRect(int frame_w, int frame_h, int area_w, int area_h) {
   return {(area_w - w) / 2, (area_h - h) / 2, w, h};
 }
 
-void UseWindowBackend(WindowBackend backend) { chosen_backend = backend; }
-
-std::unique_ptr<Window> CreateWindow() {
-  if (chosen_backend == WindowBackend::Scripted)
-    return std::make_unique<ScriptedWindow>();
-  return CreateSdlWindow();
-}
+std::unique_ptr<Window> CreateWindow() { return Backends().create_window(); }
 
 }  // namespace platform

@@ -5,8 +5,9 @@
 // strictly alternating, and the close box as a close request.
 //
 // Two backends: the SDL window, and a scripted window with no system window at
-// all for tests. Both deliver the events that tests queue with PushEvent, ahead
-// of their own, and keep the live key state from what they deliver.
+// all for tests (platform/testing/backends.h chooses it). Both deliver the events that
+// tests queue with PushEvent, ahead of their own, and keep the live key state from what
+// they deliver.
 #pragma once
 
 #include <cstdint>
@@ -107,9 +108,7 @@ struct FrameRect {
 };
 FrameRect LetterboxRect(int frame_w, int frame_h, int area_w, int area_h);
 
-enum class WindowBackend { Sdl, Scripted };
-// Chooses the backend of the next CreateWindow; the SDL window by default.
-void UseWindowBackend(WindowBackend backend);
+// A window of the backend the table names (platform/backends.h).
 std::unique_ptr<Window> CreateWindow();
 
 // Queues an event for the next Poll of whichever window exists (tests).

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/testing/backends.h"
 #include "platform/window.h"
 
 namespace {

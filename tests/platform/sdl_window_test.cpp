@@ -5,7 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/sdl_event_injection.h"
+#include "platform/testing/backends.h"
+#include "platform/testing/sdl_event_injection.h"
 #include "platform/window.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/scripted_window.h"
+#include "platform/testing/scripted_window.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/testing/backends.h"
 #include "platform/window.h"
 
 namespace test_support {

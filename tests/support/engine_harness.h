@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/engine_impl.h"
-#include "platform/recording_graphics.h"
+#include "platform/testing/recording_graphics.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_clock.h"
 

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scripted_window.h"
+#include "platform/testing/backends.h"
+#include "platform/testing/scripted_window.h"
 #include "tests/support/engine_harness.h"
 #include "tests/support/test_quads.h"
 

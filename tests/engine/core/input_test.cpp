@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/engine_impl.h"
+#include "platform/testing/backends.h"
 #include "platform/window.h"
 
 namespace {

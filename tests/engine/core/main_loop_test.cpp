@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scripted_window.h"
+#include "platform/testing/backends.h"
+#include "platform/testing/scripted_window.h"
 #include "tests/support/engine_harness.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "engine/core/engine_impl.h"
 #include "platform/audio/audio.h"
 #include "platform/graphics.h"
+#include "platform/testing/backends.h"
 #include "platform/window.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_sounds.h"

@@ -8,7 +8,8 @@
 #include "engine/core/engine.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
-#include "platform/recording_graphics.h"
+#include "platform/testing/backends.h"
+#include "platform/testing/recording_graphics.h"
 #include "platform/window.h"
 #include "tests/support/step_clock.h"
 

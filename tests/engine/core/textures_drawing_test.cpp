@@ -12,7 +12,8 @@
 #include "engine/core/engine_impl.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
-#include "platform/recording_graphics.h"
+#include "platform/testing/backends.h"
+#include "platform/testing/recording_graphics.h"
 #include "platform/window.h"
 #include "tests/support/test_pictures.h"
 

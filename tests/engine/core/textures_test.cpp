@@ -11,7 +11,7 @@
 
 #include "engine/core/engine_impl.h"
 #include "platform/image.h"
-#include "platform/recording_graphics.h"
+#include "platform/testing/recording_graphics.h"
 #include "tests/support/test_pictures.h"
 
 namespace {

@@ -4,7 +4,8 @@
 
 #include "platform/clock.h"
 #include "platform/graphics.h"
-#include "platform/recording_graphics.h"
+#include "platform/testing/backends.h"
+#include "platform/testing/recording_graphics.h"
 #include "platform/window.h"
 #include "tests/support/step_clock.h"
 

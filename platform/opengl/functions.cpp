@@ -1,4 +1,4 @@
-#include "platform/gl_functions.h"
+#include "platform/opengl/functions.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/recording_graphics.h"
+#include "platform/testing/recording_graphics.h"
 
 #include <algorithm>
 #include <cstdio>

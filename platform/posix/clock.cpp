@@ -1,14 +1,16 @@
 // The system clock: CLOCK_MONOTONIC in milliseconds, nanosleep for sleeps.
-#include "platform/clock.h"
+#include "platform/posix/clock.h"
 
 #include <time.h>
 
 #include <cerrno>
 
+#include "platform/backends.h"
+
 namespace platform {
 namespace {
 
-class SystemClock final : public Clock {
+class MonotonicClock final : public Clock {
  public:
   uint32_t Milliseconds() override {
     timespec ts{};
@@ -24,14 +26,19 @@ class SystemClock final : public Clock {
   }
 };
 
-SystemClock system_clock;
-Clock* installed_clock = nullptr;
-
 }  // namespace
 
-Clock& CurrentClock() { return installed_clock ? *installed_clock : system_clock; }
+Clock& SystemClock() {
+  static MonotonicClock clock;
+  return clock;
+}
 
-void UseClock(Clock* clock) { installed_clock = clock; }
+Clock& CurrentClock() {
+  Clock* clock = Backends().clock;
+  return clock ? *clock : SystemClock();
+}
+
+void UseClock(Clock* clock) { Backends().clock = clock ? clock : &SystemClock(); }
 
 LocalDateTime LocalTimeNow() {
   time_t now = time(nullptr);

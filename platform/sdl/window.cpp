@@ -2,7 +2,7 @@
 // a key press takes the typed character of the text event that follows it,
 // focus changes are passed on only when the state changes, and mouse
 // positions are mapped from the window into the frame's pixels.
-#include "platform/sdl_window.h"
+#include "platform/sdl/window.h"
 
 #include <SDL.h>
 
@@ -15,7 +15,7 @@
 #include "platform/image.h"
 #include "platform/key_state.h"
 #include "platform/pushed_events.h"
-#include "platform/sdl_keys.h"
+#include "platform/sdl/keys.h"
 #include "platform/text_encoding.h"
 
 namespace platform {

@@ -9,7 +9,7 @@
 // The vertex shader moves everything by half a pixel, because the engine's
 // projection expects pixel centres on integer coordinates (the convention of
 // the device the data were made for), while OpenGL puts them at .5.
-#include "platform/opengl_device.h"
+#include "platform/opengl/device.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/gl_functions.h"
+#include "platform/opengl/functions.h"
 #include "platform/window.h"
 
 namespace platform {

@@ -1,4 +1,4 @@
-#include "platform/scripted_window.h"
+#include "platform/testing/scripted_window.h"
 
 #include "platform/pushed_events.h"
 

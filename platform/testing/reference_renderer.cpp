@@ -1,4 +1,4 @@
-#include "platform/reference_renderer.h"
+#include "platform/testing/reference_renderer.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "platform/sdl_event_injection.h"
+#include "platform/testing/sdl_event_injection.h"
 
 #include <SDL.h>
 

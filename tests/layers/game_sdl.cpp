@@ -1,0 +1,2 @@
+// The game never includes SDL, in any spelling.
+#include <SDL.h>
