@@ -180,6 +180,30 @@ void symbol(Image& img, const std::string& s, float size, Rgba c, float dy = 0) 
   label(img, s, img.width() / 2.0f, img.height() / 2.0f + dy, size, c);
 }
 
+// An engraved frame inside the edge: the mark of the glossy bricks that take
+// two hits, which would otherwise look like the one-hit bricks of their hue.
+void inset_frame(Image& img) {
+  float w = float(img.width()), h = float(img.height());
+  img.paint([=](float x, float y) {
+    float d = std::fabs(sd_box(x, y, w / 2, h / 2, w / 2 - 6.5f, h / 2 - 6.5f, 2));
+    return Rgba{0.05f, 0.05f, 0.08f, clamp01(1.1f - d) * 0.55f};
+  });
+  img.paint([=](float x, float y) {
+    float d = std::fabs(
+        sd_box(x, y, w / 2 + 0.8f, h / 2 + 0.8f, w / 2 - 6.5f, h / 2 - 6.5f, 2));
+    return Rgba{1, 1, 1, clamp01(0.9f - d) * 0.45f};
+  });
+}
+
+// A thin light edge that keeps a dark brick visible on the dark backgrounds.
+void glowing_rim(Image& img, Rgba c) {
+  float w = float(img.width()), h = float(img.height());
+  img.paint([=](float x, float y) {
+    float d = std::fabs(sd_box(x, y, w / 2, h / 2, w / 2 - 1.5f, h / 2 - 1.5f, 3.5f));
+    return Rgba{c.r, c.g, c.b, clamp01(1.2f - d) * 0.75f};
+  });
+}
+
 Image plain_brick(int type, int state, const ObjectLook& o) {
   Image img(o.width, o.height);
   float damage = o.states > 1 ? float(state) / o.states : 0.0f;
@@ -198,9 +222,10 @@ Image plain_brick(int type, int state, const ObjectLook& o) {
     base = hex(type == 31 ? 0x8C8476 : 0x6E7A86), style = Style::Stone;
   if (type >= 35 && type <= 42)
     base = hsv((type - 35) / 8.0f, 0.7f, 0.8f), style = Style::Ornament;
+  // The second state of these two is a JPEG, so the first is painted as the
+  // same opaque stone block: the brick keeps its shape when it cracks.
   if (type == 46 || type == 47)
-    base = hex(type == 46 ? 0x9E6A3A : 0x7A4A8A),
-    style = state ? Style::Stone : Style::Glossy;
+    base = hex(type == 46 ? 0x9E6A3A : 0x7A4A8A), style = Style::Stone, jpeg = true;
   if (type >= 49 && type <= 52)
     base = hsv(0.05f + (type - 49) * 0.25f, 0.3f, 0.75f), style = Style::Marble;
   if (type >= 57 && type <= 60) base = hex(0x8A7A5A), style = Style::Jungle;
@@ -212,8 +237,11 @@ Image plain_brick(int type, int state, const ObjectLook& o) {
   if (type >= 123 && type <= 127) base = hsv(0.0f + 0.03f * (type % 4), 0.6f, 0.7f);
   if (type >= 128 && type <= 131) base = hsv(0.45f + 0.03f * (type % 4), 0.55f, 0.6f);
   if (type >= 137 && type <= 141)
-    base = hsv(0.7f + 0.04f * (type - 137), 0.55f, 0.45f), style = Style::Dark;
+    base = hsv(0.7f + 0.04f * (type - 137), 0.55f, 0.5f), style = Style::Dark;
   brick(img, base, style, damage, type * 7 + state, jpeg);
+  if (type >= 15 && type <= 20) inset_frame(img);
+  if (type >= 137 && type <= 141)
+    glowing_rim(img, hsv(0.7f + 0.04f * (type - 137), 0.35f, 1));
   return img;
 }
 
@@ -251,8 +279,8 @@ Image capsule(int type, const ObjectLook& o) {
       {81, "1000", 0xE8B020},   {82, "2000", 0xF0C840},
       {83, "5000", 0xF0D860},   {84, "\u2192\u2190", 0xD83030},
       {85, "\u2708", 0xD83030}, {86, "\u00d73", 0x2FBF5A},
-      {87, "FL", 0x2FBF5A},     {88, "s", 0x3AB0D0},
-      {89, "B", 0x3AB0D0},      {90, "SLO", 0x2FBF5A},
+      {87, "FL", 0x2FBF5A},     {88, "\u25cf", 0xD83030},
+      {89, "\u25cf", 0x3AB0D0}, {90, "SLO", 0x2FBF5A},
       {91, "FST", 0xD83030},    {92, "\u2744", 0xD83030},
       {93, "", 0xFF7A1A},       {94, "G", 0x3A8CFF},
       {95, "", 0xD83030},
@@ -298,6 +326,12 @@ Image capsule(int type, const ObjectLook& o) {
     } else {
       std::string t = cap.text;
       float size = t.size() >= 4 ? 10.5f : (t.size() >= 3 ? 12.0f : 14.0f);
+      // Single symbols (not letters) are drawn larger to read at play size;
+      // the small ball's dot is small and the big ball's big.
+      if (t.size() == 3 && static_cast<unsigned char>(t[0]) >= 0xE0) size = 18;
+      if (type == 84) size = 16;
+      if (type == 88) size = 10;
+      if (type == 89) size = 19;
       symbol(img, t, size, rgb(1, 1, 1), 0);
     }
     // A band of light rolling over the capsule.
