@@ -6,9 +6,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/frontend/menu_objects.h"
 #include "game/frontend/menu_transition.h"
 #include "game/frontend/options.h"
 #include "game/frontend/profiles.h"
+#include "game/frontend/screen_entry.h"
+#include "game/frontend/screen_fades.h"
 #include "game/play/game_state.h"
 
 namespace frontend_test {
@@ -23,6 +26,9 @@ void FrontendTest::SetUp() {
   ResetOptions();
   ResetProfiles();
   ResetMenuTransition();
+  ResetMenuObjects();
+  ResetScreenFades();
+  ResetScreenEntry();
 }
 
 void FrontendTest::TearDown() { GameEngine = nullptr; }

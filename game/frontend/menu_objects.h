@@ -1,0 +1,90 @@
+// Everything the menu screens draw and click: the menu sprites, the sky
+// backdrop, the sparkle and cursor effects, the main menu's GUI with the
+// controls of the options, profile and name-entry screens, and the help
+// pages. Built once at start-up after the fonts, the language table and the
+// game's textures; torn down once at the orderly exit, which writes the
+// options back first.
+//
+// Offers the menu globals, CreateMenuObjects, DestroyMenuObjects and
+// ResetMenuObjects. The level-pack and help GUIs are built by the screen
+// entry functions (screen_entry.h).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/engine.h"
+
+class Sprite;
+class Animation;
+class GuiManager;
+class GuiSlider;
+class GuiButton;
+class EditBox;
+class MenuImageButton;
+class ParticleEffect;
+
+constexpr int kMenuSprites = 40;
+// MenuSprites slots: 0 frame, 1 panel, 2 options picture, 3 help background,
+// 4..6 menu clouds, 7 level-pack background, 8 eyes, 20..30 pack locks,
+// 32..37 level-pack clouds, 38 dialog panel; the others stay empty.
+constexpr int kFrameSprite = 0;
+constexpr int kPanelSprite = 1;
+constexpr int kOptionsPictureSprite = 2;
+constexpr int kHelpBackgroundSprite = 3;
+constexpr int kFirstCloudSprite = 4;
+constexpr int kLevelPackBackgroundSprite = 7;
+constexpr int kEyesSprite = 8;
+constexpr int kFirstLockSprite = 20;
+constexpr int kFirstPackCloudSprite = 32;
+constexpr int kDialogSprite = 38;
+
+extern Sprite* MenuSprites[kMenuSprites];
+extern Sprite* PanelLowerHalf;
+extern Sprite* PanelUpperHalf;
+extern Sprite* ButtonPlate;
+extern Sprite* FlareSprite;
+extern Sprite* CursorSprite;
+extern Quad MenuBackdrop;  // the sky; its texture coordinates move every frame
+extern ParticleEffect* UnlockBursts[2];
+extern ParticleEffect* CursorTrail;
+
+// The help pages: at most 255 items, eight to a page.
+constexpr int kMaxHelpItems = 255;
+constexpr int kHelpTextLength = 255;  // 254 characters and the terminator
+extern int16_t HelpItemCount;         // items loaded, 0..255
+extern int16_t HelpPageCount;
+extern TextureHandle HelpTextures[kMaxHelpItems];
+extern Animation* HelpAnimations[kMaxHelpItems];
+extern char HelpTexts[kMaxHelpItems][kHelpTextLength];
+
+// Display names of packs 1..10 (index pack - 1); pack 11 has none.
+constexpr int kPackNameLength = 255;
+extern char PackNames[11][kPackNameLength];
+
+// The main menu's GUI and the controls the screens reach directly.
+extern GuiManager* MenuGui;
+extern GuiSlider* MusicSlider;
+extern GuiSlider* SoundSlider;
+extern GuiButton* FullscreenToggle;
+extern GuiButton* SlotToggles[4];
+extern EditBox* NameBox;
+
+// The level-pack screen's GUI and its controls, rebuilt at every entry.
+extern GuiManager* LevelPackGui;
+extern GuiButton* DifficultyToggles[3];
+extern MenuImageButton* PackButtons[11];
+// The help screen's GUI, rebuilt at every entry.
+extern GuiManager* HelpGui;
+
+// Ball velocities while paused, one per ball slot.
+constexpr int kPausedBalls = 250;
+extern float PausedBallVelocities[2][kPausedBalls];  // x, y
+
+void CreateMenuObjects();
+void DestroyMenuObjects();
+// Back to program start: every pointer null, counts and texts empty. Frees
+// nothing: DestroyMenuObjects does.
+void ResetMenuObjects();
+
+// A sprite whose region starts at the texture's top-left corner.
+Sprite* MakeMenuSprite(TextureHandle texture, float width, float height);
