@@ -17,6 +17,8 @@ constexpr float kBallHalf = 10;
 // The sideways share of the speed the bot aims with: steep enough that the
 // ball does not crawl along the rows.
 constexpr float kMaxAim = 0.8f;
+// Approaches without a hit after which aiming at the targets is given up.
+constexpr int kFruitlessApproaches = 4;
 
 // x folded into the corridor between the side walls, as mirrored bounces
 // leave it.
@@ -62,6 +64,11 @@ bool Bot::CatchesCapsule(const BotCapsule& c, float bat_x, float bat_scale) cons
 
 float Bot::AimOffset(const BotView& view, float landing_x) {
   if (view.targets.empty()) return 0;
+  if (fruitless_ >= kFruitlessApproaches) {
+    // Steps of 0.1 through -0.8 .. 0.8, in an order that jumps about.
+    int step = (aims_ * 7) % 17;
+    return (step - 8) * 0.1f * kBatHalf * view.bat_scale;
+  }
   // The lowest objects are the ones the ball can reach; walk through a few
   // of them, one per bounce, so that a path that misses them all changes.
   std::vector<BotPoint> lowest = view.targets;
@@ -104,7 +111,11 @@ BotMove Bot::Decide(const BotView& view) {
     move.button_down = view.weapon_loaded && press;
     return move;
   }
-  if (landing_t > last_landing_t_ + 0.2f) ++aims_;  // a new approach: next target
+  if (landing_t > last_landing_t_ + 0.2f) {  // a new approach: next target
+    ++aims_;
+    fruitless_ = view.targets.size() < targets_left_ ? 0 : fruitless_ + 1;
+    targets_left_ = view.targets.size();
+  }
   last_landing_t_ = landing_t;
 
   float reach = kBatHalf * view.bat_scale + kBallHalf - 4;

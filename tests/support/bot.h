@@ -11,6 +11,7 @@
 // nothing of the game's records: the caller fills a BotView.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace test_support {
@@ -65,6 +66,10 @@ class Bot {
   int frame_ = 0;
   int aims_ = 0;  // bounces aimed so far; walks through the targets
   float last_landing_t_ = 1e9f;
+  // Approaches since the number of objects left last fell: when aiming at
+  // them keeps missing, the bot sweeps the bounce across every angle.
+  size_t targets_left_ = 0;
+  int fruitless_ = 0;
 };
 
 }  // namespace test_support

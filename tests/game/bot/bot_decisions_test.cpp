@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "tests/support/bot.h"
 
@@ -82,3 +83,21 @@ TEST(BotDecisions, FetchesAGoodCapsuleWhenTheBallIsFarAway) {
 }
 
 }  // namespace
+
+// Bounces aimed at the same targets that never hit anything give way to a
+// sweep through every angle, on both sides.
+TEST(BotDecisions, SweepsTheBounceWhenAimingKeepsMissing) {
+  Bot bot;
+  BotView view;
+  view.targets = {{100, 100}, {150, 100}};  // far to the left, never hit
+  std::set<int> offsets;
+  for (int approach = 0; approach < 24; ++approach) {
+    view.balls = {{400, 300, 0, 1}};  // far away: a new approach
+    bot.Decide(view);
+    view.balls = {{400, 540, 0, 1}};  // about to land at 400
+    offsets.insert(static_cast<int>(std::lround(400 - bot.Decide(view).mouse_x)));
+  }
+  EXPECT_GE(offsets.size(), 8u);
+  EXPECT_LT(*offsets.begin(), -20);
+  EXPECT_GT(*offsets.rbegin(), 20);
+}
