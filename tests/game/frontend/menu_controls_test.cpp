@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/engine_impl.h"
 #include "engine/toolkit/bitmap_font.h"
 #include "engine/toolkit/gui_manager.h"
 #include "engine/toolkit/particle_system.h"
@@ -14,6 +15,7 @@
 #include "game/frontend/menu_transition.h"
 #include "game/play/effects.h"
 #include "game/play/game_state.h"
+#include "platform/audio/audio.h"
 #include "tests/game/frontend/frontend_fixture.h"
 
 namespace {
@@ -147,6 +149,59 @@ TEST_F(MenuControlsTest, HoverLightsTheItemAndStartsItsGlowsUntilTheClick) {
   EXPECT_FALSE(second->OnLeftButton(true));
   EXPECT_EQ(second->GetGlow(2)->EmitterAge(), ParticleSystem::kStopped);
   EXPECT_TRUE(second->OnLeftButton(false));
+}
+
+// A mono 16-bit WAV of a quiet square wave, a second long.
+std::string WavFile() {
+  auto le = [](std::string* out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out->push_back(static_cast<char>(value >> (8 * i)));
+  };
+  const uint32_t rate = 22050, samples = rate;
+  std::string out = "RIFF";
+  le(&out, 36 + samples * 2, 4);
+  out += "WAVEfmt ";
+  le(&out, 16, 4);
+  le(&out, 1, 2);  // PCM
+  le(&out, 1, 2);  // mono
+  le(&out, rate, 4);
+  le(&out, rate * 2, 4);
+  le(&out, 2, 2);
+  le(&out, 16, 2);
+  out += "data";
+  le(&out, samples * 2, 4);
+  for (uint32_t i = 0; i < samples; ++i) le(&out, (i / 50) % 2 ? 3000 : 0xF448, 2);
+  return out;
+}
+
+TEST_F(MenuControlsTest, TheFireLoopPlaysWhileAnItemIsLit) {
+  // Sound on the audio layer's test output, as on a sound card.
+  harness.impl->use_sound = true;
+  Audio_UseTestOutput(1);
+  ASSERT_TRUE(harness.impl->InitSound());
+  ASSERT_FALSE(harness.impl->sound.silent);
+  WriteFile("Data/sounds/fire.wav", WavFile());
+  GameAssets.FireLoop = engine->Stream_Load("Data/sounds/fire.wav");
+  ASSERT_NE(GameAssets.FireLoop, 0u);
+  {
+    ScreenState = Screen::MainMenu;
+    MenuTextItem* first = AddItem(1, 400, 100, "ABCD");
+    MenuTextItem* second = AddItem(2, 400, 200, "EFGH");
+    first->OnMouseOver(true);
+    EXPECT_TRUE(engine->Channel_IsPlaying(GameAssets.FireLoop));
+    first->OnMouseOver(false);
+    EXPECT_FALSE(engine->Channel_IsPlaying(GameAssets.FireLoop));
+    second->OnMouseOver(true);
+    EXPECT_TRUE(engine->Channel_IsPlaying(GameAssets.FireLoop));
+    second->OnLeftButton(true);  // the press stops it
+    EXPECT_FALSE(engine->Channel_IsPlaying(GameAssets.FireLoop));
+    second->OnMouseOver(true);
+    second->OnLeftButton(false);  // and so does a release
+    EXPECT_FALSE(engine->Channel_IsPlaying(GameAssets.FireLoop));
+  }
+  engine->Stream_Free(GameAssets.FireLoop);
+  GameAssets.FireLoop = 0;
+  harness.impl->DoneSound();
+  Audio_UseTestOutput(0);
 }
 
 TEST_F(MenuControlsTest, TheGlowsRunAlongTheLitText) {
