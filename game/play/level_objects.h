@@ -43,7 +43,7 @@ struct ObjectFileFields {
   int16_t BurstCount = 0, PointsPerHit = 0, PointsOnDestroy = 0;
   float Speed = 0;
   int16_t PathHitPoints = 0;
-  int fields_read = 0;  // how many of the type's fields were read
+  int fields_read = 0;  // number of the last field read, 0 for none
 };
 
 // Which fields a type's object file holds, by number 1..18.
@@ -72,6 +72,8 @@ class LevelObject {
   void RenderRotatedShadow(float angle);
   // Removes the object from play; the caller checks Alive first.
   void Destroy();
+  // The bonus-drop roll: true when something drops, with its capsule type.
+  bool RollBonusDrop(int16_t* capsule_type);
 
   // The animation that shows the current state: the object's own or its
   // template's; null when there is none (a missing object file).
@@ -141,7 +143,6 @@ class LevelObject {
   void PlaceDestroyBursts();
   void RenderBossLifeBar(float x, float y, uint32_t color);
   void StartDestroyBursts();
-  void RollDrop();
   void BombBlast();
 };
 

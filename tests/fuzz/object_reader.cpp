@@ -1,0 +1,118 @@
+// Feeds mutated object files to the object-file reader and builds templates
+// and level objects from them: a fixed-seed loop, so every run tries the same
+// inputs. Memory faults show through the sanitizers; the loop checks that no
+// field past the last one read is set, that hit points stay within what the
+// pictures allow, and that every object finds its state picture or none.
+// Usage: fuzz_object_reader [iterations]
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "game/play/game_state.h"
+#include "game/play/level_objects.h"
+#include "tests/fuzz/fuzz_rng.h"
+#include "tests/support/scratch_folder.h"
+
+namespace {
+
+using fuzz::Rng;
+
+constexpr uint64_t kSeed = 0xD1B54A32D192ED03ull;
+
+const char* const kSeeds[] = {
+    "40 40 20 1 1650 0 3 5 6 7 8 9 10 2 10 100",
+    "76 30 15 8 1600 0 25 28",
+    "108 40 20 1 1600 0 1 5 6 7 8 9 10 1 5 20 120.5 4",
+    "103 100 80 4 1600 0",
+    "100 40 40 4 1600 0 7 3 3",
+    "",
+};
+
+const char* const kPieces[] = {" ",     "\n",     "\r\n", "-", ".",   "0",   "11",
+                               "99999", "-40000", "1e39", "x", "255", "150", "32767"};
+
+void Mutate(std::string& text, Rng& rng) {
+  const int edits = 1 + static_cast<int>(rng.Below(4));
+  for (int e = 0; e < edits; ++e) {
+    const size_t at = rng.Below(text.size() + 1);
+    switch (rng.Below(4)) {
+      case 0:
+        if (!text.empty()) text[rng.Below(text.size())] = char(rng.Next());
+        break;
+      case 1:
+        text.insert(at, kPieces[rng.Below(std::size(kPieces))]);
+        break;
+      case 2:
+        if (!text.empty()) text.erase(at == text.size() ? at - 1 : at, 1 + rng.Below(6));
+        break;
+      default:
+        if (!text.empty()) text = text.substr(0, rng.Below(text.size()));
+        break;
+    }
+  }
+}
+
+bool Check(int type, const std::string& text) {
+  const ObjectFileFields f = ParseObjectFile(type, text);
+  if ((f.fields_read < 7 && f.HitPoints != 0) || (f.fields_read < 2 && f.Width != 0)) {
+    std::fprintf(stderr, "type %d: a field is set without being read\n", type);
+    return false;
+  }
+  {
+    std::ofstream out(ObjectFileName(type), std::ios::binary);
+    out << text;
+  }
+  delete ObjectCatalog.Templates[type];
+  ObjectCatalog.Templates[type] = new LevelObject(static_cast<int16_t>(type), 0, 0, true);
+  const LevelObject* t = ObjectCatalog.Templates[type];
+  const bool mover = IsPathMoverType(type);
+  if (t->HitPoints < 0 || (!mover && t->HitPoints > kMaxObjectStates)) {
+    std::fprintf(stderr, "type %d: %d hit points\n", type, t->HitPoints);
+    return false;
+  }
+  LevelObject object(static_cast<int16_t>(type), 100, 100, false);
+  object.StateAnimation();
+  object.FirstAnimation();
+  object.HitPoints = static_cast<int16_t>(object.HitPoints - 1);
+  object.StateAnimation();
+  PlayField.ObjectsToClear = 0;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int iterations = argc > 1 ? std::atoi(argv[1]) : 1500;
+  test_support::ScratchFolder folder;
+  if (chdir(folder.path().c_str()) != 0) return 1;
+  folder.Make("objects/x");
+  GameEngine = CreateEngine(EngineInterfaceVersion);
+  const int types[] = {3,   24,  40,  44,  71,  76,  82,  92,  96,  99,  100,
+                       101, 102, 103, 104, 106, 107, 112, 113, 114, 132, 142};
+  Rng rng(kSeed);
+  std::vector<std::string> pool(std::begin(kSeeds), std::end(kSeeds));
+  int result = 0;
+  for (int i = 0; i < iterations && result == 0; ++i) {
+    std::string text = pool[rng.Below(pool.size())];
+    Mutate(text, rng);
+    const int type = types[rng.Below(std::size(types))];
+    if (!Check(type, text)) {
+      std::fprintf(stderr, "iteration %d failed on %zu bytes\n", i, text.size());
+      result = 1;
+    }
+    if (text.size() < 512 && rng.Below(6) == 0) pool.push_back(text);
+    if (pool.size() > 128) pool.erase(pool.begin() + std::ptrdiff_t(std::size(kSeeds)));
+  }
+  for (LevelObject*& t : ObjectCatalog.Templates) {
+    delete t;
+    t = nullptr;
+  }
+  GameEngine->Release();
+  GameEngine = nullptr;
+  if (result == 0) std::printf("%d object files checked\n", iterations);
+  return result;
+}
