@@ -47,10 +47,14 @@ float EditBox::DrawnWidth(const char* text, int length) const {
   char part[kCapacity];
   std::memcpy(part, text, static_cast<size_t>(length));
   part[length] = '\0';
+  // The font is shared: measure without the spacing another user left.
   float scale = font_->GetScale();
+  float tracking = font_->GetTracking();
   font_->SetScale(1);
+  font_->SetTracking(0);
   float width = font_->GetStringWidth(part) * kTextScale;
   font_->SetScale(scale);
+  font_->SetTracking(tracking);
   return width;
 }
 
@@ -58,6 +62,7 @@ void EditBox::Render() {
   TakeFocus();
   if (!font_) return;
   font_->SetScale(kTextScale);
+  font_->SetTracking(0);
   font_->Render(rect.x1 + 2, rect.y1 + 2, TextAlign::Left, text_);
   font_->SetScale(1);
   if (focused_ && caret_shown_) {

@@ -86,7 +86,8 @@ TEST_F(EditBoxTest, TypesOnlyPrintableBytes) {
 }
 
 TEST_F(EditBoxTest, AFullBoxTakesNoMoreCharacters) {
-  MakeBox(34);  // 40 pixels: ten characters
+  MakeBox(34);            // 40 pixels: ten characters
+  font->SetTracking(-3);  // spacing another user of the font left behind
   Type("ABCDEFGHIJ");
   EXPECT_STREQ(box->GetText(), "ABCDEFGHIJ");
   box->OnKey(Key::Left, 0);
