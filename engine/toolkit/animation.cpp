@@ -31,6 +31,11 @@ void Animation::Play() {
   ResetToFirstFrame();
 }
 
+void Animation::Resume() {
+  playing_ = true;
+  since_last_frame_ = -1.0f;
+}
+
 void Animation::Update(float seconds) {
   if (!playing_) return;
   if (since_last_frame_ == -1.0f)

@@ -24,6 +24,8 @@ class Animation : public Sprite {
 
   void SetMode(int mode);
   void Play();
+  // Plays on from the frame shown, where Play starts again from the first.
+  void Resume();
   void Stop() { playing_ = false; }
   bool IsPlaying() const { return playing_; }
   void SetSpeed(float fps) { frame_time_ = 1.0f / fps; }

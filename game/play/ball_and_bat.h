@@ -5,8 +5,9 @@
 // All balls of a level move at one speed, DifficultyTable.BallSpeed at the
 // current difficulty; a ball's velocity gives only its direction.
 //
-// Offers: Ball. Depends on the shared state, the level's sprites and the
-// particle effects.
+// Offers: Ball and the ball and bat stages of the play-field update.
+// Depends on the shared state, the level's sprites, the particle effects and
+// the sounds.
 #pragma once
 
 #include <stdint.h>
@@ -56,3 +57,42 @@ class Ball {
   float HitTime[2] = {};
   bool BatContact = false;
 };
+
+// Play-field geometry: side walls and top at the ball's centre, the floor
+// line, the bat's height.
+constexpr float kRightWall = 785;
+constexpr float kLeftWall = 15;
+constexpr float kTopWall = 15;
+constexpr float kFloorLine = 580;
+constexpr float kBatY = 585;
+
+// The live ball speed: every ball moves at it.
+float LiveBallSpeed();
+
+// Stage 4 (Playing, bat not frozen): bat x from the mouse, the web and
+// sticky clamps, ShadowShift.
+void UpdateBat();
+// Stage 9: the balls the later ball stages walk.
+void TakeBallSnapshot();
+// Stage 14: free flight, and held balls kept on the bat.
+void MoveBalls();
+// Stage 15: walls, top, bat bounce or sticky catch, floor or lost ball.
+void BounceBalls();
+// Stage 22 (Playing): the live balls drawn.
+void DrawBalls();
+// Stage 24 (Playing, on a new left press): held balls released, or the
+// weapon fired.
+void HandleLeftPress();
+// Stage 30: the six bursts of a lost ball.
+void DrawLostBallBursts();
+
+// True when a ball of the snapshot sits on the bat.
+bool AnyHeldBall();
+// Sends every held ball of the snapshot off the bat (Playing only).
+void ReleaseHeldBalls();
+// The reset of a lost life: power-ups off, timers due now, bursts at the
+// bat, BallLost.
+void LostBallReset();
+// Spin after a wall, top or floor bounce, and after a bat bounce.
+void SlowSpinAfterWall(Ball& ball);
+void RaiseSpinAfterBat(Ball& ball);

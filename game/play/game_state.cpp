@@ -16,6 +16,7 @@ char PlayerName[kNameLength] = {};
 int16_t ScreenState = 0;
 float FrameDelta = 0;
 int16_t PuzzleCount = 0;
+Vector2 MousePos;
 
 GameProgressRecord GameProgress;
 DifficultyTableRecord DifficultyTable;
@@ -139,6 +140,7 @@ void ResetGameState() {
   ScreenState = 0;
   FrameDelta = 0;
   PuzzleCount = 0;
+  MousePos = Vector2();
 
   GameProgress = {};
   DifficultyTable = {};

@@ -53,6 +53,8 @@ extern int16_t ScreenState;
 // Seconds of the previous frame; refreshed once per frame by the frame
 // function.
 extern float FrameDelta;
+// The mouse as the frame last read it; the bat takes x, the menus both.
+extern Vector2 MousePos;
 // Puzzle pieces earned plus one, 1..11 (a profile value; start-up sets 1).
 extern int16_t PuzzleCount;
 

@@ -117,6 +117,36 @@ TEST_F(AnimationTest, SteppingFollowsTheClock) {
   EXPECT_EQ(a.GetFrame(), 2);
 }
 
+TEST_F(AnimationTest, ResumePlaysOnFromTheFrameShown) {
+  Animation a(0, 16, 16, 0, 0, 8, 8);
+  a.Play();
+  a.Update(0);
+  a.Update(0.5f);
+  EXPECT_EQ(a.GetFrame(), 8);
+  a.Stop();
+  a.Update(0.5f);
+  a.Resume();
+  EXPECT_TRUE(a.IsPlaying());
+  EXPECT_EQ(a.GetFrame(), 8);
+  a.Update(0.3f);  // the clock starts again here
+  EXPECT_EQ(a.GetFrame(), 8);
+  a.Update(0.25f);
+  EXPECT_EQ(a.GetFrame(), 12);
+
+  // A one-shot that has run out stays on its last frame.
+  Animation once(0, 3, 10, 0, 0, 8, 8);
+  once.SetMode(AnimationMode::FORWARD);
+  once.Play();
+  once.Update(0);
+  once.Update(1);
+  EXPECT_FALSE(once.IsPlaying());
+  once.Resume();
+  once.Update(0);
+  once.Update(1);
+  EXPECT_EQ(once.GetFrame(), 2);
+  EXPECT_FALSE(once.IsPlaying());
+}
+
 TEST_F(AnimationTest, DegenerateRatesAndTexturesAreSafe) {
   for (float fps : {0.0f, -5.0f, NAN}) {
     Animation a(0, 8, fps, 0, 0, 8, 8);

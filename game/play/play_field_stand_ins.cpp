@@ -1,0 +1,51 @@
+// Stand-ins for the stages whose areas are still being built: each does the
+// least its stage must (draw what is plainly drawn, nothing else). An area
+// that lands its own stage removes that stand-in from this file.
+#include "engine/toolkit/animation.h"
+#include "game/play/game_state.h"
+#include "game/play/level_objects.h"
+#include "game/play/play_field_stages.h"
+
+void AdvanceAnimationClocks() {}
+void DrawBackgroundDecorAndShadows() {}
+void DrawExtraLifeAndBat() {}
+void AdvanceBatAndFloorClocks() {
+  if (Bat.Body) Bat.Body->Update(FrameDelta);
+}
+void DrawFloorWall() {}
+void DrawObjectEffects() {}
+void AdvanceHighScoreRank() {}
+void DrawHudItems() {}
+void DrawPowerUpTimers() {}
+
+void CollideBallWithObject(int16_t, int16_t) {}
+
+void UpdateFlyingObjects() {}
+void UpdateRockFall() {}
+void UpdateRain() {}
+void UpdateStarBurst() {}
+void UpdateLizardEggs() {}
+void UpdateLizards() {}
+
+void UpdateLightningBeam() {}
+void UpdatePlasmaShots() {}
+void AdvanceGunAnimations() {}
+void FireWeapon() {}
+void DrawWeaponOnBat() {}
+
+void UpdateStickyBat() {}
+void UpdatePowerUpEnds() {}
+void SetCatchRectangle() {
+  Bat.Box = Rect(Bat.Pos.x - 70, Bat.Pos.y - 15, Bat.Pos.x + 70, Bat.Pos.y + 15);
+}
+void CatchCapsule(int) {}
+void DrawCapsulePopup(LevelObject&) {}
+
+void RearmTreasureBox() {}
+void UpdatePortalJump() {}
+void UpdateObjectBehaviour(int) {}
+void DrawObjectInPass(int index) {
+  LevelObject* object = PlayField.Objects[index];
+  if (object && !IsBossType(object->Type)) object->Render();
+}
+void DrawBosses() {}
