@@ -1,12 +1,13 @@
-// Every object type 3..142 has its object file in the layout of its type
-// range, with values the game can use, and the pictures that file asks for
+// Every object type 3..142 has its object file, read whole by the game's
+// reader, with values the game can use; and the pictures that file asks for
 // were generated in the size, strip and number of states it states.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
+#include "game/play/game_state.h"
+#include "game/play/level_objects.h"
 #include "tests/data/content_files.h"
 #include "tools/media/manifest.h"
 #include "tools/media/readers.h"
@@ -16,24 +17,17 @@ namespace {
 using content_test::ReadNumberWords;
 using content_test::Words;
 
-std::string ObjectFileName(int type) {
-  char name[32];
-  std::snprintf(name, sizeof name, type < 100 ? "objects/%02d.dat" : "objects/%d.dat",
-                type);
-  return name;
+int FieldsOfType(int type) {
+  int n = 0;
+  for (int field = 1; field <= 18; ++field) n += ObjectFileHasField(type, field) ? 1 : 0;
+  return n;
 }
 
-bool IsCapsule(int t) { return t >= 71 && t <= 95; }
-bool IsBoss(int t) { return t >= 103 && t <= 106; }
-bool IsPathMover(int t) { return t >= 107 && t <= 112; }
-// Types 71..98 and 99..102 stop after the first burst pair (or the hit
-// points); bosses after the reserved field; the rest carry the full record.
-size_t FieldCount(int t) {
-  if (t >= 71 && t <= 98) return 8;
-  if (t >= 99 && t <= 102) return 9;
-  if (IsBoss(t)) return 6;
-  if (IsPathMover(t)) return 18;
-  return 16;
+int LastFieldOfType(int type) {
+  int last = 0;
+  for (int field = 1; field <= 18; ++field)
+    if (ObjectFileHasField(type, field)) last = field;
+  return last;
 }
 
 const media::ObjectLook* LookOf(int type) {
@@ -51,79 +45,68 @@ void ExpectPicture(const std::string& path, int width, int height) {
   EXPECT_EQ(img.height(), height) << path;
 }
 
-TEST(ObjectFiles, EveryTypeHasAWholeRecordThatMatchesItsPictures) {
+void ExpectWithin(int value, int low, int high, const char* what) {
+  EXPECT_GE(value, low) << what;
+  EXPECT_LE(value, high) << what;
+}
+
+TEST(ObjectFiles, EveryTypeIsReadWholeAndMatchesItsPictures) {
   for (int type = 3; type <= 142; ++type) {
     SCOPED_TRACE(ObjectFileName(type));
-    Words file = ReadNumberWords(ObjectFileName(type));
-    ASSERT_TRUE(file.numbers) << "only decimal numbers";
-    ASSERT_EQ(file.words.size(), FieldCount(type))
-        << "fields beyond the type's are never read";
-    auto field = [&](int n) { return std::stod(file.words[n - 1]); };
-    for (size_t i = 0; i < file.words.size(); ++i) {
-      bool real = i == 1 || i == 2 || i == 16;  // width, height, speed
-      if (!real) {
-        EXPECT_EQ(file.words[i].find('.'), std::string::npos) << "field " << i + 1;
-      }
-      EXPECT_GE(field(static_cast<int>(i) + 1), -32768);
-      EXPECT_LE(field(static_cast<int>(i) + 1), 32767);
-    }
+    ObjectFileFields f = ReadObjectFile(type);
+    // The reader stops at the first field it cannot read; all must be read,
+    // and nothing may follow that the reader would never look at.
+    ASSERT_EQ(f.fields_read, LastFieldOfType(type));
+    Words words = ReadNumberWords(ObjectFileName(type));
+    EXPECT_TRUE(words.numbers);
+    EXPECT_EQ(words.words.size(), static_cast<size_t>(FieldsOfType(type)));
 
     // Bosses, creatures, spiders and path movers are drawn from pictures of
     // their own type number; the others from the texture number they name.
-    int texture = static_cast<int>(field(1));
-    bool own_picture = (type >= 99 && type <= 112);
-    const media::ObjectLook* look = LookOf(own_picture ? type : texture);
-    ASSERT_NE(look, nullptr) << "texture " << texture << " is not generated";
-    EXPECT_EQ(field(2), look->width);
-    EXPECT_EQ(field(3), look->height);
-    EXPECT_EQ(field(4), look->frames);
+    bool own_picture = type >= 99 && type <= 112;
+    const media::ObjectLook* look = LookOf(own_picture ? type : f.TextureNumber);
+    ASSERT_NE(look, nullptr) << "texture " << f.TextureNumber << " is not generated";
+    EXPECT_EQ(f.Width, look->width);
+    EXPECT_EQ(f.Height, look->height);
+    EXPECT_EQ(f.Frames, look->frames);
     // The object keeps frames per second as the quotient by 100: below 100
     // its animation would stand still.
-    EXPECT_GE(field(5), 100);
+    EXPECT_GE(f.FrameRate, 100);
 
-    int hit_points = 1;
-    if (!(type >= 71 && type <= 98) && !IsBoss(type))
-      hit_points = static_cast<int>(field(7));
-    if (IsPathMover(type)) hit_points = static_cast<int>(field(18));
-    EXPECT_GE(hit_points, 1);
-    EXPECT_LE(hit_points, 10);
     int strip = look->width * look->frames;
-    if (own_picture) {
-      ExpectPicture(media::object_picture_path(type, 0), strip, look->height);
+    if (IsBossType(type) || (type >= 71 && type <= 98)) {
+      // One picture; nothing more to read but the capsule's points and sound.
     } else {
-      // One picture per hit point: the state shown is the damage taken.
-      EXPECT_EQ(hit_points, look->states) << "one picture per hit point";
-      for (int s = 0; s < hit_points; ++s)
-        ExpectPicture(media::object_picture_path(texture, s), strip, look->height);
+      int hit_points = IsPathMoverType(type) ? f.PathHitPoints : f.HitPoints;
+      ExpectWithin(hit_points, 1, 10, "hit points");
+      if (!own_picture) {
+        // One picture per hit point: the state shown is the damage taken.
+        EXPECT_EQ(hit_points, look->states) << "one picture per hit point";
+        for (int s = 0; s < hit_points; ++s)
+          ExpectPicture(media::object_picture_path(f.TextureNumber, s), strip,
+                        look->height);
+      }
     }
+    if (own_picture || IsBossType(type) || (type >= 71 && type <= 98))
+      ExpectPicture(media::object_picture_path(own_picture ? type : f.TextureNumber, 0),
+                    strip, look->height);
 
-    if (IsCapsule(type)) {
-      EXPECT_GE(field(7), 0) << "points";
-      EXPECT_GE(field(8), 0) << "catch sound";
-      EXPECT_LE(field(8), 61) << "catch sound";
+    if (IsCapsuleType(type)) {
+      EXPECT_GE(f.Burst1Texture, 0) << "points";
+      ExpectWithin(f.Burst1Preset, 0, 61, "catch sound");
     }
     if (type < 71 || type > 106) {
-      for (int n : {8, 9, 10, 11}) {
-        EXPECT_GE(field(n), 0) << "burst field " << n;
-        EXPECT_LE(field(n), 49) << "burst field " << n;
-      }
-      for (int n : {12, 13}) {
-        EXPECT_GE(field(n), 0) << "sound field " << n;
-        EXPECT_LE(field(n), 61) << "sound field " << n;
-      }
-      EXPECT_GE(field(14), 0) << "burst count";
-      EXPECT_LE(field(14), 3) << "burst count";
-      EXPECT_GE(field(15), 0) << "points per hit";
-      EXPECT_GE(field(16), 0) << "points on destroy";
+      ExpectWithin(f.Burst1Texture, 0, 49, "hit burst texture");
+      ExpectWithin(f.Burst1Preset, 0, 49, "hit burst preset");
+      ExpectWithin(f.Burst2Texture, 0, 49, "destroy burst texture");
+      ExpectWithin(f.Burst2Preset, 0, 49, "destroy burst preset");
+      ExpectWithin(f.HitSound, 0, 61, "hit sound");
+      ExpectWithin(f.DestroySound, 0, 61, "destroy sound");
+      ExpectWithin(f.BurstCount, 0, 3, "burst count");
+      EXPECT_GE(f.PointsPerHit, 0);
+      EXPECT_GE(f.PointsOnDestroy, 0);
     }
   }
-}
-
-// The ordinary bricks, which only take hits until they break.
-bool IsPlainBrick(int t) {
-  return (t >= 3 && t <= 23) || (t >= 26 && t <= 32) || (t >= 35 && t <= 42) || t == 46 ||
-         t == 47 || (t >= 49 && t <= 52) || (t >= 57 && t <= 60) || t == 62 ||
-         (t >= 68 && t <= 70) || (t >= 115 && t <= 131) || (t >= 137 && t <= 142);
 }
 
 // Harder bricks are worth more: one that takes more hits scores more, all
@@ -133,23 +116,22 @@ TEST(ObjectFiles, BricksThatTakeMoreHitsAreWorthMore) {
   int worst_of[11];
   for (int& w : worst_of) w = 1 << 30;
   for (int type = 3; type <= 142; ++type) {
-    if (!IsPlainBrick(type)) continue;
-    Words file = ReadNumberWords(ObjectFileName(type));
-    ASSERT_EQ(file.words.size(), FieldCount(type)) << type;
-    int hp = std::stoi(file.words[6]);
-    ASSERT_GE(hp, 1);
-    ASSERT_LE(hp, 10);
-    int worth = (hp - 1) * std::stoi(file.words[14]) + std::stoi(file.words[15]);
-    best_of[hp] = std::max(best_of[hp], worth);
-    worst_of[hp] = std::min(worst_of[hp], worth);
+    if (ObjectFamilyOf(type) != ObjectFamily::Brick) continue;
+    ObjectFileFields f = ReadObjectFile(type);
+    ASSERT_GE(f.HitPoints, 1) << type;
+    ASSERT_LE(f.HitPoints, 10) << type;
+    int worth = (f.HitPoints - 1) * f.PointsPerHit + f.PointsOnDestroy;
+    best_of[f.HitPoints] = std::max(best_of[f.HitPoints], worth);
+    worst_of[f.HitPoints] = std::min(worst_of[f.HitPoints], worth);
   }
   for (int hp = 2; hp <= 10; ++hp) {
     if (worst_of[hp] == 1 << 30) continue;
-    for (int fewer = 1; fewer < hp; ++fewer)
+    for (int fewer = 1; fewer < hp; ++fewer) {
       if (best_of[fewer] > 0) {
         EXPECT_GT(worst_of[hp], best_of[fewer])
             << hp << " hits against " << fewer << " hits";
       }
+    }
   }
 }
 
