@@ -75,4 +75,16 @@ uint32_t FirstCodePoint(std::string_view s) {
   return cp;
 }
 
+int ControlCharacter(int virtual_key) {
+  switch (virtual_key) {
+    case 0x08:
+    case 0x09:
+    case 0x0D:
+    case 0x1B:
+      return virtual_key;
+    default:
+      return 0;
+  }
+}
+
 }  // namespace platform

@@ -13,4 +13,8 @@ int CodePointTo8Bit(uint32_t code_point);
 // The first code point of UTF-8 text, 0 for empty or malformed text.
 uint32_t FirstCodePoint(std::string_view utf8);
 
+// The character the original platform gives a key that types no text of its
+// own (Backspace 8, Tab 9, Enter 13, Escape 27), by virtual key; 0 for others.
+int ControlCharacter(int virtual_key);
+
 }  // namespace platform

@@ -5,27 +5,12 @@
 #include <cmath>
 
 #include "engine/core/engine_impl.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
 constexpr int kKeyShift = 0x10, kKeyCtrl = 0x11, kKeyAlt = 0x12;
 constexpr int kKeyCapsLock = 0x14, kKeyNumLock = 0x90, kKeyScrollLock = 0x91;
-
-// The characters the original platform gives keys that type no text.
-int ControlCharacter(int key) {
-  switch (key) {
-    case Key::Backspace:
-      return 8;
-    case Key::Tab:
-      return 9;
-    case Key::Enter:
-      return 13;
-    case Key::Escape:
-      return 27;
-    default:
-      return 0;
-  }
-}
 
 constexpr std::array<const char*, 256> BuildKeyNames() {
   std::array<const char*, 256> names{};
@@ -106,7 +91,7 @@ void EngineImpl::QueueInputEvent(int type, int key, int /*scan*/, int flags, int
   InputEvent event{};
   event.type = type;
   bool key_event = type == InputEventType::KeyDown || type == InputEventType::KeyUp;
-  if (key_event) event.chr = chr != 0 ? chr : ControlCharacter(key);
+  if (key_event) event.chr = chr != 0 ? chr : platform::ControlCharacter(key);
   if (type == InputEventType::KeyUp) event.chr = 0;
   if (type == InputEventType::MouseWheel) {
     event.key = 0;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/engine_impl.h"
+#include "platform/text_case.h"
 #include "platform/zip_archive.h"
 
 namespace {
@@ -14,17 +15,11 @@ bool IsAbsoluteName(const char* name) {
   return name[0] == '/' || name[0] == '\\' || (name[0] != '\0' && name[1] == ':');
 }
 
-std::string UpperAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return s;
-}
-
 // The form in which archive entry names and requested names are compared.
 std::string ArchiveKey(std::string name) {
   for (char& c : name)
     if (c == '/') c = '\\';
-  return UpperAscii(std::move(name));
+  return platform::UpperAscii(std::move(name));
 }
 
 // The full path of name, or false when it would not fit the path buffers.
@@ -126,7 +121,7 @@ bool EngineImpl::Resource_AddArchive(const char* filename, const char* password)
   if (!filename || !MakeFullPath(*this, filename, &full_path)) return false;
   std::string pass = password ? password : "";
   if (pass.size() > kMaxPasswordLength) return false;
-  std::string upper = UpperAscii(full_path);
+  std::string upper = platform::UpperAscii(full_path);
   for (const ResourceArchive& archive : res.archives)
     if (archive.path == upper) return false;
   std::string real_path;
@@ -140,7 +135,7 @@ bool EngineImpl::Resource_AddArchive(const char* filename, const char* password)
 void EngineImpl::Resource_RemoveArchive(const char* filename) {
   std::string full_path;
   if (!filename || !MakeFullPath(*this, filename, &full_path)) return;
-  std::string upper = UpperAscii(full_path);
+  std::string upper = platform::UpperAscii(full_path);
   for (auto it = res.archives.begin(); it != res.archives.end(); ++it) {
     if (it->path == upper) {
       res.archives.erase(it);

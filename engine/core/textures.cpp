@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "engine/core/engine_impl.h"
+#include "platform/files.h"
 #include "platform/image.h"
 
 namespace {
@@ -319,8 +319,7 @@ static bool SaveFrame(EngineImpl& e, const std::string& path, bool replace,
   std::vector<uint32_t> frame(static_cast<size_t>(w) * static_cast<size_t>(h));
   if (!e.gfx->ReadBackBuffer(0, 0, w, h, frame.data(), w)) return false;
   if (platform::SaveBmp24(path.c_str(), frame.data(), w, h, w, replace)) return true;
-  std::error_code ec;
-  *name_taken = !replace && std::filesystem::exists(path, ec);
+  *name_taken = !replace && platform::PathExists(path);
   return false;
 }
 
@@ -337,8 +336,7 @@ void EngineImpl::System_SaveScreenshot(const char* filename) {
     std::snprintf(name, sizeof name, "shot%03d.bmp", n);
     const char* full = Resource_FullPath(name);
     const std::string path = full ? full : std::string(app_path) + name;
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) continue;
+    if (platform::PathExists(path)) continue;
     if (SaveFrame(*this, path, false, &taken) || !taken) return;
   }
 }

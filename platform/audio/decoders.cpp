@@ -189,7 +189,7 @@ class ModuleSource final : public Source {
   int Rate() const override { return rate_; }
   int64_t Length() const override {
     double seconds = openmpt_module_get_duration_seconds(module_);
-    return std::isfinite(seconds) && seconds >= 0 ? std::llround(seconds * rate_) : -1;
+    return std::isfinite(seconds) && seconds >= 0 ? std::llrint(seconds * rate_) : -1;
   }
   int Read(float* out, int frames) override {
     if (frames <= 0) return 0;
@@ -203,7 +203,7 @@ class ModuleSource final : public Source {
     return true;
   }
   int64_t Position() const override {
-    return std::llround(openmpt_module_get_position_seconds(module_) * rate_);
+    return std::llrint(openmpt_module_get_position_seconds(module_) * rate_);
   }
   void SetLooping(bool on) override {
     looping_ = on;

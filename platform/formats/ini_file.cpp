@@ -3,47 +3,40 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/text_case.h"
 
 namespace platform {
 namespace {
 
 struct Line {
   std::string_view body;  // without its line break
-  std::string_view eol;   // "\n", "\r\n" or "" for a last line without one
+  std::string_view eol;   // "\n", "\r\n", "\r" or "" for a last line without one
 };
 
+// A line ends at "\r\n", "\n" or a lone "\r" (files saved by old editors).
 std::vector<Line> SplitLines(std::string_view text) {
   std::vector<Line> lines;
   size_t pos = 0;
   while (pos < text.size()) {
-    size_t nl = text.find('\n', pos);
-    if (nl == std::string_view::npos) {
+    size_t end = text.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) {
       lines.push_back({text.substr(pos), {}});
       break;
     }
-    size_t end = (nl > pos && text[nl - 1] == '\r') ? nl - 1 : nl;
-    lines.push_back({text.substr(pos, end - pos), text.substr(end, nl + 1 - end)});
-    pos = nl + 1;
+    size_t next = end + 1;
+    if (text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
+    lines.push_back({text.substr(pos, end - pos), text.substr(end, next - end)});
+    pos = next;
   }
   return lines;
 }
 
-// A lone carriage return (a damaged or unfinished line break) counts as a blank.
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
   while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
   return s;
-}
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  return true;
 }
 
 // Up to the first line break: what one line of the file can hold.

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,17 +12,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/process.h"
+#include "platform/text_case.h"
+
 namespace platform {
 namespace {
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  return true;
-}
 
 bool LessNoCase(const std::string& a, const std::string& b) {
   size_t n = std::min(a.size(), b.size());
@@ -90,15 +85,7 @@ void SyncFolder(const std::string& folder) {
 
 }  // namespace
 
-std::string ProgramFolder() {
-  char buffer[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-  if (n <= 0) return "";
-  std::string path(buffer, static_cast<size_t>(n));
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return "";
-  return path.substr(0, slash + 1);
-}
+std::string ProgramFolder() { return RunningProgramFolder(); }
 
 bool PathExists(const std::string& path) {
   struct stat st;
@@ -204,6 +191,44 @@ bool ReadWholeFile(const std::string& path, std::string* out) {
   return true;
 }
 
+namespace {
+
+// The temporary files of a write of name are "." name ".tmp" pid "_" attempt.
+std::string TemporaryPrefix(const std::string& name) { return "." + name + ".tmp"; }
+
+// Temporary files an interrupted write of name left behind: those of a process
+// that no longer runs. A live writer's file is left to it.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& name) {
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return;
+  const std::string prefix = TemporaryPrefix(name);
+  std::vector<std::string> stale;
+  while (dirent* entry = readdir(dir)) {
+    std::string_view entry_name = entry->d_name;
+    if (entry_name.substr(0, prefix.size()) != prefix) continue;
+    std::string_view tail = entry_name.substr(prefix.size());
+    size_t underscore = tail.find('_');
+    if (underscore == 0 || underscore == std::string_view::npos) continue;
+    long long pid = 0;
+    bool digits = true;
+    for (char c : tail.substr(0, underscore)) {
+      if (c < '0' || c > '9' || pid > INT_MAX / 10) {
+        digits = false;
+        break;
+      }
+      pid = pid * 10 + (c - '0');
+    }
+    if (!digits || pid > INT_MAX) continue;
+    bool alive =
+        pid == getpid() || kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+    if (!alive) stale.emplace_back(entry_name);
+  }
+  closedir(dir);
+  for (const std::string& entry_name : stale) unlink((folder + entry_name).c_str());
+}
+
+}  // namespace
+
 bool WriteWholeFile(const std::string& path, std::string_view data) {
   if (path.empty() || path.back() == '/') return false;
   // Write through a link to its target, so the link stays a link.
@@ -217,13 +242,18 @@ bool WriteWholeFile(const std::string& path, std::string_view data) {
     existed = stat(target.c_str(), &st) == 0;
   }
   if (existed && !S_ISREG(st.st_mode)) return false;
+  // A file the user made read-only stays as it is, even where the folder
+  // would let a rename replace it (and for root, who may write anything).
+  if (existed && ((st.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0))
+    return false;
 
   std::string folder, name;
   SplitLast(target, &folder, &name);
+  RemoveStaleTemporaries(folder, name);
   std::string temp;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = folder + "." + name + ".tmp" + std::to_string(getpid()) + "_" +
+    temp = folder + TemporaryPrefix(name) + std::to_string(getpid()) + "_" +
            std::to_string(attempt);
     fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) return false;

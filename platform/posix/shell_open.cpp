@@ -6,7 +6,9 @@
 #include <cctype>
 #include <string>
 
+#include "platform/files.h"
 #include "platform/process.h"
+#include "platform/text_case.h"
 
 namespace platform {
 namespace {
@@ -30,16 +32,8 @@ bool IsExecutableFile(const std::string& path) {
          access(path.c_str(), X_OK) == 0;
 }
 
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0;
-}
-
 bool EndsWithExe(const std::string& s) {
-  if (s.size() < 4) return false;
-  std::string tail = s.substr(s.size() - 4);
-  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return tail == ".exe";
+  return s.size() >= 4 && EqualNoCase(std::string_view(s).substr(s.size() - 4), ".exe");
 }
 
 // A program named in the program's folder: the name as given, or without
@@ -80,7 +74,7 @@ bool ShellOpen(const char* target) {
   if (!IsUrl(t) && FindOwnProgram(t, &program)) return StartProgram(program, {});
   if (!IsUrl(t)) {
     // A document that is not there cannot be opened.
-    if (!Exists(t)) return false;
+    if (!PathExists(t)) return false;
     // A name starting with '-' must not read as an option of the opener.
     if (t[0] == '-') t = "./" + t;
   }

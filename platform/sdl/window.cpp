@@ -36,18 +36,6 @@ int ButtonKey(uint8_t button) {
   }
 }
 
-int ControlCharacter(int virtual_key) {
-  switch (virtual_key) {
-    case 0x08:
-    case 0x09:
-    case 0x0D:
-    case 0x1B:
-      return virtual_key;
-    default:
-      return 0;
-  }
-}
-
 class SdlWindow final : public Window {
  public:
   ~SdlWindow() override {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "tests/support/scratch_folder.h"
+#include "tests/support/unprivileged.h"
 #include "tests/support/zip_builder.h"
 
 namespace {
@@ -110,10 +113,45 @@ TEST(WriteWholeFile, FailsInAReadOnlyFolderAndKeepsTheOldFile) {
   WriteBytes(folder + "options.ini", "old");
   namespace fs = std::filesystem;
   fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-  if (WriteBytes(folder + "probe", ""))
-    GTEST_SKIP() << "permissions are not enforced here";
-  EXPECT_FALSE(platform::WriteWholeFile(folder + "options.ini", "new"));
+  auto result = test_support::RunUnprivileged(dir.path(), [&] {
+    return !WriteBytes(folder + "probe", "") &&
+           !platform::WriteWholeFile(folder + "options.ini", "new");
+  });
+  if (result == test_support::Unprivileged::Unavailable)
+    GTEST_SKIP() << "no unprivileged user to run as";
+  EXPECT_EQ(result, test_support::Unprivileged::Passed);
   EXPECT_EQ(ReadText(folder + "options.ini"), "old");
+}
+
+TEST(WriteWholeFile, LeavesAReadOnlyFileAsItIs) {
+  ScratchFolder dir;
+  std::string path = dir.Make("options.ini");
+  WriteBytes(path, "old");
+  namespace fs = std::filesystem;
+  fs::permissions(path,
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_FALSE(platform::WriteWholeFile(path, "new"));
+  EXPECT_EQ(ReadText(path), "old");
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::owner_write, fs::perms::none);
+}
+
+TEST(WriteWholeFile, RemovesWhatAnInterruptedWriteLeftBehind) {
+  ScratchFolder dir;
+  // A process id no process has: the writer that left these is gone.
+  const std::string gone = std::to_string(0x7ffffff0);
+  WriteBytes(dir.Make(".options.ini.tmp" + gone + "_0"), "half");
+  WriteBytes(dir.Make(".options.ini.tmp" + gone + "_7"), "half");
+  WriteBytes(dir.Make(".other.ini.tmp" + gone + "_0"), "another file's");
+  WriteBytes(dir.Make(".options.ini.tmpx_0"), "not a temporary name");
+  ASSERT_TRUE(platform::WriteWholeFile(dir.path() + "options.ini", "whole"));
+  EXPECT_EQ(ReadText(dir.path() + "options.ini"), "whole");
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left,
+            (std::vector<std::string>{".options.ini.tmpx_0",
+                                      ".other.ini.tmp" + gone + "_0", "options.ini"}));
 }
 
 TEST(InputFile, ReadsRegularFilesOnly) {

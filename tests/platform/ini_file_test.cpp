@@ -70,6 +70,22 @@ TEST(IniLookup, SurvivesDamagedText) {
   EXPECT_EQ(value, "v");  // a stray carriage return is no part of the value
 }
 
+TEST(IniLookup, ALoneCarriageReturnEndsALine) {
+  const std::string old_editor = "[A]\rx=1\r[B]\ry=2\r\nz=3\rlast=4";
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* value;
+  } cases[] = {{"A", "x", "1"}, {"B", "y", "2"}, {"B", "z", "3"}, {"B", "last", "4"}};
+  for (const Case& c : cases) {
+    std::string value;
+    EXPECT_TRUE(platform::IniLookup(old_editor, c.section, c.key, &value)) << c.key;
+    EXPECT_EQ(value, c.value) << c.key;
+  }
+  std::string value;
+  EXPECT_FALSE(platform::IniLookup(old_editor, "A", "y", &value));
+}
+
 TEST(IniUpdate, ChangesOneLineAndKeepsEverythingElse) {
   struct Case {
     const char* text;
@@ -92,6 +108,8 @@ TEST(IniUpdate, ChangesOneLineAndKeepsEverythingElse) {
       // the file's own line breaks are kept and used
       {"[A]\r\nx=1\r\n", "A", "y", "2", "[A]\r\nx=1\r\ny=2\r\n"},
       {"[A]\r\nx=1", "A", "y", "2", "[A]\r\nx=1\r\ny=2\r\n"},
+      {"[A]\rx=1\r[B]\r", "a", "x", "5", "[A]\rx=5\r[B]\r"},
+      {"[A]\rx=1\r[B]\r", "A", "y", "2", "[A]\rx=1\ry=2\r[B]\r"},
       // only the first section of a name is changed
       {"[A]\nx=1\n[a]\nx=2\n", "A", "x", "9", "[A]\nx=9\n[a]\nx=2\n"},
       // lines outside any section stay, even with the same key

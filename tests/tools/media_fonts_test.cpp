@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/toolkit/font_file.h"
+#include "tests/tools/picture_reader.h"
 #include "tools/media/manifest.h"
-#include "tools/media/readers.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ TEST(MediaFonts, FontsParseAndTheirGlyphsFitTheirPictures) {
     ASSERT_FALSE(file.lines.empty());
     ASSERT_EQ(file.lines.front().kind, FontFileLine::Bitmap);
     media::Image picture;
-    ASSERT_TRUE(media::read_png(file.lines.front().texture_path, picture))
+    ASSERT_TRUE(test_tools::ReadPicture(file.lines.front().texture_path, picture))
         << file.lines.front().texture_path;
     std::map<int, FontFileLine> glyphs;
     for (const FontFileLine& l : file.lines) {

@@ -10,8 +10,8 @@
 #include <set>
 #include <string>
 
+#include "tests/tools/picture_reader.h"
 #include "tools/media/manifest.h"
-#include "tools/media/readers.h"
 #include "tools/media/writers.h"
 
 namespace {
@@ -20,8 +20,7 @@ using media::Entry;
 using media::Format;
 
 bool decode(const Entry& e, media::Image& img) {
-  return e.format == Format::Jpeg ? media::read_jpeg(e.path, img)
-                                  : media::read_png(e.path, img);
+  return test_tools::ReadPicture(e.path, img);
 }
 
 TEST(MediaPictures, EveryPictureDecodesAtItsSizeWithEveryFrameDrawn) {

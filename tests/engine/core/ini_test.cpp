@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -9,6 +10,7 @@
 #include "engine/core/engine_impl.h"
 #include "platform/files.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/unprivileged.h"
 #include "tests/support/zip_builder.h"
 
 namespace {
@@ -96,14 +98,14 @@ TEST_F(IniTest, WritesNumbersAsDecimalText) {
 }
 
 TEST_F(IniTest, NumbersIgnoreTheUsersLocale) {
-  const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"};
-  const char* chosen = nullptr;
-  for (const char* name : names)
-    if (std::setlocale(LC_ALL, name)) {
-      chosen = name;
-      break;
-    }
-  if (!chosen) GTEST_SKIP() << "no locale with a decimal comma installed";
+  // The build makes a German locale beside the tests (tests/CMakeLists.txt),
+  // so this runs where the system has none installed.
+  setenv("LOCPATH", TOLMARIC_TEST_LOCALES, 1);
+  const char* chosen = std::setlocale(LC_ALL, "de_DE.UTF-8");
+  unsetenv("LOCPATH");
+  ASSERT_TRUE(chosen)
+      << "the test locale was not made: is the locales package installed?";
+  ASSERT_STREQ(std::localeconv()->decimal_point, ",");
   engine->Ini_WriteFloat("Options", "Half", 0.5f);
   float read = engine->Ini_ReadFloat("Options", "Half", 0.0f);
   std::setlocale(LC_ALL, "C");
@@ -179,10 +181,21 @@ TEST_F(IniTest, AWriteThatCannotHappenChangesNothing) {
   WriteBytes(folder + "options.ini", "[A]\nk=1\n");
   namespace fs = std::filesystem;
   fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-  if (WriteBytes(folder + "probe", ""))
-    GTEST_SKIP() << "permissions are not enforced here";
   UseIniFile(folder + "options.ini");
-  engine->Ini_WriteInt("A", "k", 2);
+  auto result = test_support::RunUnprivileged(dir.path(), [&] {
+    engine->Ini_WriteInt("A", "k", 2);
+    return !WriteBytes(folder + "probe", "");
+  });
+  if (result == test_support::Unprivileged::Unavailable)
+    GTEST_SKIP() << "no unprivileged user to run as";
+  EXPECT_EQ(result, test_support::Unprivileged::Passed);
+  EXPECT_EQ(engine->Ini_ReadInt("A", "k", 0), 1);
+
+  // A file the user made read-only, in a folder that is not.
+  UseIniFile(dir.path() + "locked.ini");
+  WriteBytes(dir.path() + "locked.ini", "[A]\nk=1\n");
+  fs::permissions(dir.path() + "locked.ini", fs::perms::owner_read);
+  engine->Ini_WriteInt("A", "k", 3);
   EXPECT_EQ(engine->Ini_ReadInt("A", "k", 0), 1);
 }
 
