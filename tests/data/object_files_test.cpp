@@ -10,7 +10,7 @@
 #include "game/play/level_objects.h"
 #include "tests/data/content_files.h"
 #include "tools/media/manifest.h"
-#include "tools/media/readers.h"
+#include "tests/support/picture_reader.h"
 
 namespace {
 
@@ -39,8 +39,7 @@ const media::ObjectLook* LookOf(int type) {
 // The picture the loader asks for, read back; its size must be the strip.
 void ExpectPicture(const std::string& path, int width, int height) {
   media::Image img;
-  bool jpeg = path.size() > 4 && path.compare(path.size() - 4, 4, ".jpg") == 0;
-  ASSERT_TRUE(jpeg ? media::read_jpeg(path, img) : media::read_png(path, img)) << path;
+  ASSERT_TRUE(test_support::ReadPicture(path, img)) << path;
   EXPECT_EQ(img.width(), width) << path;
   EXPECT_EQ(img.height(), height) << path;
 }

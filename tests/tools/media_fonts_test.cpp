@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/toolkit/font_file.h"
-#include "tests/tools/picture_reader.h"
+#include "tests/support/picture_reader.h"
 #include "tools/media/manifest.h"
 
 namespace {
@@ -32,7 +32,7 @@ TEST(MediaFonts, FontsParseAndTheirGlyphsFitTheirPictures) {
     ASSERT_FALSE(file.lines.empty());
     ASSERT_EQ(file.lines.front().kind, FontFileLine::Bitmap);
     media::Image picture;
-    ASSERT_TRUE(test_tools::ReadPicture(file.lines.front().texture_path, picture))
+    ASSERT_TRUE(test_support::ReadPicture(file.lines.front().texture_path, picture))
         << file.lines.front().texture_path;
     std::map<int, FontFileLine> glyphs;
     for (const FontFileLine& l : file.lines) {

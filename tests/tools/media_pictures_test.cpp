@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "tests/tools/picture_reader.h"
+#include "tests/support/picture_reader.h"
 #include "tools/media/manifest.h"
 #include "tools/media/writers.h"
 
@@ -20,7 +20,7 @@ using media::Entry;
 using media::Format;
 
 bool decode(const Entry& e, media::Image& img) {
-  return test_tools::ReadPicture(e.path, img);
+  return test_support::ReadPicture(e.path, img);
 }
 
 TEST(MediaPictures, EveryPictureDecodesAtItsSizeWithEveryFrameDrawn) {

@@ -6,9 +6,9 @@
 
 #include "tools/media/image.h"
 
-namespace test_tools {
+namespace test_support {
 
 // False when the file is missing or does not decode.
 bool ReadPicture(const std::string& path, media::Image& out);
 
-}  // namespace test_tools
+}  // namespace test_support

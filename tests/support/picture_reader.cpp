@@ -1,9 +1,9 @@
-#include "tests/tools/picture_reader.h"
+#include "tests/support/picture_reader.h"
 
 #include "platform/files.h"
 #include "platform/image.h"
 
-namespace test_tools {
+namespace test_support {
 
 bool ReadPicture(const std::string& path, media::Image& out) {
   std::string bytes;
@@ -21,4 +21,4 @@ bool ReadPicture(const std::string& path, media::Image& out) {
   return true;
 }
 
-}  // namespace test_tools
+}  // namespace test_support
