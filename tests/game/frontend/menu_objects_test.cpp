@@ -23,6 +23,7 @@
 #include "game/frontend/profiles.h"
 #include "game/frontend/screen_entry.h"
 #include "game/frontend/screen_fades.h"
+#include "game/play/ball_and_bat.h"
 #include "game/play/game_state.h"
 #include "tests/game/frontend/frontend_fixture.h"
 #include "tests/support/test_pictures.h"
@@ -439,7 +440,35 @@ TEST_F(MenuObjectsTest, PausingKeepsTheTimeLeftOfEveryBonus) {
   EXPECT_NEAR(PowerUps.PausedRemaining[3], now, 0.01);
   EXPECT_NEAR(PowerUps.PausedRemaining[4], 2, 0.01);
   EXPECT_EQ(pause.transition, GuiManager::TransitionEntering);
+  PauseGui = nullptr;
+}
 
+TEST_F(MenuObjectsTest, PausingAndQuittingKeepEveryBallsVelocity) {
+  for (int i = 0; i < 3; ++i) {
+    Ball* ball = new Ball(false, 100, 100, PlayField.BallSlots);
+    ball->Velocity = Vector2(static_cast<float>(i + 1), -static_cast<float>(i + 1));
+    PlayField.Balls[i] = ball;
+  }
+  PlayField.Balls[1]->Alive = false;  // a lost ball keeps its slot and its value
+  EnterPauseMenu();
+  EXPECT_EQ(PausedBallVelocities[0][0], 1);
+  EXPECT_EQ(PausedBallVelocities[0][1], 2);
+  EXPECT_EQ(PausedBallVelocities[1][2], -3);
+  EXPECT_EQ(PausedBallVelocities[0][3], 0);      // beyond the used slots
+  EXPECT_EQ(PlayField.Balls[2]->Velocity.x, 3);  // the balls keep theirs
+
+  PlayField.Balls[0]->Velocity = Vector2(7, 8);
+  EnterQuitConfirm();
+  EXPECT_EQ(PausedBallVelocities[0][0], 7);
+  EXPECT_EQ(PausedBallVelocities[1][0], 8);
+  for (int i = 0; i < 3; ++i) {
+    delete PlayField.Balls[i];
+    PlayField.Balls[i] = nullptr;
+  }
+}
+
+TEST_F(MenuObjectsTest, QuitConfirmationKeepsThePausedTimes) {
+  CreateMenuObjects();
   GuiManager confirm;
   ConfirmGui = &confirm;
   PowerUps.PausedRemaining[0] = 99;
@@ -448,7 +477,7 @@ TEST_F(MenuObjectsTest, PausingKeepsTheTimeLeftOfEveryBonus) {
   EXPECT_EQ(PowerUps.PausedRemaining[0], 99);
   EXPECT_TRUE(PacksFade.FadeOutFirst);
   EXPECT_EQ(confirm.transition, GuiManager::TransitionEntering);
-  PauseGui = ConfirmGui = nullptr;
+  ConfirmGui = nullptr;
 }
 
 TEST_F(MenuObjectsTest, DestroyingWritesTheOptionsBackAndFreesEverything) {
