@@ -27,20 +27,6 @@ void UpdateStarBurst() {}
 void UpdateLizardEggs() {}
 void UpdateLizards() {}
 
-void UpdateLightningBeam() {}
-void UpdatePlasmaShots() {}
-void AdvanceGunAnimations() {}
-void FireWeapon() {}
-void DrawWeaponOnBat() {}
-
-void UpdateStickyBat() {}
-void UpdatePowerUpEnds() {}
-void SetCatchRectangle() {
-  Bat.Box = Rect(Bat.Pos.x - 70, Bat.Pos.y - 15, Bat.Pos.x + 70, Bat.Pos.y + 15);
-}
-void CatchCapsule(int) {}
-void DrawCapsulePopup(LevelObject&) {}
-
 void RearmTreasureBox() {}
 void UpdatePortalJump() {}
 void UpdateObjectBehaviour(int) {}

@@ -1,30 +1,34 @@
-// Weapons on the bat: the lightning gun's beam, the plasma gun's shots and
-// the ball gun.
-//
-// Offers: PlasmaShot. Depends on the shared state and the level's sprites.
+// The bat's weapon (PowerUps.Weapon): the lightning gun's beam, the plasma
+// gun's shots and the ball gun, fired by a new left press while no ball is
+// held on the bat; and the gun drawn on the bat. Each function is one stage
+// of the play-field update. The shots themselves are PlasmaShot.
 #pragma once
 
-#include "engine/toolkit/rect.h"
-#include "engine/toolkit/vector2.h"
+#include <stdint.h>
 
-class Animation;
-class ParticleEffect;
+#include "game/play/plasma_shot.h"
 
-class PlasmaShot {
- public:
-  // A live shot at (x, y); the caller stores it at the slot ShotSlots had
-  // before the call.
-  PlasmaShot(float x, float y);
-  ~PlasmaShot();
-  PlasmaShot(const PlasmaShot&) = delete;
-  PlasmaShot& operator=(const PlasmaShot&) = delete;
+// Stage 7: while the beam lasts it is drawn where it was fired and destroys
+// what it touches, except what it passes (capsules, portals, the roamer,
+// the dropper, the bonus dispenser and the sliders).
+void UpdateLightningBeam();
 
-  void Deactivate();
+// Stage 8: every live shot rises, is drawn and hits the objects it
+// overlaps; a shot past the top edge ends.
+void UpdatePlasmaShots();
 
-  Animation* Anim = nullptr;
-  Rect Box;
-  ParticleEffect* Trail = nullptr;
-  float Speed = 800;
-  Vector2 Pos;
-  bool Alive = true;
-};
+// Stage 20: the three gun animations advance.
+void AdvanceGunAnimations();
+
+// Stage 24, the weapon half of a new left press (the press releases a held
+// ball instead, which the caller checks first): fires the current weapon
+// and spends its ammunition; the last round takes the weapon away.
+void FireWeapon();
+
+// Stage 26: the current weapon drawn on the bat, without a shadow.
+void DrawWeaponOnBat();
+
+// Three balls freed at (cx, cy) by a multi-ball brick, each while a ball
+// slot is free: up-right, up-left, and nearly straight down, leaning by
+// `third_vx`.
+void ReleaseMultiBallBrickBalls(float cx, float cy, float third_vx);

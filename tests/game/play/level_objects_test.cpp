@@ -18,6 +18,7 @@ class LevelObjectTest : public PlayFixture {
     PlayFixture::SetUp();
     LoadFixtureTemplates();
     GameProgress.ScoreMultiplier = 1.0f;
+    ScreenState = Screen::Playing;  // capsules are thrown only in play
   }
 };
 
