@@ -420,6 +420,9 @@ class GameAssetsOnTheMediaSet : public ::testing::Test {
 
 TEST_F(GameAssetsOnTheMediaSet, EveryFileIsFound) {
   LoadGameResources();
+  // Every picture the loader asked for, the object pictures of the installed
+  // object files included, loaded without a complaint.
+  EXPECT_EQ(harness->Log().find("Can't"), std::string::npos) << harness->Log();
   for (const PictureGroup& group : GamePictureGroups())
     for (const GamePicture& picture : group.pictures)
       EXPECT_NE(*picture.handle, 0u) << picture.path;
