@@ -10,6 +10,7 @@
 #include "engine/toolkit/animation.h"
 #include "game/play/asset_files.h"
 #include "game/play/game_state.h"
+#include "game/play/levels.h"
 #include "platform/audio/audio.h"
 
 Animation* LoadingAnimation = nullptr;
@@ -140,6 +141,7 @@ void LoadGameResources() {
 }
 
 void FreeGameResources() {
+  DeletePowerUpIndicators();
   for (const PictureGroup& group : GamePictureGroups())
     for (const GamePicture& picture : group.pictures)
       if (!picture.freed_by_front_end) FreeTextureHandle(*picture.handle);

@@ -4,7 +4,8 @@
 // portals, the treasure box, sliders, hatches, the spawner boss). It is the
 // only place where a ball changes a level object.
 //
-// Offers: CollideBallWithObject, LastHitSide, ResetCollisionState. Depends on
+// Offers: CollideBallWithObject, LastHitSide, TreasureBoxIndex,
+// ResetCollisionState. Depends on
 // the shared state, the level objects, the balls, the capsules' throw and
 // the creatures' spawn.
 #pragma once
@@ -15,11 +16,16 @@
 // 2 top, 3 right.
 extern int16_t LastHitSide;
 
+// The treasure box a hit took out of reach (a slot of PlayField.Objects), -1
+// while none is; the level start and the box's re-arm set it back to -1.
+extern int16_t TreasureBoxIndex;
+
 // Ball and object are slots of PlayField.Balls and PlayField.Objects. The
 // caller makes sure the ball is alive and the object was alive when its
 // update began this frame, and sets the ball's box (half-size 12 x
 // BallScale around its centre) just before.
 void CollideBallWithObject(int16_t ball, int16_t object);
 
-// Back to the program-start state: LastHitSide 0.
+// Back to the program-start state: LastHitSide 0, no treasure box out of
+// reach.
 void ResetCollisionState();

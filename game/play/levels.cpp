@@ -9,6 +9,7 @@
 #include "engine/toolkit/sprite.h"
 #include "game/play/assets.h"
 #include "game/play/ball_and_bat.h"
+#include "game/play/collision.h"
 #include "game/play/effects.h"
 #include "game/play/events.h"
 #include "game/play/level_file.h"
@@ -105,6 +106,7 @@ void ResetForLevel() {
   PowerUps.Weapon = Weapon::None;
   for (int16_t& count : PlayField.PathPointCounts) count = 0;
   PlayField.TreasureBoxRearmTime = 0;
+  TreasureBoxIndex = -1;
   PlayField.PortalJumpTime = 0;
   PlayField.PortalLockout = false;
 

@@ -6,20 +6,6 @@
 #include "game/play/level_objects.h"
 #include "game/play/play_field_stages.h"
 
-void AdvanceAnimationClocks() {}
-void DrawBackgroundDecorAndShadows() {}
-void DrawExtraLifeAndBat() {}
-void AdvanceBatAndFloorClocks() {
-  if (Bat.Body) Bat.Body->Update(FrameDelta);
-}
-void DrawFloorWall() {}
-void DrawObjectEffects() {}
-void AdvanceHighScoreRank() {}
-void DrawHudItems() {}
-void DrawPowerUpTimers() {}
-
-void CollideBallWithObject(int16_t, int16_t) {}
-
 void UpdateFlyingObjects() {}
 void UpdateRockFall() {}
 void UpdateRain() {}
