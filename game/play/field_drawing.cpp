@@ -108,29 +108,6 @@ void DrawBosses() {
   });
 }
 
-// The capsules of the cleared field: still caught by the bat at the mouse,
-// still falling, but with no effect beyond a life won or lost.
-void CatchAndDropCapsules() {
-  for (int i = 0; i < PlayField.ObjectCount; ++i) {
-    LevelObject* capsule = PlayField.Objects[i];
-    if (!capsule || !IsCapsuleType(capsule->Type)) continue;
-    if (Animation* first = capsule->FirstAnimation())
-      first->GetBounds(capsule->Pos.x, capsule->Pos.y, capsule->Box);
-    if (capsule->Alive && capsule->Box.Overlaps(Bat.Box)) {
-      if (capsule->Type == ObjectType::ExtraLife) {
-        if (ExtraLifeEffect) ExtraLifeEffect->StartAt(70, 15);
-        GameProgress.Lives++;
-      } else if (capsule->Type == ObjectType::LoseBall) {
-        GameProgress.Lives--;
-      }
-      if (capsule->Alive) {
-        LevelStats.CapsulesCaught++;
-        capsule->Destroy();
-      }
-    }
-  }
-}
-
 }  // namespace
 
 void AdvanceTemplateClocks() {
@@ -214,7 +191,7 @@ void DrawClearedPlayField() {
     if (!IsBossType(object.Type) && !IsSpider(object.Type)) object.Render();
   });
   if (Bat.Body) Bat.Body->GetBounds(mx, kBatY, Bat.Box);
-  CatchAndDropCapsules();
+  UpdateCapsulesOnClearedField();  // caught, or falling, flying and landing
   DrawBallsUnlessLost();
   DrawHudItems();
 }

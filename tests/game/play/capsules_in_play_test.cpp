@@ -7,6 +7,7 @@
 #include "engine/core/engine_impl.h"
 #include "game/play/ball_and_bat.h"
 #include "game/play/capsules.h"
+#include "game/play/field_drawing.h"
 #include "game/play/level_objects.h"
 #include "game/play/play_field.h"
 #include "platform/audio/audio.h"
@@ -146,6 +147,18 @@ TEST_F(CapsulesInPlay, ALoseBallCapsuleCaughtInPlayLeavesOneServeBall) {
   ASSERT_EQ(PlayField.BallSlots, 2);
   EXPECT_TRUE(PlayField.Balls[1]->Alive);
   EXPECT_EQ(GameProgress.ServeBall, 1);
+}
+
+TEST_F(CapsulesInPlay, OnTheClearedFieldCapsulesStillFallAndAreCaught) {
+  MakeTemplates({81});
+  ScreenState = Screen::LevelCleared;
+  LevelObject* falling = Add(81, 100, 100);
+  LevelObject* on_bat = Add(81, 390, 575);
+  DrawClearedPlayField();
+  EXPECT_TRUE(falling->Alive);
+  EXPECT_GT(falling->Pos.y, 100);
+  EXPECT_FALSE(on_bat->Alive);
+  EXPECT_EQ(LevelStats.CapsulesCaught, 1);
 }
 
 }  // namespace
