@@ -34,7 +34,7 @@ class ZipArchive {
 
   bool Open(const std::string& path);
   void Close();
-  bool IsOpen() const { return handle_ != nullptr; }
+  bool IsOpen() const { return handle_ != nullptr || empty_; }
 
   // Walks the entries in archive order: First, then Next until false.
   bool First();
@@ -56,6 +56,7 @@ class ZipArchive {
 
  private:
   void* handle_ = nullptr;
+  bool empty_ = false;  // a valid archive without entries (minizip refuses those)
   uint64_t archive_size_ = 0;
   std::vector<uint8_t> data_;  // the prepared entry's stored (decrypted) bytes
   bool prepared_ = false;

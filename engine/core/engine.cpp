@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/engine_impl.h"
+#include "platform/failure.h"
 #include "platform/shell_open.h"
 
 EngineImpl* EngineSingleton = nullptr;
@@ -59,11 +60,14 @@ void EngineImpl::System_Log(const char* format, ...) {
 void EngineImpl::PostError(const char* message) {
   if (!message) message = "";
   CopyBounded(error_text, message);
+  const std::string reason = platform::TakeFailureReason();
   if (!log_file[0]) return;
   std::FILE* f = std::fopen(log_file, "a");
   if (!f) return;
   std::fputs(message, f);
   std::fputc('\n', f);
+  // The fixed message says what failed; the platform's reason says why.
+  if (!reason.empty()) std::fprintf(f, "  Reason: %s\n", reason.c_str());
   std::fclose(f);
 }
 

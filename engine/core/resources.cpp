@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/engine_impl.h"
+#include "platform/failure.h"
 #include "platform/text_case.h"
 #include "platform/zip_archive.h"
 
@@ -84,6 +85,7 @@ bool LoadFromArchive(const ResourceArchive& archive, const std::string& key,
 }  // namespace
 
 void* EngineImpl::Resource_Load(const char* name, uint32_t* size) {
+  platform::ClearFailureReason();
   std::string full_path;
   if (!name || !MakeFullPath(*this, name, &full_path)) return LoadFailed(*this, name);
 
@@ -101,11 +103,20 @@ void* EngineImpl::Resource_Load(const char* name, uint32_t* size) {
 
   std::string real_path;
   platform::InputFile file;
-  if (!platform::ResolvePath(full_path, &real_path) || !file.Open(real_path) ||
-      file.Size() > UINT32_MAX)
+  if (!platform::ResolvePath(full_path, &real_path)) {
+    platform::SetFailureReason(full_path + ": No such file or directory");
     return LoadFailed(*this, name);
+  }
+  if (!file.Open(real_path)) return LoadFailed(*this, name);
+  if (file.Size() > UINT32_MAX) {
+    platform::SetFailureReason(real_path + " is larger than 4 GB");
+    return LoadFailed(*this, name);
+  }
   void* buffer = AllocateBuffer(file.Size());
-  if (!buffer) return LoadFailed(*this, name);
+  if (!buffer) {
+    platform::SetFailureReason("not enough memory for " + real_path);
+    return LoadFailed(*this, name);
+  }
   if (!file.ReadAll(buffer, file.Size())) {
     std::free(buffer);
     return LoadFailed(*this, name);

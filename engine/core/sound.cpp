@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/engine_impl.h"
+#include "platform/failure.h"
 
 namespace {
 
@@ -19,6 +20,13 @@ constexpr StreamHandle kPlaceholder = 1;
 template <typename Function>
 bool Bind(const platform::DynamicLibrary& library, const char* name, Function* f) {
   return library.FindFunction(name, f);
+}
+
+// The audio layer's reason for its last refusal becomes the platform's, so
+// the next posted error logs it.
+void TakeAudioReason(const AudioFunctions& a) {
+  const char* reason = a.GetFailureReason ? a.GetFailureReason() : nullptr;
+  if (reason && *reason) platform::SetFailureReason(reason);
 }
 
 bool BindAll(const platform::DynamicLibrary& l, AudioFunctions* a) {
@@ -79,6 +87,7 @@ bool EngineImpl::InitSound() {
     a = AudioFunctions();
     return false;
   }
+  Bind(sound.library, "Audio_GetFailureReason", &a.GetFailureReason);
   uint32_t rate = static_cast<uint32_t>(sample_rate);
   if (a.Init(1, rate, 0, nullptr)) {
     sound.silent = false;
@@ -87,6 +96,9 @@ bool EngineImpl::InitSound() {
     System_Log("Sample rate: %ld\n", static_cast<long>(sample_rate));
   } else {
     System_Log("BASS Init failed, using no sound");
+    TakeAudioReason(a);
+    const std::string reason = platform::TakeFailureReason();
+    if (!reason.empty()) System_Log("  Reason: %s", reason.c_str());
     a.Init(0, rate, 0, nullptr);
     sound.silent = true;
   }
@@ -121,6 +133,7 @@ void EngineImpl::ApplyMusicVolume() {
 }
 
 EffectHandle EngineImpl::Effect_Load(const char* filename, uint32_t size) {
+  platform::ClearFailureReason();
   if (!sound.Loaded()) return 0;
   if (sound.silent) return kPlaceholder;
   if (!filename) return 0;
@@ -148,6 +161,7 @@ EffectHandle EngineImpl::Effect_Load(const char* filename, uint32_t size) {
                                 kPlaybacksPerEffect, info.flags | kSampleTakeover);
       if (!memory) {
         a.StreamFree(decoder);
+        TakeAudioReason(sound.audio);
         PostError("Can't create sound effect: Not enough memory");
         if (loaded) Resource_Free(loaded);
         return 0;
@@ -156,6 +170,7 @@ EffectHandle EngineImpl::Effect_Load(const char* filename, uint32_t size) {
       effect = a.SampleCreateDone();
       a.StreamFree(decoder);
       if (!effect) {
+        TakeAudioReason(sound.audio);
         PostError("Can't create sound effect");
         if (loaded) Resource_Free(loaded);
         return 0;
@@ -191,6 +206,7 @@ ChannelHandle EngineImpl::Effect_PlayControlled(EffectHandle eff, int volume, in
 }
 
 MusicHandle EngineImpl::Music_Load(const char* filename, uint32_t size) {
+  platform::ClearFailureReason();
   if (!sound.Loaded() || !filename) return 0;
   const void* data = filename;
   void* loaded = nullptr;
@@ -202,7 +218,10 @@ MusicHandle EngineImpl::Music_Load(const char* filename, uint32_t size) {
   // The layer keeps its own copy of a module; the data can go at once.
   MusicHandle music = sound.audio.MusicLoad(1, data, 0, size, kMusicFlags, 0);
   if (loaded) Resource_Free(loaded);
-  if (!music) PostError("Can't load music");
+  if (!music) {
+    TakeAudioReason(sound.audio);
+    PostError("Can't load music");
+  }
   return music;
 }
 
@@ -227,18 +246,23 @@ ChannelHandle EngineImpl::Music_Play(MusicHandle mus, bool loop) {
 }
 
 StreamHandle EngineImpl::Stream_Load(const char* filename, uint32_t size) {
+  platform::ClearFailureReason();
   if (!sound.Loaded()) return 0;
   if (sound.silent) return kPlaceholder;
   if (!filename) return 0;
   if (size) {
     StreamHandle stream = sound.audio.StreamCreateFile(1, filename, 0, size, 0);
-    if (!stream) PostError("Can't load stream");
+    if (!stream) {
+      TakeAudioReason(sound.audio);
+      PostError("Can't load stream");
+    }
     return stream;
   }
   void* data = Resource_Load(filename, &size);
   if (!data) return 0;
   StreamHandle stream = sound.audio.StreamCreateFile(1, data, 0, size, 0);
   if (!stream) {
+    TakeAudioReason(sound.audio);
     PostError("Can't load stream");
     Resource_Free(data);
     return 0;

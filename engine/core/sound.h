@@ -13,6 +13,7 @@ struct AudioFunctions {
   decltype(&Audio_GetVersion) GetVersion = nullptr;
   decltype(&Audio_GetDeviceDescription) GetDeviceDescription = nullptr;
   decltype(&Audio_Init) Init = nullptr;
+  decltype(&Audio_GetFailureReason) GetFailureReason = nullptr;  // may be missing
   decltype(&Audio_Free) Free = nullptr;
   decltype(&Audio_Start) Start = nullptr;
   decltype(&Audio_Stop) Stop = nullptr;

@@ -13,6 +13,7 @@
 
 #include "engine/core/engine_impl.h"
 #include "platform/clock.h"
+#include "platform/failure.h"
 #include "platform/system_info.h"
 
 namespace {
@@ -22,6 +23,7 @@ constexpr int kKeyF4 = 0x73;
 }  // namespace
 
 bool EngineImpl::System_Initiate() {
+  platform::ClearFailureReason();
   platform::LocalDateTime now = platform::LocalTimeNow();
   platform::SystemInfo info = platform::QuerySystemInfo();
   System_Log("Orvel Game Engine Started\n");

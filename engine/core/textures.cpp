@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/engine_impl.h"
+#include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/image.h"
 
@@ -59,7 +60,14 @@ static TextureHandle MakeTexture(EngineImpl& e, int width, int height,
   const platform::TextureId id =
       e.gfx->CreateTexture(sw, sh, platform::PixelFormat::A8R8G8B8);
   if (!id) return 0;
-  std::vector<uint32_t> surface(static_cast<size_t>(sw) * static_cast<size_t>(sh), 0);
+  std::vector<uint32_t> surface;
+  try {
+    surface.assign(static_cast<size_t>(sw) * static_cast<size_t>(sh), 0);
+  } catch (const std::exception&) {
+    platform::SetFailureReason("not enough memory for the texture's surface");
+    e.gfx->FreeTexture(id);
+    return 0;
+  }
   if (picture) {
     for (int y = 0; y < picture->height; ++y) {
       std::copy_n(picture->pixels.begin() + static_cast<ptrdiff_t>(y) * picture->width,
@@ -109,6 +117,7 @@ static void ReleaseTargetSurface(EngineImpl& e, TargetRecord& t) {
 // ------------------------------------------------------------ textures
 
 TextureHandle EngineImpl::Texture_Load(const char* filename, uint32_t size) {
+  platform::ClearFailureReason();
   const void* data = filename;
   void* loaded = nullptr;
   if (size == 0) {
@@ -128,6 +137,7 @@ TextureHandle EngineImpl::Texture_Load(const char* filename, uint32_t size) {
 }
 
 TextureHandle EngineImpl::Texture_Create(int width, int height) {
+  platform::ClearFailureReason();
   const TextureHandle handle = MakeTexture(*this, width, height, nullptr);
   if (!handle) PostError("Can't create texture");
   return handle;
@@ -231,6 +241,7 @@ void EngineImpl::FreeAllTextures() {
 // ------------------------------------------------------------ render targets
 
 TargetHandle EngineImpl::Target_Create(int width, int height, bool zbuffer) {
+  platform::ClearFailureReason();
   const bool size_ok = HaveDevice(*this) && width > 0 && height > 0 &&
                        width <= gfx->MaxTextureSize() && height <= gfx->MaxTextureSize();
   if (!size_ok) {

@@ -1,6 +1,7 @@
 #include "engine/toolkit/particle_preset.h"
 
 #include <bit>
+#include <cmath>
 
 namespace {
 
@@ -55,6 +56,11 @@ bool ReadParticlePreset(const void* data, size_t size, ParticlePreset* out) {
   p.color_end = in.Color(104);
   p.color_variation = in.F32(120);
   p.alpha_variation = in.F32(124);
+  // Times that are no numbers would emit forever or never finish: such a
+  // preset reads as a missing one.
+  if (!std::isfinite(p.lifetime) || !std::isfinite(p.particle_life_min) ||
+      !std::isfinite(p.particle_life_max))
+    return false;
   *out = p;
   return true;
 }

@@ -19,6 +19,7 @@
 
 #include "platform/audio/source.h"
 #include "platform/audio/voice.h"
+#include "platform/failure.h"
 #include "platform/files.h"
 
 namespace audio {
@@ -226,9 +227,14 @@ void OutputCallback(void*, Uint8* stream, int len) {
 
 // Opens the sound card. SDL's dummy and disk drivers are no sound card.
 bool OpenOutput(int rate, SDL_AudioDeviceID* device, std::string* name) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    platform::SetFailureReason(std::string("no audio: ") + SDL_GetError());
+    return false;
+  }
   const char* driver = SDL_GetCurrentAudioDriver();
   if (!driver || !std::strcmp(driver, "dummy") || !std::strcmp(driver, "disk")) {
+    platform::SetFailureReason(std::string("the audio driver \"") +
+                               (driver ? driver : "") + "\" is no sound card");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
@@ -240,6 +246,7 @@ bool OpenOutput(int rate, SDL_AudioDeviceID* device, std::string* name) {
   want.callback = OutputCallback;
   *device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (!*device) {
+    platform::SetFailureReason(std::string("no audio device: ") + SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
@@ -256,6 +263,8 @@ using namespace audio;
 extern "C" {
 
 uint32_t Audio_GetVersion(void) { return AUDIO_VERSION; }
+
+const char* Audio_GetFailureReason(void) { return platform::FailureReason().c_str(); }
 
 const char* Audio_GetDeviceDescription(int device) {
   Locked l;

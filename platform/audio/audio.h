@@ -71,6 +71,9 @@ typedef struct AudioChannelInfo {
 
 // BASS_GetVersion
 TOLMARIC_AUDIO_API uint32_t Audio_GetVersion(void);
+// Why the last refused call on this thread failed ("" when none did): the
+// decoder's message, the system's text for a file, SDL's for the output.
+TOLMARIC_AUDIO_API const char* Audio_GetFailureReason(void);
 // BASS_GetDeviceDescription: 0 is the no-sound device, 1 the first output.
 TOLMARIC_AUDIO_API const char* Audio_GetDeviceDescription(int device);
 // BASS_Init: device 1 opens the sound card (fails without one), device 0

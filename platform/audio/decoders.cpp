@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/audio/source.h"
+#include "platform/failure.h"
 
 namespace audio {
 namespace {
@@ -51,7 +52,10 @@ class ByteWindow {
     uint64_t total = bytes_.size;
     if (!bytes_.data) {
       file_ = std::fopen(bytes_.path.c_str(), "rb");
-      if (!file_) return false;
+      if (!file_) {
+        platform::SetFailureReasonFromErrno("open " + bytes_.path);
+        return false;
+      }
       if (std::fseek(file_, 0, SEEK_END) != 0) return false;
       long end = std::ftell(file_);
       if (end < 0) return false;
@@ -117,8 +121,17 @@ class FileDecoder final : public Source {
     if (!Reopen()) return false;
     // Sounds without frames or beyond what a mixer can sensibly play are
     // refused here rather than later in the mix.
-    if (info_.channels < 1 || info_.channels > 8) return false;
-    if (info_.samplerate < 1000 || info_.samplerate > 384000) return false;
+    if (info_.channels < 1 || info_.channels > 8) {
+      platform::SetFailureReason("the sound has " + std::to_string(info_.channels) +
+                                 " channels; 1 to 8 can be played");
+      return false;
+    }
+    if (info_.samplerate < 1000 || info_.samplerate > 384000) {
+      platform::SetFailureReason("the sound's rate of " +
+                                 std::to_string(info_.samplerate) +
+                                 " Hz cannot be played");
+      return false;
+    }
     return true;
   }
   int Channels() const override { return info_.channels; }
@@ -165,6 +178,8 @@ class FileDecoder final : public Source {
     window_.Rewind();
     std::memset(&info_, 0, sizeof(info_));
     file_ = sf_open_virtual(&kWindowIo, SFM_READ, &info_, &window_);
+    if (!file_)
+      platform::SetFailureReason(std::string("libsndfile: ") + sf_strerror(nullptr));
     position_ = 0;
     return file_ != nullptr;
   }
@@ -240,7 +255,13 @@ std::unique_ptr<Source> OpenModule(const uint8_t* data, uint64_t size, int rate)
   openmpt_module* m = openmpt_module_create_from_memory2(
       data, static_cast<size_t>(size), openmpt_log_func_silent, nullptr,
       openmpt_error_func_ignore, nullptr, &error, nullptr, nullptr);
-  if (!m) return nullptr;
+  if (!m) {
+    const char* text = openmpt_error_string(error);
+    platform::SetFailureReason(std::string("libopenmpt: ") +
+                               (text ? text : "not a module"));
+    openmpt_free_string(text);
+    return nullptr;
+  }
   return std::make_unique<ModuleSource>(m, rate);
 }
 

@@ -19,6 +19,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/failure.h"
+
 // jpeglib.h needs FILE and size_t declared first, and jerror.h needs it.
 // clang-format off
 #include <jpeglib.h>
@@ -38,14 +40,42 @@ uint32_t Le32(const uint8_t* p) {
          (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
+// Memory a picture may take as the power-of-two surface it becomes, 32 bits a
+// pixel: far beyond any picture of the game, well below what would hurt.
+constexpr uint64_t kPictureMemoryBudget = uint64_t{256} << 20;
+
+// Checked before any pixel memory is taken.
 bool SizeAllowed(int64_t width, int64_t height, int max_side) {
-  return width > 0 && height > 0 && width <= max_side && height <= max_side;
+  if (width <= 0 || height <= 0) {
+    SetFailureReason("the picture has no pixels");
+    return false;
+  }
+  if (width > max_side || height > max_side) {
+    SetFailureReason("the picture is " + std::to_string(width) + " x " +
+                     std::to_string(height) + ", larger than the largest texture (" +
+                     std::to_string(max_side) + ")");
+    return false;
+  }
+  const uint64_t surface = std::bit_ceil(static_cast<uint64_t>(width)) *
+                           std::bit_ceil(static_cast<uint64_t>(height)) * 4;
+  if (surface > kPictureMemoryBudget) {
+    SetFailureReason("the picture is " + std::to_string(width) + " x " +
+                     std::to_string(height) + ", more memory than a picture may take");
+    return false;
+  }
+  return true;
 }
 
-void Allocate(Image* out, int width, int height) {
+bool Allocate(Image* out, int width, int height) {
+  try {
+    out->pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  } catch (const std::exception&) {
+    SetFailureReason("not enough memory for the picture's pixels");
+    return false;
+  }
   out->width = width;
   out->height = height;
-  out->pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  return true;
 }
 
 // ---------------------------------------------------------------- PNG
@@ -63,7 +93,10 @@ void PngReadData(png_structp png, png_bytep out, size_t length) {
   src->pos += length;
 }
 
-[[noreturn]] void PngFail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+[[noreturn]] void PngFail(png_structp png, png_const_charp message) {
+  SetFailureReason(std::string("PNG: ") + (message ? message : "damaged"));
+  png_longjmp(png, 1);
+}
 void PngIgnoreWarning(png_structp, png_const_charp) {}
 
 // Reads the header and asks libpng for 8-bit B, G, R, A bytes whatever the
@@ -109,6 +142,14 @@ void BgraBytesToArgb(std::vector<uint32_t>& pixels) {
 }
 
 bool DecodePng(const uint8_t* data, size_t size, int max_side, Image* out) {
+  // The header's size is judged before the library reads any further.
+  if (size >= 24 && std::memcmp(data + 12, "IHDR", 4) == 0) {
+    auto be32 = [&](size_t at) {
+      return uint32_t{data[at]} << 24 | uint32_t{data[at + 1]} << 16 |
+             uint32_t{data[at + 2]} << 8 | data[at + 3];
+    };
+    if (!SizeAllowed(be32(16), be32(20), max_side)) return false;
+  }
   png_structp png =
       png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFail, PngIgnoreWarning);
   if (!png) return false;
@@ -125,7 +166,7 @@ bool DecodePng(const uint8_t* data, size_t size, int max_side, Image* out) {
   png_uint_32 width = 0, height = 0;
   if (!PngReadHeader(png, info, size, max_side, &width, &height)) return false;
 
-  Allocate(out, static_cast<int>(width), static_cast<int>(height));
+  if (!Allocate(out, static_cast<int>(width), static_cast<int>(height))) return false;
   std::vector<png_bytep> rows(height);
   for (png_uint_32 y = 0; y < height; ++y) {
     rows[y] =
@@ -144,6 +185,9 @@ struct JpegErrors {
 };
 
 [[noreturn]] void JpegFail(j_common_ptr cinfo) {
+  char text[JMSG_LENGTH_MAX] = "";
+  cinfo->err->format_message(cinfo, text);
+  SetFailureReason(std::string("JPEG: ") + text);
   longjmp(reinterpret_cast<JpegErrors*>(cinfo->err)->jump, 1);
 }
 
@@ -208,8 +252,9 @@ bool DecodeJpeg(const uint8_t* data, size_t size, int max_side, Image* out) {
   } cleanup{&cinfo};
 
   if (!JpegStart(&cinfo, &errors, data, size, max_side)) return false;
-  Allocate(out, static_cast<int>(cinfo.output_width),
-           static_cast<int>(cinfo.output_height));
+  if (!Allocate(out, static_cast<int>(cinfo.output_width),
+                static_cast<int>(cinfo.output_height)))
+    return false;
   std::vector<uint8_t> row(static_cast<size_t>(cinfo.output_width) * 3);
   return JpegReadRows(&cinfo, &errors, row.data(), out->pixels.data());
 }
@@ -296,7 +341,7 @@ bool DecodeBmp(const uint8_t* data, size_t size, int max_side, Image* out) {
       stride * static_cast<uint64_t>(height) > size - pixel_offset) {
     return false;
   }
-  Allocate(out, static_cast<int>(width), static_cast<int>(height));
+  if (!Allocate(out, static_cast<int>(width), static_cast<int>(height))) return false;
   for (int64_t row = 0; row < height; ++row) {
     const uint8_t* src = data + pixel_offset + row * stride;
     const int64_t y = top_down ? row : height - 1 - row;
@@ -387,7 +432,7 @@ bool DecodeTga(const uint8_t* data, size_t size, int max_side, Image* out) {
   // Even fully packed runs need a byte per 128 pixels.
   if (rle && pos + count / 128 > size) return false;
 
-  Allocate(out, width, height);
+  if (!Allocate(out, width, height)) return false;
   auto decode = [&](const uint8_t* p) -> uint32_t {
     if (!mapped) return TgaPixel(p, bits, grey);
     return p[0] < map.size() ? map[p[0]] : 0;
@@ -456,6 +501,7 @@ void Put32(uint8_t* p, uint32_t v) {
 
 bool DecodeImage(const void* data, size_t size, int max_side, Image* out) {
   *out = Image{};
+  ClearFailureReason();
   if (!data || size == 0 || max_side <= 0) return false;
   const auto* bytes = static_cast<const uint8_t*>(data);
   bool ok;
@@ -468,6 +514,8 @@ bool DecodeImage(const void* data, size_t size, int max_side, Image* out) {
   } else {
     ok = DecodeTga(bytes, size, max_side, out);
   }
+  if (!ok && FailureReason().empty())
+    SetFailureReason("not a whole picture of a known kind");
   if (!ok) *out = Image{};
   return ok;
 }

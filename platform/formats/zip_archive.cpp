@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/failure.h"
 #include "platform/files.h"
 
 namespace platform {
@@ -65,8 +66,18 @@ bool ZipArchive::Open(const std::string& path) {
   InputFile file;
   if (!file.Open(path)) return false;
   archive_size_ = file.Size();
+  // Nothing but the end record (and its comment): an archive without entries.
+  // minizip takes an end record at the very start for none at all.
+  uint8_t end[22];
+  if (archive_size_ >= 22 && archive_size_ <= 22 + 0xFFFF && file.ReadAll(end, 22) &&
+      std::memcmp(end, "PK\x05\x06", 4) == 0 && end[10] == 0 && end[11] == 0 &&
+      archive_size_ == 22u + (end[20] | end[21] << 8)) {
+    empty_ = true;
+    return true;
+  }
   file.Close();
   handle_ = unzOpen64(path.c_str());
+  if (!handle_) SetFailureReason(path + " is not a zip archive");
   return handle_ != nullptr;
 }
 
@@ -74,6 +85,7 @@ void ZipArchive::Close() {
   CloseEntry();
   if (handle_) unzClose(Handle(handle_));
   handle_ = nullptr;
+  empty_ = false;
   archive_size_ = 0;
 }
 

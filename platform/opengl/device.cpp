@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/failure.h"
 #include "platform/opengl/functions.h"
 #include "platform/window.h"
 
@@ -127,9 +128,15 @@ class OpenGLDevice final : public GraphicsDevice {
     if (!window_) return false;
     window_ref_ = &window;
     context_ = SDL_GL_CreateContext(window_);
-    if (!context_) return false;
+    if (!context_) {
+      SetFailureReason(std::string("no OpenGL 3.3 context: ") + SDL_GetError());
+      return false;
+    }
     SDL_GL_MakeCurrent(window_, context_);
-    if (!gl_.Load(&SDL_GL_GetProcAddress)) return false;
+    if (!gl_.Load(&SDL_GL_GetProcAddress)) {
+      SetFailureReason("the OpenGL driver lacks functions of version 3.3");
+      return false;
+    }
     PinDriverLibraries();
     window.FrameSize(&frame_w_, &frame_h_);
     return true;
@@ -553,6 +560,9 @@ class OpenGLDevice final : public GraphicsDevice {
       GLint linked = 0;
       gl_.GetProgramiv(p.id, GL_LINK_STATUS, &linked);
       if (!linked) {
+        char log[1024] = "";
+        gl_.GetProgramInfoLog(p.id, sizeof log, nullptr, log);
+        SetFailureReason(std::string("the shader program does not link: ") + log);
         ok = false;
         break;
       }
@@ -573,6 +583,9 @@ class OpenGLDevice final : public GraphicsDevice {
     GLint ok = 0;
     gl_.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
     if (!ok) {
+      char log[1024] = "";
+      gl_.GetShaderInfoLog(s, sizeof log, nullptr, log);
+      SetFailureReason(std::string("a shader does not compile: ") + log);
       gl_.DeleteShader(s);
       return 0;
     }

@@ -49,12 +49,14 @@ namespace platform {
   X(PFNGLSHADERSOURCEPROC, ShaderSource)                       \
   X(PFNGLCOMPILESHADERPROC, CompileShader)                     \
   X(PFNGLGETSHADERIVPROC, GetShaderiv)                         \
+  X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)               \
   X(PFNGLCREATEPROGRAMPROC, CreateProgram)                     \
   X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                     \
   X(PFNGLATTACHSHADERPROC, AttachShader)                       \
   X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation)           \
   X(PFNGLLINKPROGRAMPROC, LinkProgram)                         \
   X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                       \
+  X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)             \
   X(PFNGLUSEPROGRAMPROC, UseProgram)                           \
   X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)           \
   X(PFNGLUNIFORM1IPROC, Uniform1i)                             \

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include "platform/failure.h"
 #include "platform/files.h"
 
 namespace platform {
@@ -15,6 +16,10 @@ bool DynamicLibrary::Open(const std::string& path) {
   // found through the loader's search path.
   if (path.find('/') == std::string::npos) full = ProgramFolder() + path;
   handle_ = dlopen(full.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle_) {
+    const char* why = dlerror();
+    SetFailureReason(why ? why : "cannot load " + full);
+  }
   return handle_ != nullptr;
 }
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/failure.h"
 #include "platform/process.h"
 #include "platform/text_case.h"
 
@@ -146,9 +147,13 @@ InputFile::~InputFile() { Close(); }
 bool InputFile::Open(const std::string& path) {
   Close();
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    SetFailureReasonFromErrno("open " + path);
+    return false;
+  }
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    SetFailureReason(path + " is not a file");
     close(fd);
     return false;
   }
@@ -173,9 +178,13 @@ bool InputFile::ReadAll(void* buffer, uint64_t n) {
         pread(fd_, out + done, static_cast<size_t>(n - done), static_cast<off_t>(done));
     if (got < 0) {
       if (errno == EINTR) continue;
+      SetFailureReasonFromErrno("read");
       return false;
     }
-    if (got == 0) return false;  // the file became shorter
+    if (got == 0) {  // the file became shorter
+      SetFailureReason("the file ended early");
+      return false;
+    }
     done += static_cast<uint64_t>(got);
   }
   return true;
@@ -184,8 +193,13 @@ bool InputFile::ReadAll(void* buffer, uint64_t n) {
 bool ReadWholeFile(const std::string& path, std::string* out) {
   InputFile file;
   if (!file.Open(path)) return false;
-  if (file.Size() > out->max_size()) return false;
-  std::string data(static_cast<size_t>(file.Size()), '\0');
+  std::string data;
+  try {
+    data.resize(static_cast<size_t>(file.Size()));
+  } catch (const std::exception&) {  // too long or no memory for it
+    SetFailureReason(path + " is larger than the memory at hand");
+    return false;
+  }
   if (!file.ReadAll(data.data(), data.size())) return false;
   *out = std::move(data);
   return true;
@@ -244,8 +258,10 @@ bool WriteWholeFile(const std::string& path, std::string_view data) {
   if (existed && !S_ISREG(st.st_mode)) return false;
   // A file the user made read-only stays as it is, even where the folder
   // would let a rename replace it (and for root, who may write anything).
-  if (existed && ((st.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0))
+  if (existed && ((st.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0)) {
+    SetFailureReason(target + " is read-only");
     return false;
+  }
 
   std::string folder, name;
   SplitLast(target, &folder, &name);
@@ -256,14 +272,21 @@ bool WriteWholeFile(const std::string& path, std::string_view data) {
     temp = folder + TemporaryPrefix(name) + std::to_string(getpid()) + "_" +
            std::to_string(attempt);
     fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return false;
+    if (fd < 0 && errno != EEXIST) {
+      SetFailureReasonFromErrno("create " + temp);
+      return false;
+    }
   }
   if (fd < 0) return false;
   bool ok = WriteAllTo(fd, data);
   if (ok && existed) fchmod(fd, st.st_mode & 07777);
   ok = ok && fsync(fd) == 0;
   ok = (close(fd) == 0) && ok;
-  ok = ok && rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) SetFailureReasonFromErrno("write " + temp);
+  if (ok && rename(temp.c_str(), target.c_str()) != 0) {
+    SetFailureReasonFromErrno("rename " + temp + " to " + target);
+    ok = false;
+  }
   if (!ok) {
     unlink(temp.c_str());
     return false;

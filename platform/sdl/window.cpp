@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/image.h"
 #include "platform/key_state.h"
@@ -45,7 +46,10 @@ class SdlWindow final : public Window {
 
   bool Open() override {
     if (video_started_) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      SetFailureReason(std::string("no video: ") + SDL_GetError());
+      return false;
+    }
     video_started_ = true;
     return true;
   }
@@ -74,7 +78,10 @@ class SdlWindow final : public Window {
       window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  frame_w_, frame_h_, flags & ~SDL_WINDOW_OPENGL);
     }
-    if (!window_) return false;
+    if (!window_) {
+      SetFailureReason(std::string("no window: ") + SDL_GetError());
+      return false;
+    }
     created_ = true;
     SDL_StartTextInput();
     SDL_Keymod mod = SDL_GetModState();

@@ -3,6 +3,7 @@
 // sanitizers; the loop itself checks that a write reads back, that it changes
 // no other section, and that writing the same value again changes nothing.
 // Usage: fuzz_ini_reader [iterations]
+// Built with -DTOLMARIC_LIBFUZZER=ON, the same check runs under libFuzzer.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -99,6 +100,12 @@ bool Check(const std::string& text) {
 
 }  // namespace
 
+#ifdef TOLMARIC_LIBFUZZER
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (!Check(std::string(reinterpret_cast<const char*>(data), size))) std::abort();
+  return 0;
+}
+#else
 int main(int argc, char** argv) {
   int iterations = argc > 1 ? std::atoi(argv[1]) : 5000;
   Rng rng(kSeed);
@@ -116,3 +123,4 @@ int main(int argc, char** argv) {
   std::printf("%d ini texts checked\n", iterations);
   return 0;
 }
+#endif

@@ -2,8 +2,8 @@
 // to the preset reader and runs a system on each: start, moves, updates with
 // and without a step rate, drawing. A fixed-seed loop: every run tries the
 // same inputs. Memory faults show through the sanitizers; the loop checks
-// that a short file is refused and that the particle count stays in 0..500.
-// Usage: fuzz_preset_reader [iterations]
+// that a short file and one whose times are no numbers are refused and that the particle
+// count stays in 0..500. Usage: fuzz_preset_reader [iterations]
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -61,7 +61,16 @@ int main(int argc, char** argv) {
     size_t size = m.Below(10) == 0 ? m.Below(128) : 128;
     ParticlePreset preset;
     preset.sprite = &sprite;
-    if (ReadParticlePreset(bytes.data(), size, &preset) != (size >= 128)) {
+    // A whole file is read unless its times (lifetime, particle lives) are no
+    // numbers.
+    bool times_finite = true;
+    for (size_t at : {size_t(8), size_t(12), size_t(16)}) {
+      float time;
+      std::memcpy(&time, &bytes[at], 4);
+      times_finite = times_finite && std::isfinite(time);
+    }
+    if (ReadParticlePreset(bytes.data(), size, &preset) !=
+        (size >= 128 && times_finite)) {
       std::fprintf(stderr, "iteration %d: %zu bytes read wrongly\n", i, size);
       return 1;
     }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -505,6 +506,32 @@ TEST(AudioDevices, NoSoundDevicePlaysUnheardAndOnlyOneInitAtATime) {
     EXPECT_FALSE(Audio_Init(1, kRate, 0, nullptr));
   }
   EXPECT_EQ(Audio_GetVersion(), uint32_t(AUDIO_VERSION));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AudioLayer, ARefusedSoundSaysWhy) {
+  const std::vector<uint8_t> garbage(4000, 0x5A);
+  struct Case {
+    const char* what;
+    std::function<uint32_t()> load;
+    const char* reason;
+  } cases[] = {
+      {"stream of garbage", [&] { return OpenStream(garbage); }, "libsndfile: "},
+      {"missing file",
+       [] { return Audio_StreamCreateFile(0, "/nonexistent/x.ogg", 0, 0, 0); },
+       "No such file or directory"},
+      {"module of garbage",
+       [&] { return Audio_MusicLoad(1, garbage.data(), 0, garbage.size(), 0, 0); },
+       "libopenmpt: "},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.load(), 0u) << c.what;
+    const std::string reason = Audio_GetFailureReason();
+    EXPECT_NE(reason.find(c.reason), std::string::npos) << c.what << ": " << reason;
+  }
 }
 
 }  // namespace

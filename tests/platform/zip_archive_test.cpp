@@ -169,3 +169,17 @@ TEST(ZipArchive, RefusesDamagedArchivesAndOverlongNames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ZipArchive, AnArchiveWithoutEntriesIsValidAndEmpty) {
+  ScratchFolder dir;
+  std::string path = dir.path() + "empty.zip";
+  WriteBytes(path, BuildZip({}));
+  platform::ZipArchive zip;
+  ASSERT_TRUE(zip.Open(path));
+  EXPECT_FALSE(zip.First());
+  EXPECT_FALSE(zip.Next());
+}
+
+}  // namespace

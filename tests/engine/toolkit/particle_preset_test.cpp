@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -73,6 +74,23 @@ TEST(ParticlePresetTest, ShortDataLeavesThePresetAlone) {
   PutU32(longer, 4, 9);
   EXPECT_TRUE(ReadParticlePreset(longer.data(), longer.size(), &p));
   EXPECT_EQ(p.emission, 9);
+}
+
+TEST(ParticlePresetTest, TimesThatAreNoNumbersReadAsAMissingPreset) {
+  const float bad[] = {std::numeric_limits<float>::infinity(),
+                       -std::numeric_limits<float>::infinity(),
+                       std::numeric_limits<float>::quiet_NaN()};
+  for (size_t at : {size_t(8), size_t(12), size_t(16)}) {
+    for (float value : bad) {
+      std::vector<unsigned char> file(128, 0);
+      PutF32(file, at, value);
+      ParticlePreset p;
+      p.emission = 5;
+      EXPECT_FALSE(ReadParticlePreset(file.data(), file.size(), &p))
+          << at << " " << value;
+      EXPECT_EQ(p.emission, 5);
+    }
+  }
 }
 
 }  // namespace
