@@ -1,0 +1,63 @@
+// The screens of a running game and around it: the start-up pictures
+// (Intro), the start of play from the level-pack screen, Playing, the serve
+// after a lost ball (BallLost), the pause menu, the leave-the-game question,
+// GameOver, and the end of a level (LevelCleared, LevelResults,
+// LevelTransition). Each screen has an update part and a drawing part that
+// the frame function runs in its update and drawing steps.
+//
+// A run of a pack goes level-pack screen -> Playing <-> BallLost, Playing
+// <-> Paused <-> QuitConfirm, and ends in GameOver, in the quit question's
+// yes, or through LevelCleared -> LevelResults -> LevelTransition -> the
+// next level or the end of the pack. Every way out of a level puts the live
+// ball speed back to the pack's base speed.
+//
+// Offers the screens' steps, their globals and ResetGameFlow. Depends on the
+// gameplay (levels, play field, drawing), the front end's menus, profiles,
+// high scores, results and puzzle.
+#pragma once
+
+#include <cstdint>
+
+// Seconds each intro picture has been fully visible; set to the mark below
+// when its fade-out begins (kIntroFadeOutStarted), so any value below -999
+// means it has begun.
+extern float IntroFirstTimer;
+extern float IntroSecondTimer;
+constexpr float kIntroFadeOutStarted = -9999999;
+// The alpha of the GameOver darkening, one step per frame up to 120.
+extern int16_t GameOverShade;
+// Seconds spent in LevelTransition; 0 outside it.
+extern float TransitionTimer;
+// The level-pack screen's choice: a new game (true) or the saved one.
+extern bool NewGame;
+
+// Intro: the two start-up pictures, then the first name or the main menu.
+void DrawIntroScreen();
+
+// The action of the transition into play once the screen is dark: the pack
+// starts at its first level or at the saved one.
+void StartPlay();
+
+// Frame step 8 in Playing: game over when the lives have run out, Space or
+// Esc pauses.
+void UpdatePlayingScreen();
+void UpdateBallLostScreen();
+void UpdatePausedScreen();
+void DrawPausedScreen();
+void UpdateQuitConfirmScreen();
+void DrawQuitConfirmScreen();
+void UpdateGameOverScreen();
+void DrawGameOverScreen();
+void UpdateLevelClearedScreen();
+void DrawLevelClearedScreen();
+void UpdateLevelResultsScreen();
+void DrawLevelResultsScreen();
+void DrawLevelTransitionScreen();
+
+// The balls get back the velocities kept when the game paused.
+void RestorePausedBallVelocities();
+// While paused, the timed bonuses' end times move with the clock.
+void HoldBonusTimers();
+
+// The screens' globals back to their program-start values. Frees nothing.
+void ResetGameFlow();

@@ -1,0 +1,3 @@
+#include "game/frontend/program_entry.h"
+
+int main() { return WinMain(); }

@@ -1,0 +1,200 @@
+// The screens of a running game, driven frame by frame through RunFrame with
+// the game's own start-up, content and pictures.
+#include "game/frontend/game_flow.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/toolkit/gui_manager.h"
+#include "engine/toolkit/sprite.h"
+#include "game/frontend/frame.h"
+#include "game/frontend/menu_objects.h"
+#include "game/frontend/options.h"
+#include "game/frontend/profiles.h"
+#include "game/frontend/program_entry.h"
+#include "game/frontend/results.h"
+#include "game/frontend/screen_entry.h"
+#include "game/frontend/screen_fades.h"
+#include "game/play/game_state.h"
+#include "game/play/level_objects.h"
+#include "platform/testing/recording_graphics.h"
+#include "tests/game/frontend/game_world.h"
+
+namespace flow_test {
+namespace {
+
+class GameFlowTest : public GameWorldTest {};
+
+class FirstStartTest : public GameWorldTest {
+ protected:
+  bool WithProfile() const override { return false; }
+};
+
+TEST_F(GameFlowTest, IntroShowsTwoPicturesThenTheMainMenu) {
+  ASSERT_EQ(ScreenState, Screen::Intro);
+  float start = engine->Timer_GetTime();
+  RunUntilScreen(Screen::MainMenu);
+  ASSERT_EQ(ScreenState, Screen::MainMenu);
+  // Four fades of 0.425 s and two pictures of 2 s each.
+  EXPECT_NEAR(engine->Timer_GetTime() - start, 4 * 0.425f + 4, 0.1f);
+  EXPECT_EQ(IntroFader, nullptr);
+  EXPECT_EQ(IntroSprite, nullptr);
+  EXPECT_EQ(IntroFirstTexture, 0u);
+  EXPECT_EQ(IntroSecondTexture, 0u);
+}
+
+TEST_F(FirstStartTest, IntroEndsInTheFirstNameScreenWithoutProfiles) {
+  RunUntilScreen(Screen::FirstProfileName);
+  EXPECT_EQ(ScreenState, Screen::FirstProfileName);
+}
+
+TEST_F(GameFlowTest, PlayStartsBehindTheTransitionAndTheScreenClears) {
+  StartPackOne();
+  ASSERT_EQ(ScreenState, Screen::Playing);
+  EXPECT_EQ(GameProgress.LevelIndex, 0);
+  EXPECT_EQ(GameProgress.Lives, DifficultyTable.StartLives[1]);
+  EXPECT_EQ(GameProgress.LevelCount, 2);
+  EXPECT_GT(PlayField.ObjectCount, 0);
+  EXPECT_EQ(FadeAlpha, 255);
+  RunGameFrames(60);
+  EXPECT_EQ(FadeAlpha, 0);
+  EXPECT_EQ(ScreenState, Screen::Playing);
+}
+
+TEST_F(GameFlowTest, ContinuedGameRestartsTheLifeCountBelowTheThreshold) {
+  SavedGames[0] = SavedGame{1, 1, 199999};
+  EnterLevelPackScreen();
+  GameProgress.LevelPack = 1;
+  GameProgress.Difficulty = 0;
+  GameProgress.ScoreMultiplier = 0.5f;
+  NewGame = false;
+  PlayFade.EndTime = engine->Timer_GetTime() + 1;
+  RunUntilScreen(Screen::Playing, 200);
+  ASSERT_EQ(ScreenState, Screen::Playing);
+  EXPECT_EQ(GameProgress.LevelIndex, 1);
+  EXPECT_EQ(GameProgress.Score, 199999);
+  EXPECT_EQ(GameProgress.ExtraLifePoints, 49999);
+  int16_t lives = GameProgress.Lives;
+  RunGameFrames(10);
+  EXPECT_EQ(GameProgress.Lives, lives);
+}
+
+TEST_F(GameFlowTest, SpaceAndEscPauseOnlyInPlay) {
+  StartPackOne();
+  RunGameFrames(1, nullptr, [](int) { return FrameEvents{KeyPress(Key::Space)}; });
+  EXPECT_EQ(ScreenState, Screen::Paused);
+
+  ScreenState = Screen::Playing;
+  RunGameFrames(1, nullptr, [](int) { return FrameEvents{KeyPress(Key::Escape)}; });
+  EXPECT_EQ(ScreenState, Screen::Paused);
+
+  ScreenState = Screen::BallLost;
+  RunGameFrames(1, nullptr, [](int) { return FrameEvents{KeyPress(Key::Space)}; });
+  EXPECT_NE(ScreenState, Screen::Paused);
+}
+
+TEST_F(GameFlowTest, PauseKeepsBonusTimeAndContinueResumes) {
+  StartPackOne();
+  float now = engine->Timer_GetTime();
+  PowerUps.Sticky = true;
+  PowerUps.StickyEnd = now + 12;
+  RunGameFrames(1, nullptr, [](int) { return FrameEvents{KeyPress(Key::Space)}; });
+  ASSERT_EQ(ScreenState, Screen::Paused);
+  RunGameFrames(300);  // three seconds in the pause menu
+  EXPECT_NEAR(PowerUps.StickyEnd - engine->Timer_GetTime(), 12, 0.1f);
+  ClickControl(PauseGui, 1);
+  EXPECT_EQ(ScreenState, Screen::Playing);
+}
+
+TEST_F(GameFlowTest, QuitConfirmationStoresThePositionAndResetsTheBallSpeed) {
+  StartPackOne();
+  GameProgress.Score = 1234;
+  DifficultyTable.BallSpeed[1] = GameProgress.BaseBallSpeed + 150;  // a capsule's change
+  RunGameFrames(1, nullptr, [](int) { return FrameEvents{KeyPress(Key::Escape)}; });
+  ClickControl(PauseGui, 2);
+  ASSERT_EQ(ScreenState, Screen::QuitConfirm);
+  ClickControl(ConfirmGui, 2);  // no: back to the pause menu
+  ASSERT_EQ(ScreenState, Screen::Paused);
+  ClickControl(PauseGui, 2);
+  ClickControl(ConfirmGui, 1);
+  ASSERT_EQ(ScreenState, Screen::LevelPackSelection);
+  EXPECT_EQ(DifficultyTable.BallSpeed[1], GameProgress.BaseBallSpeed);
+  EXPECT_EQ(SavedGames[0].Pack, 1);
+  EXPECT_EQ(SavedGames[0].Level, 0);
+  EXPECT_EQ(SavedGames[0].Score, 1234);
+  std::string players = ReadProgramFile("Settings/players.ini");
+  EXPECT_NE(players.find("CurScore=1234"), std::string::npos) << players;
+}
+
+TEST_F(GameFlowTest, LostLivesEndInGameOverAndAClickLeaves) {
+  StartPackOne();
+  GameProgress.Lives = -1;
+  RunGameFrames(1);
+  ASSERT_EQ(ScreenState, Screen::GameOver);
+  RunGameFrames(200);
+  EXPECT_EQ(GameOverShade, 120);
+  EXPECT_EQ(FadeSprite->GetColor(), 120u << 24);
+  RunGameFrames(2, nullptr,
+                [](int index) { return FrameEvents{MouseButton(index == 0, 400, 300)}; });
+  EXPECT_EQ(ScreenState, Screen::LevelPackSelection);
+  EXPECT_EQ(SavedGames[0].Pack, 1);
+  EXPECT_EQ(SavedGames[0].Level, 0);
+  EXPECT_EQ(SavedGames[0].Score, 0);
+}
+
+TEST_F(GameFlowTest, ClearedLevelShowsResultsAtOnceAndMovesOn) {
+  StartPackOne();
+  ScreenState = Screen::LevelCleared;
+  RunGameFrames(1);
+  EXPECT_EQ(ScreenState, Screen::LevelResults);  // in the same frame
+  RunGameFrames(2, nullptr,
+                [](int index) { return FrameEvents{MouseButton(index == 0, 400, 300)}; });
+  ASSERT_EQ(ScreenState, Screen::LevelTransition);
+  RunUntilScreen(Screen::Playing, 200);
+  EXPECT_EQ(ScreenState, Screen::Playing);
+  EXPECT_EQ(GameProgress.LevelIndex, 1);
+  EXPECT_EQ(ResultsSprite, nullptr);
+  EXPECT_EQ(TransitionTimer, 0);
+
+  // The pack's last level ends the pack.
+  ScreenState = Screen::LevelCleared;
+  RunGameFrames(3, nullptr,
+                [](int index) { return FrameEvents{MouseButton(index == 1, 400, 300)}; });
+  RunUntilScreen(Screen::PackComplete, 200);
+  EXPECT_EQ(ScreenState, Screen::PackComplete);
+}
+
+TEST_F(GameFlowTest, CheatKeysNeedCheatMode) {
+  StartPackOne();
+  auto press = [this](int key) {
+    RunGameFrames(1, nullptr, [key](int) { return FrameEvents{KeyPress(key)}; });
+  };
+  auto help_lines = [this]() {
+    harness.device->ClearLog();
+    RunGameFrames(1);
+    int lines = 0;
+    for (const platform::RecordedDraw& draw : harness.device->draws)
+      if (draw.kind == platform::PrimitiveKind::Lines) lines += draw.count;
+    return lines;
+  };
+  // H stays down from here on: no release is sent.
+  press('H');
+  press(Key::F1 + 2);
+  press(Key::F1);
+  EXPECT_EQ(PowerUps.Weapon, Weapon::None);
+  EXPECT_GT(PlayField.ObjectsToClear, 0);
+  EXPECT_EQ(help_lines(), 0);
+
+  CheatMode = true;
+  EXPECT_GT(help_lines(), 0);
+  press(Key::F1 + 2);
+  EXPECT_EQ(PowerUps.Weapon, Weapon::PlasmaGun);
+  press(Key::F1);
+  for (int i = 0; i < PlayField.ObjectCount; ++i)
+    EXPECT_FALSE(PlayField.Objects[i] && PlayField.Objects[i]->Alive) << i;
+  EXPECT_LT(PlayField.ObjectsToClear, 1);
+}
+
+}  // namespace
+}  // namespace flow_test

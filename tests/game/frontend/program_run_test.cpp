@@ -1,0 +1,113 @@
+// The game program itself, run as a player's system runs it: a copy in a
+// scratch folder of its own (its folder is where its log and settings go),
+// headless, ended by the system's quit request.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "game/frontend/program_entry.h"
+#include "platform/process.h"
+#include "tests/support/scratch_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Points the single-instance lock at the scratch folder while it lives, so
+// no run here meets a copy a player started.
+class ScopedRuntimeFolder {
+ public:
+  explicit ScopedRuntimeFolder(const std::string& folder) {
+    if (const char* old = std::getenv("XDG_RUNTIME_DIR")) old_ = old;
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+  }
+  ~ScopedRuntimeFolder() {
+    if (old_)
+      setenv("XDG_RUNTIME_DIR", old_->c_str(), 1);
+    else
+      unsetenv("XDG_RUNTIME_DIR");
+  }
+
+ private:
+  std::optional<std::string> old_;
+};
+
+class ProgramRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The tests run in the folder the programs are built into.
+    fs::path built = fs::current_path() / "Tolmaric";
+    ASSERT_TRUE(fs::exists(built)) << built;
+    program = folder.path() + "Tolmaric";
+    fs::copy_file(built, program);
+    // The engine opens its audio layer from the program's folder.
+    fs::copy_file(fs::current_path() / "libtolmaric_audio.so",
+                  folder.path() + "libtolmaric_audio.so");
+    shell = platform::FindOnSearchPath("sh");
+    ASSERT_FALSE(shell.empty());
+  }
+
+  // Runs the copy through a shell line that sends its standard error to
+  // "stderr.txt"; `prefix` goes before the program (a wrapper such as
+  // timeout). The exit status of the line.
+  platform::ProgramStatus Run(const std::string& prefix) {
+    std::string script = folder.Make("run.sh");
+    std::ofstream(script) << prefix << " \"$1\" 2>\"$2\"\n";
+    return platform::RunProgramAndWait(shell,
+                                       {script, program, folder.path() + "stderr.txt"});
+  }
+
+  test_support::ScratchFolder folder;
+  ScopedRuntimeFolder runtime{folder.path()};
+  std::string program;
+  std::string shell;
+};
+
+TEST_F(ProgramRunTest, SecondCopyShowsTheMessageAndTouchesNoLog) {
+  platform::InstanceLock* lock = nullptr;
+  ASSERT_EQ(platform::TakeInstanceLock(kInstanceName, &lock),
+            platform::InstanceLockResult::Taken);
+  platform::ProgramStatus status = Run("");
+  platform::ReleaseInstanceLock(lock);
+
+  EXPECT_EQ(status.end, platform::ProgramStatus::End::Exited);
+  EXPECT_EQ(status.code, 1);
+  EXPECT_NE(ReadAll(folder.path() + "stderr.txt")
+                .find("Duplicate Error: Tolmaric already running!"),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists(folder.path() + "Tolmaric.log"));
+}
+
+TEST_F(ProgramRunTest, QuitDuringTheIntroEndsInOrderAndLeavesTheSettings) {
+  std::string timeout = platform::FindOnSearchPath("timeout");
+  ASSERT_FALSE(timeout.empty());
+  const std::string options = "[Global volume]\nMusic=33\nSound=44\n";
+  std::ofstream(folder.Make("options.ini")) << options;
+
+  // The audio layer keeps two allocations of its no-sound device past its
+  // shutdown; the leak check of this run would report them as the program's.
+  platform::ProgramStatus status =
+      Run("ASAN_OPTIONS=detect_leaks=0 " + timeout + " --preserve-status -s INT 3");
+
+  EXPECT_EQ(status.end, platform::ProgramStatus::End::Exited);
+  EXPECT_EQ(status.code, 0) << ReadAll(folder.path() + "stderr.txt");
+  std::string log = ReadAll(folder.path() + "Tolmaric.log");
+  EXPECT_NE(log.find("Init done."), std::string::npos) << log;
+  EXPECT_NE(log.find("The End."), std::string::npos) << log;
+  // The loop ended on the intro screen: the options are not written back.
+  EXPECT_EQ(ReadAll(folder.path() + "options.ini"), options);
+}
+
+}  // namespace
