@@ -14,4 +14,5 @@ ctest --test-dir build/test --output-on-failure -j "$(nproc)" --timeout 300
 if [ -x scripts/smoke.sh ]; then
   unset SDL_VIDEODRIVER
   xvfb-run -a -s "-screen 0 800x600x24" scripts/smoke.sh build/test/bin
+  xvfb-run -a -s "-screen 0 800x600x24" scripts/smoke_game.sh build/test/bin
 fi
