@@ -20,6 +20,7 @@ void DrawPowerUpTimers();
 
 // Ball contact (collision.h).
 void CollideBallWithObject(int16_t ball, int16_t object);
+void ResetCollisionState();
 
 // Events, lizards and eggs (events.h, lizards.h).
 void UpdateFlyingObjects();

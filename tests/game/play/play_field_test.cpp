@@ -1,0 +1,161 @@
+#include "game/play/play_field.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/play/ball_and_bat.h"
+#include "game/play/game_state.h"
+#include "game/play/level_objects.h"
+#include "game/play/levels.h"
+#include "tests/support/play_harness.h"
+
+namespace {
+
+using test_support::PlayHarness;
+using test_support::PlayHarnessOptions;
+using test_support::PlayInput;
+
+std::string Bricks(int count) {
+  std::string text = "1 0";
+  for (int i = 0; i < count; ++i) text += " 3 20 " + std::to_string(20 + 60 * i) + " 0";
+  return text;
+}
+
+PlayInput StillMouse(int) { return PlayInput{400, 580, false}; }
+
+class PlayFieldTest : public ::testing::Test {
+ protected:
+  void Start(const std::string& level, const PlayHarnessOptions& options = {}) {
+    play = std::make_unique<PlayHarness>(options);
+    ASSERT_TRUE(play->ok());
+    ASSERT_TRUE(play->LoadGameData());
+    play->BeginTextLevel(level);
+  }
+  std::unique_ptr<PlayHarness> play;
+};
+
+TEST_F(PlayFieldTest, TheSpeedUpComesFiveAndAHalfSecondsAfterNineObjectsAreLeft) {
+  Start(Bricks(8));
+  std::vector<float> speeds;
+  play->Run(353, StillMouse, [&](int) { speeds.push_back(LiveBallSpeed()); });
+  EXPECT_EQ(speeds[350], 400);  // 351 frames: 5.484 s
+  EXPECT_EQ(speeds[351], 480);  // 352 frames of 1/64 s: 5.5 s
+  EXPECT_TRUE(PlayField.SpeedUpDone);
+  EXPECT_EQ(speeds[352], 480);  // the ramp never lowers it
+  // Every later step comes 5.5 s after the previous one.
+  play->Run(350, StillMouse);
+  EXPECT_EQ(PlayField.SpeedUpTimer, 351.0f / 64);
+  play->Run(1, StillMouse);
+  EXPECT_EQ(PlayField.SpeedUpTimer, 0.0f);
+  EXPECT_EQ(LiveBallSpeed(), 480);
+}
+
+TEST_F(PlayFieldTest, NoSpeedUpWhileNineOrMoreObjectsAreLeft) {
+  Start(Bricks(9));
+  play->Run(400, StillMouse);
+  EXPECT_EQ(PlayField.SpeedUpTimer, 0.0f);
+  EXPECT_FALSE(PlayField.SpeedUpDone);
+  EXPECT_EQ(LiveBallSpeed(), 400);
+}
+
+TEST_F(PlayFieldTest, TheRampCreepsBackPerFrameNotPerSecond) {
+  struct Case {
+    float delta;
+    int frames_per_second;
+    float after_a_second;
+  };
+  const Case cases[] = {{1.0f / 30, 30, 399.6f}, {1.0f / 60, 60, 400.0f}};
+  for (const Case& c : cases) {
+    PlayHarnessOptions options;
+    options.frame_delta = c.delta;
+    options.fps = c.frames_per_second;
+    Start(Bricks(12), options);
+    DifficultyTable.BallSpeed[1] = 399;
+    play->Run(c.frames_per_second, StillMouse);
+    EXPECT_NEAR(LiveBallSpeed(), c.after_a_second, 0.021f) << c.frames_per_second;
+    EXPECT_EQ(Fps, c.frames_per_second);
+    play.reset();
+  }
+}
+
+TEST_F(PlayFieldTest, TheLevelIsClearedWhenNothingIsLeftToClear) {
+  struct Case {
+    int16_t screen;
+    int16_t after;
+  };
+  const Case cases[] = {{Screen::Playing, Screen::LevelCleared},
+                        {Screen::BallLost, Screen::LevelCleared},
+                        {Screen::LevelResults, Screen::LevelResults}};
+  for (const Case& c : cases) {
+    Start("0 0 24 20 20 0");  // a steel brick does not count
+    EXPECT_EQ(PlayField.ObjectsToClear, 0);
+    ScreenState = c.screen;
+    GameEngine->Gfx_BeginScene();
+    UpdatePlayField();
+    GameEngine->Gfx_EndScene();
+    EXPECT_EQ(ScreenState, c.after) << c.screen;
+    play.reset();
+  }
+}
+
+TEST_F(PlayFieldTest, ALeftPressReleasesTheServeBall) {
+  Start(Bricks(12));
+  play->Run(3, [](int frame) { return PlayInput{450, 580, frame == 1}; });
+  const Ball& ball = *PlayField.Balls[0];
+  EXPECT_FALSE(ball.Held);
+  EXPECT_TRUE(PowerUps.BallLaunched);
+  EXPECT_LT(ball.Velocity.y, 0);
+  EXPECT_EQ(Bat.Pos.x, 450);
+  EXPECT_FLOAT_EQ(ShadowShift, -50.0f / 320);
+}
+
+TEST_F(PlayFieldTest, TheSameScriptAndSeedGiveTheSameGame) {
+  auto script = [](int frame) {
+    return PlayInput{static_cast<float>(200 + (frame * 37) % 400), 580, frame % 90 == 5};
+  };
+  std::vector<uint64_t> runs[2];
+  for (auto& hashes : runs) {
+    Start(Bricks(12));
+    play->Run(400, script, [&](int) { hashes.push_back(play->StateHash()); });
+    play.reset();
+  }
+  EXPECT_EQ(runs[0], runs[1]);
+  EXPECT_NE(runs[0].front(), runs[0].back());
+}
+
+// Long random scripts over the game's own levels; the play state stays
+// consistent in every frame.
+TEST_F(PlayFieldTest, InvariantsHoldOverLongRandomPlay) {
+  for (int level = 0; level < 3; ++level) {
+    play = std::make_unique<PlayHarness>(
+        PlayHarnessOptions{1.0f / 64, 64, 1.0f, 17 + level});
+    ASSERT_TRUE(play->ok());
+    ASSERT_TRUE(play->LoadGameData());
+    play->BeginPackLevel(1, level);
+    uint32_t state = 12345u + static_cast<uint32_t>(level);
+    auto next = [&state] {
+      state = state * 1664525u + 1013904223u;
+      return state >> 8;
+    };
+    float x = 400;
+    int checked = 0;
+    play->Run(
+        2000,
+        [&](int) {
+          x += static_cast<float>(static_cast<int>(next() % 61) - 30);
+          if (next() % 97 == 0) x = static_cast<float>(next() % 800);
+          return PlayInput{x, 580, next() % 23 == 0};
+        },
+        [&](int frame) {
+          const std::string problem = play->CheckInvariants();
+          ASSERT_EQ(problem, "") << "level " << level << " frame " << frame;
+          ++checked;
+          if (ScreenState == Screen::LevelCleared) ScreenState = Screen::Playing;
+        });
+    EXPECT_EQ(checked, 2000);
+    play.reset();
+  }
+}
+
+}  // namespace
