@@ -63,21 +63,22 @@ PlayHarness::PlayHarness(const PlayHarnessOptions& options) : options_(options) 
 
 PlayHarness::~PlayHarness() {
   if (Bat.Body) EndLevel();
-  if (data_loaded_) {
-    FreeObjectTemplates();
-    FreeGameResources();
-  }
+  if (templates_loaded_) FreeObjectTemplates();
+  if (resources_loaded_) FreeGameResources();
   DeletePowerUpIndicators();
   ResetAllAreas();
   GameEngine = nullptr;
   if (!old_folder_.empty() && chdir(old_folder_.c_str()) != 0) perror("chdir");
 }
 
-bool PlayHarness::LoadGameData() {
+bool PlayHarness::LoadGameData(bool everything) {
   if (!ok_) return false;
-  LoadGameResources();
+  if (everything) {
+    LoadGameResources();
+    resources_loaded_ = true;
+  }
   LoadObjectTemplates();
-  data_loaded_ = true;
+  templates_loaded_ = true;
   // The loading frames put the cursor in the corner; one empty engine frame
   // takes that move, so the script's first position holds.
   GameEngine->State_SetFunc(EngineState::FrameFunction, [] { return true; });

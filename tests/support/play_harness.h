@@ -43,9 +43,10 @@ class PlayHarness {
 
   bool ok() const { return ok_; }
 
-  // The game's own pictures, sounds and object templates from beside the
-  // program, as start-up loads them.
-  bool LoadGameData();
+  // The game's own object templates from beside the program, and with
+  // `everything` its pictures, sounds and music too, as start-up loads them
+  // (slow under the sanitizers: most rules need only the templates).
+  bool LoadGameData(bool everything = false);
   // A level of the given text as level 0 of pack 1 (written to a scratch
   // file), begun with the usual run settings: normal difficulty, speed 400,
   // five lives, multiplier 1; the screen is Playing.
@@ -82,7 +83,8 @@ class PlayHarness {
 
   PlayHarnessOptions options_;
   bool ok_ = false;
-  bool data_loaded_ = false;
+  bool templates_loaded_ = false;
+  bool resources_loaded_ = false;
   std::string old_folder_;
   std::function<void()> step_;
   const std::function<PlayInput(int)>* script_ = nullptr;

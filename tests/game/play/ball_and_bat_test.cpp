@@ -7,6 +7,7 @@
 #include "game/play/effects.h"
 #include "game/play/game_state.h"
 #include "game/play/levels.h"
+#include "platform/testing/recording_graphics.h"
 #include "tests/support/play_harness.h"
 
 namespace {
@@ -270,6 +271,38 @@ TEST_F(BallAndBatTest, TheLossFrameRunsTheUpdateTwiceAndLosesTheBallTwice) {
   EXPECT_EQ(updates[1], 1);
   EXPECT_EQ(burst_ages[0], 0.0f);
   EXPECT_FLOAT_EQ(burst_ages[1], 0.02f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BallAndBatTest, ABallDrawsItsShadowUnderItself) {
+  Ball& ball = FreeBall(300, 200, 0, -400);
+  ShadowShift = 0.5f;
+  PowerUps.BallScale = 1.2f;
+  play.engine.device->draws.clear();
+  GameEngine->Gfx_BeginScene();
+  ball.Render();
+  GameEngine->Gfx_EndScene();
+  std::vector<platform::DeviceVertex> corners;
+  for (const platform::RecordedDraw& draw : play.engine.device->draws)
+    corners.insert(corners.end(), draw.vertices.begin(), draw.vertices.end());
+  ASSERT_EQ(corners.size(), 8u);  // no particles yet: shadow and ball
+  auto centre = [&](int quad) {
+    float x = 0, y = 0;
+    for (int i = 0; i < 4; ++i) {
+      x += corners[quad * 4 + i].x / 4;
+      y += corners[quad * 4 + i].y / 4;
+    }
+    return Vector2(x, y);
+  };
+  EXPECT_EQ(corners[0].color, 0x77000000u);
+  EXPECT_EQ(corners[4].color, 0xFFFFFFFFu);
+  EXPECT_NEAR(centre(0).x, 310.5f, 1e-3);
+  EXPECT_NEAR(centre(0).y, 210, 1e-3);
+  EXPECT_NEAR(centre(1).x, 300, 1e-3);
+  EXPECT_NEAR(corners[5].x - corners[4].x, 36, 1e-3);  // 30 x 1.2
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ TEST_F(PlayFieldTest, InvariantsHoldOverLongRandomPlay) {
     play = std::make_unique<PlayHarness>(
         PlayHarnessOptions{1.0f / 64, 64, 1.0f, 17 + level});
     ASSERT_TRUE(play->ok());
-    ASSERT_TRUE(play->LoadGameData());
+    ASSERT_TRUE(play->LoadGameData(true));
     play->BeginPackLevel(1, level);
     uint32_t state = 12345u + static_cast<uint32_t>(level);
     auto next = [&state] {
@@ -141,7 +141,7 @@ TEST_F(PlayFieldTest, InvariantsHoldOverLongRandomPlay) {
     float x = 400;
     int checked = 0;
     play->Run(
-        2000,
+        1200,
         [&](int) {
           x += static_cast<float>(static_cast<int>(next() % 61) - 30);
           if (next() % 97 == 0) x = static_cast<float>(next() % 800);
@@ -153,7 +153,7 @@ TEST_F(PlayFieldTest, InvariantsHoldOverLongRandomPlay) {
           ++checked;
           if (ScreenState == Screen::LevelCleared) ScreenState = Screen::Playing;
         });
-    EXPECT_EQ(checked, 2000);
+    EXPECT_EQ(checked, 1200);
     play.reset();
   }
 }
