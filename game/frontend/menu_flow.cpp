@@ -1,28 +1,512 @@
 #include "game/frontend/menu_flow.h"
 
+#include "engine/toolkit/animation.h"
+#include "engine/toolkit/bitmap_font.h"
+#include "engine/toolkit/gui_button.h"
+#include "engine/toolkit/gui_manager.h"
+#include "engine/toolkit/gui_slider.h"
+#include "engine/toolkit/language_table.h"
+#include "engine/toolkit/text_format.h"
+#include "game/frontend/bounded_copy.h"
+#include "game/frontend/edit_box.h"
+#include "game/frontend/frame.h"
+#include "game/frontend/game_flow.h"
+#include "game/frontend/high_scores.h"
+#include "game/frontend/menu_drawing.h"
+#include "game/frontend/menu_objects.h"
+#include "game/frontend/menu_transition.h"
+#include "game/frontend/options.h"
 #include "game/frontend/profiles.h"
 #include "game/frontend/screen_entry.h"
+#include "game/frontend/screen_fades.h"
+#include "game/play/assets.h"
+#include "game/play/effects.h"
+#include "game/play/game_state.h"
+#include "platform/audio/audio.h"
+#include "platform/process.h"
 
-// Placeholder steps until the menu screens are built: the screens are
-// entered, and no control acts.
-bool UpdateMainMenu() { return false; }
-bool UpdateOptionsScreen() { return false; }
-void UpdateProfilesScreen() {}
-void UpdateNewProfileNameScreen() {}
-void UpdateRenameProfileScreen() {}
-void UpdateFirstProfileNameScreen() {}
-void UpdateHelpScreen() {}
-void UpdateLevelPackScreen() {}
-void HandleMainMenuEsc() {}
-void SlideLevelPackPanel() {}
+int16_t MusicPreview = 0;
+int16_t SoundPreview = 0;
+bool PackSlideLeft = false;
+bool PackSlideRight = false;
+
+namespace {
+
+constexpr int kExitItem = 5;
+constexpr int kFadeSeconds = 1;
+constexpr int kVolumeSlideMs = 1000;
+
+// Control ids.
+constexpr int kMusicSliderId = 10;
+constexpr int kSoundSliderId = 20;
+constexpr int kLanguageId = 30;
+constexpr int kFullscreenId = 40;
+constexpr int kOptionsOk = 50;
+constexpr int kOptionsCancel = 60;
+constexpr int kAddProfile = 500;
+constexpr int kDeleteProfile = 600;
+constexpr int kRenameProfile = 700;
+constexpr int kProfilesOk = 800;
+constexpr int kNameOk = 101;
+constexpr int kNameCancel = 102;
+
+float Now() { return GameEngine->Timer_GetTime(); }
+
+void PlayClick() { GameEngine->Effect_Play(GameAssets.MenuClickSound); }
+
+void SlideMusicTo(int volume) {
+  uint32_t stream = MusicStreamOfTrack(MusicState.LevelMusicTrack);
+  if (stream) Audio_ChannelSlideAttributes(stream, -1, volume, -101, kVolumeSlideMs);
+}
+
+int16_t SliderVolume(GuiSlider* slider) {
+  return static_cast<int16_t>(slider ? RoundToInt(slider->GetValue()) : 0);
+}
+
+// One GUI step of a screen with controls that act at once: those come back
+// in *at_once and the GUI stays; any other id is stored in *choice and the
+// GUI leaves. Once the leave has ended the stored choice comes back as the
+// result, every frame until the GUI is entered again.
+int StepGui(GuiManager* gui, int32_t* choice, bool (*acts_at_once)(int), int* at_once) {
+  *at_once = 0;
+  if (!gui) return 0;
+  int result = gui->Update(FrameDelta);
+  if (result > 0) {
+    if (acts_at_once(result)) {
+      *at_once = result;
+    } else {
+      *choice = result;
+      gui->Leave();
+    }
+    return 0;
+  }
+  return result == -1 ? *choice : 0;
+}
+
+void EnterMenuGui() {
+  if (MenuGui) MenuGui->Enter();
+}
+
+// ------------------------------------------------------------ options
+
+bool OptionsActAtOnce(int id) {
+  return id == kMusicSliderId || id == kSoundSliderId || id == kLanguageId ||
+         id == kFullscreenId;
+}
+
+// Starts the language program without waiting for it; nothing happens when
+// it is not there.
+void StartLanguageProgram() {
+  std::string path = LanguageProgramPath();
+  if (!path.empty()) platform::StartProgram(path, {});
+}
+
+// ------------------------------------------------------------ profiles
+
+bool ProfilesActAtOnce(int id) {
+  return id == 100 || id == 200 || id == 300 || id == 400;
+}
+
+void PressOnlySlot(int slot) {
+  for (int i = 1; i <= kProfiles; ++i)
+    if (SlotToggles[i - 1]) SlotToggles[i - 1]->SetPressed(i == slot);
+}
+
+void ChooseSlot(int slot) {
+  if (slot > ProfileCount) {
+    // An empty slot cannot be chosen.
+    if (SlotToggles[slot - 1]) SlotToggles[slot - 1]->SetPressed(false);
+  } else {
+    ActiveProfile = static_cast<int16_t>(slot);
+    CopyBounded(PlayerName, ProfileNames[slot - 1]);
+    PressOnlySlot(slot);
+  }
+  PlayClick();
+}
+
+// Back to the profile list, read again from the file; the player's name is
+// the active slot's, so a cancelled name entry leaves the old name.
+void ReturnToProfiles() {
+  EnterProfilesScreen();
+  if (ActiveProfile >= 1 && ActiveProfile <= kProfiles)
+    CopyBounded(PlayerName, ProfileNames[ActiveProfile - 1]);
+  EnterMenuGui();
+}
+
+bool NoneAtOnce(int) { return false; }
+
+// The typed name, cut to the player name's field, as the active slot's.
+void TakeTypedName() {
+  CopyBounded(PlayerName, NameBox ? NameBox->GetText() : "");
+  if (ActiveProfile >= 1 && ActiveProfile <= kProfiles)
+    CopyBounded(ProfileNames[ActiveProfile - 1], PlayerName);
+}
+
+// ------------------------------------------------------------ level packs
+
+bool DifficultyActsAtOnce(int id) { return id >= 30 && id <= 32; }
+
+void ShowPlayItem(int id, bool shown) {
+  LevelPackGui->ShowControl(id, shown);
+  LevelPackGui->EnableControl(id, shown);
+}
+
+void ChoosePack(int pack) {
+  PackSlideLeft = true;
+  GameProgress.LevelPack = static_cast<int16_t>(pack);
+  bool saved = HasSavedGame(ActiveProfile, static_cast<int16_t>(pack));
+  ShowPlayItem(36, saved);
+  ShowPlayItem(37, saved);
+  ShowPlayItem(35, !saved);
+  // The table shown and later saved is the one of the difficulty that will
+  // be played.
+  LoadHighScores(static_cast<int16_t>(pack), GameProgress.Difficulty);
+}
+
+void ChooseDifficulty(int difficulty) {
+  static const float kMultipliers[3] = {0.5f, 1.0f, 2.0f};
+  for (int i = 0; i < 3; ++i)
+    if (DifficultyToggles[i]) DifficultyToggles[i]->SetPressed(i == difficulty);
+  GameProgress.ScoreMultiplier = kMultipliers[difficulty];
+  PlayClick();
+  GameProgress.Difficulty = static_cast<int16_t>(difficulty);
+  LoadHighScores(GameProgress.LevelPack, GameProgress.Difficulty);
+  GameProgress.BaseBallSpeed = DifficultyTable.BallSpeed[difficulty];
+  GameProgress.Lives = DifficultyTable.StartLives[difficulty];
+}
+
+void StartPackGame(bool new_game) {
+  if (new_game) {
+    LevelStats = {};
+  } else {
+    LevelStats.Time = 0;
+    LevelStats.Score = 0;
+    LevelStats.CapsulesCaught = 0;
+    LevelStats.ObjectsDestroyed = 0;
+  }
+  PlayFade.EndTime = Now() + kFadeSeconds;
+  NewGame = new_game;
+}
+
+// ------------------------------------------------------------ drawing
+
+const char* Text(const char* key) { return Language ? Language->Get(key) : ""; }
+
+void DrawMenuClouds() {
+  static const float kRows[3] = {0, 50, 100};
+  for (int i = 0; i < 3; ++i)
+    if (MenuSprites[kFirstCloudSprite + i])
+      MenuSprites[kFirstCloudSprite + i]->Render(MenuCloudX[i], kRows[i]);
+}
+
+void DrawHelpItems() {
+  if (!Font3) return;
+  int first = (HelpPage - 1) * 8;
+  for (int i = first; i < first + 8 && i < HelpItemCount; ++i) {
+    if (i < 0) continue;
+    int j = i - first;
+    float x = j < 4 ? 115 : 440;
+    float y = 120 + 105 * static_cast<float>(j % 4);
+    if (Animation* animation = HelpAnimations[i]) {
+      animation->Update(FrameDelta);
+      animation->Render(x, y);
+    }
+    Font3->Render(x + 50, y - 1.125f * Font3->GetHeight() / 3, TextAlign::Left,
+                  HelpTexts[i]);
+  }
+}
+
+}  // namespace
+
+std::string LanguageProgramPath() {
+  const char* path = GameEngine->Resource_FullPath("Language");
+  // Only a full path: a bare name would be looked up elsewhere.
+  return path && path[0] == '/' ? path : "";
+}
+
+void HandleMainMenuEsc() {
+  if (ScreenState != Screen::MainMenu || !MenuGui) return;
+  if (GameEngine->Input_GetLastKey() != Key::Escape) return;
+  MenuChoice = kExitItem;
+  MenuGui->Leave();
+}
+
+bool UpdateMainMenu() {
+  switch (TakeGuiChoice(MenuGui, &MenuChoice)) {
+    case 1:
+      EnterProfilesScreen();
+      EnterMenuGui();
+      break;
+    case 2:
+      PacksFade.EndTime = Now() + kFadeSeconds;
+      break;
+    case 3:
+      EnterOptionsScreen();
+      EnterMenuGui();
+      break;
+    case 4:
+      HelpFade.EndTime = Now() + kFadeSeconds;
+      break;
+    case kExitItem:
+      return true;
+    default:
+      break;
+  }
+  AnimateMenuBackground();
+  return false;
+}
+
+bool UpdateOptionsScreen() {
+  int at_once = 0;
+  int choice = StepGui(MenuGui, &OptionsChoice, OptionsActAtOnce, &at_once);
+  switch (at_once) {
+    case kMusicSliderId:
+      MusicPreview = SliderVolume(MusicSlider);
+      SlideMusicTo(MusicPreview);
+      break;
+    case kSoundSliderId:
+      SoundPreview = SliderVolume(SoundSlider);
+      GameEngine->State_SetInt(EngineState::EffectVolume, SoundPreview);
+      break;
+    case kLanguageId:
+      // The game ends whether or not the program started, without writing
+      // the options back.
+      OptionsChoice = kLanguageId;
+      if (MenuGui) MenuGui->Leave();
+      StartLanguageProgram();
+      return true;
+    case kFullscreenId:
+      Fullscreen = FullscreenToggle && FullscreenToggle->IsPressed();
+      break;
+    default:
+      break;
+  }
+  switch (choice) {
+    case kOptionsOk:
+      MusicVolume = SliderVolume(MusicSlider);
+      SoundVolume = SliderVolume(SoundSlider);
+      SlideMusicTo(MusicVolume);
+      GameEngine->State_SetBool(EngineState::Windowed, !Fullscreen);
+      GameEngine->State_SetInt(EngineState::EffectVolume, SoundVolume);
+      EnterMainMenu();
+      break;
+    case kOptionsCancel:
+      SlideMusicTo(MusicVolume);
+      GameEngine->State_SetInt(EngineState::EffectVolume, SoundVolume);
+      EnterMainMenu();
+      break;
+    default:
+      break;
+  }
+  AnimateMenuBackground();
+  return false;
+}
+
+void UpdateProfilesScreen() {
+  int at_once = 0;
+  int choice = StepGui(MenuGui, &ProfilesChoice, ProfilesActAtOnce, &at_once);
+  if (at_once) ChooseSlot(at_once / 100);
+  switch (choice) {
+    case kAddProfile:
+      if (ProfileCount >= 1 && ProfileCount < kProfiles) {
+        ProfileCount = static_cast<int16_t>(ProfileCount + 1);
+        ActiveProfile = ProfileCount;
+        EnterNewProfileScreen();
+      }
+      EnterMenuGui();
+      break;
+    case kDeleteProfile:
+      PressOnlySlot(0);
+      DeleteProfile(static_cast<int16_t>(ActiveProfile - 1));
+      PressOnlySlot(ActiveProfile);
+      EnterMenuGui();
+      break;
+    case kRenameProfile:
+      EnterRenameScreen();
+      EnterMenuGui();
+      break;
+    case kProfilesOk:
+      SaveActiveProfileNumber();
+      EnterMainMenu();
+      break;
+    default:
+      break;
+  }
+  AnimateMenuBackground();
+}
+
+void UpdateFirstProfileNameScreen() {
+  int at_once = 0;
+  int choice = StepGui(MenuGui, &FirstNameChoice, NoneAtOnce, &at_once);
+  if (choice == kNameOk || choice == kNameCancel) {
+    ProfileCount = 1;
+    ActiveProfile = 1;
+    if (choice == kNameOk)
+      TakeTypedName();
+    else
+      CopyBounded(PlayerName, "NONAME");
+    CopyBounded(ProfileNames[0], PlayerName);
+    SaveProfileName();
+    SaveProfileCount();
+    SaveActiveProfileNumber();
+    EnterMainMenu();
+  }
+  AnimateMenuBackground();
+}
+
+void UpdateNewProfileNameScreen() {
+  int at_once = 0;
+  int choice = StepGui(MenuGui, &NewProfileChoice, NoneAtOnce, &at_once);
+  if (choice == kNameOk) {
+    TakeTypedName();
+    SaveProfileName();
+    SaveActiveProfileNumber();
+    SaveProfileCount();
+    ReturnToProfiles();
+  } else if (choice == kNameCancel) {
+    // Nothing was written: the list read back has no new slot.
+    ReturnToProfiles();
+  }
+  AnimateMenuBackground();
+}
+
+void UpdateRenameProfileScreen() {
+  int at_once = 0;
+  int choice = StepGui(MenuGui, &RenameChoice, NoneAtOnce, &at_once);
+  if (choice == kNameOk) {
+    TakeTypedName();
+    SaveProfileName();
+    SaveActiveProfileNumber();
+    ReturnToProfiles();
+  } else if (choice == kNameCancel) {
+    // The slot still holds the old name, in memory and in the file.
+    ReturnToProfiles();
+  }
+  AnimateMenuBackground();
+}
+
+void UpdateHelpScreen() {
+  switch (TakeGuiChoice(HelpGui, &MenuChoice)) {
+    case 1:
+      HelpPage = HelpPage >= HelpPageCount ? 1 : HelpPage + 1;
+      if (HelpGui) HelpGui->Enter();
+      break;
+    case 2:
+      MenuFade.EndTime = Now() + kFadeSeconds;
+      DropHelpGui = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void UpdateLevelPackScreen() {
+  if (!LevelPackGui) return;
+  int at_once = 0;
+  int choice = StepGui(LevelPackGui, &MenuChoice, DifficultyActsAtOnce, &at_once);
+  if (at_once) ChooseDifficulty(at_once - 30);
+  if (choice >= 1 && choice <= kLevelPacks) {
+    ChoosePack(choice);
+    return;
+  }
+  switch (choice) {
+    case 33:
+      PackSlideRight = true;
+      break;
+    case 35:
+    case 36:
+      StartPackGame(true);
+      break;
+    case 37:
+      StartPackGame(false);
+      break;
+    case 100:
+      DropLevelPackGui = true;
+      MenuFade.EndTime = Now() + kFadeSeconds;
+      break;
+    default:
+      break;
+  }
+}
+
+void SlideLevelPackPanel() {
+  if (PackSlideLeft) PackPanelOffset -= 3000 * FrameDelta;
+  if (PackSlideRight) PackPanelOffset += 3000 * FrameDelta;
+  if (PackPanelOffset > 0) {
+    PackSlideRight = false;
+    PackPanelOffset = 0;
+    if (LevelPackGui) LevelPackGui->Enter();
+  }
+  if (PackPanelOffset < -800) {
+    PackSlideLeft = false;
+    PackPanelOffset = -800;
+    if (LevelPackGui) LevelPackGui->Enter();
+  }
+}
 
 void EnterPacksFromMenu() {
   LoadSavedGames();
   EnterLevelPackScreen();
 }
 
-void DrawMenuScreens() {}
-void DrawNameEntryScreens() {}
-void DrawHelpScreen() {}
-void DrawLevelPackScreen() {}
-void DrawPlayerGreeting() {}
+void DrawMenuScreens() {
+  RenderMenuScreens();
+  DrawMenuClouds();
+}
+
+void DrawNameEntryScreens() {
+  RenderMenuScreens();
+  DrawMenuClouds();
+}
+
+void DrawHelpScreen() {
+  if (MenuSprites[kHelpBackgroundSprite])
+    MenuSprites[kHelpBackgroundSprite]->Render(0, 0);
+  if (Font4) {
+    char title[20];
+    FormatText(title, sizeof title, Text("Help1"), {static_cast<int>(HelpPage)});
+    Font4->SetScale(0.55f);
+    Font4->SetColor(0xFFFFFFFF);
+    Font4->SetTracking(-2);
+    Font4->Render(400, 55, TextAlign::Center, title);
+    Font4->SetScale(1);
+    Font4->SetTracking(0);
+  }
+  DrawHelpItems();
+  if (HelpGui) HelpGui->Render();
+}
+
+void DrawLevelPackScreen() {
+  RenderLevelPackScreen();
+  float off = PackPanelOffset;
+  if (ButtonPlate) {
+    ButtonPlate->Render(830 + off, 520);
+    ButtonPlate->Render(1360 + off, 520);
+    if (HasSavedGame(ActiveProfile, GameProgress.LevelPack))
+      ButtonPlate->Render(1092 + off, 520);
+  }
+  if (LevelPackGui) LevelPackGui->Render();
+  for (ParticleEffect* burst : UnlockBursts)
+    if (burst) burst->UpdateAndRender();
+}
+
+void DrawPlayerGreeting() {
+  if (!Font5) return;
+  char greeting[128];
+  FormatText(greeting, sizeof greeting, Text("WelcomeStr"), {PlayerName});
+  Font5->SetScale(0.4f);
+  Font5->SetTracking(0);
+  Font5->SetColor(0x55000000);
+  Font5->Render(22, 17, TextAlign::Left, greeting);
+  Font5->SetColor(0xFFFFFFFF);
+  Font5->Render(20, 15, TextAlign::Left, greeting);
+  Font5->SetScale(1);
+  Font5->SetTracking(0);
+}
+
+void ResetMenuFlow() {
+  MusicPreview = 0;
+  SoundPreview = 0;
+  PackSlideLeft = false;
+  PackSlideRight = false;
+}

@@ -7,6 +7,16 @@
 // objects, the screen entry functions and the frame's GUI results.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
+// The volumes tried on the options screen's sliders before OK.
+extern int16_t MusicPreview;
+extern int16_t SoundPreview;
+// The level-pack panel is moving toward page two (-800) or back to page one.
+extern bool PackSlideLeft;
+extern bool PackSlideRight;
+
 // Update steps. The two that can end the program return true to end the
 // frame (and the main loop) at once.
 bool UpdateMainMenu();
@@ -32,3 +42,10 @@ void DrawNameEntryScreens();  // the three name-entry screens
 void DrawHelpScreen();
 void DrawLevelPackScreen();
 void DrawPlayerGreeting();  // main menu, options, profiles, over the rest
+
+// The language program the options screen starts: "Language" in the
+// program's own folder, by full path; "" when that folder is unknown.
+std::string LanguageProgramPath();
+
+// The menu flow's globals as at program start.
+void ResetMenuFlow();

@@ -1,0 +1,36 @@
+// Drawing and animating the menu screens: the six screens on the main menu's
+// GUI (main menu, options, profiles, the three name-entry screens), the
+// level-pack selection with its pack list, the chosen pack and its
+// high-score table, and the sky and clouds behind the first group.
+//
+// Offers the backdrop and cloud globals, AnimateMenuBackground,
+// RenderMenuScreens, RenderLevelPackScreen and ResetMenuDrawing. Depends on
+// the menu objects and the shared game state. The sky, the clouds and the
+// sparkle are never reset between visits: they go on where they stopped.
+#pragma once
+
+#include <cstdint>
+
+// Seconds of sky animation; the sky moves one texture width every 200 s.
+extern float BackdropClock;
+// x of the menu clouds MenuSprites 4..6.
+extern float MenuCloudX[3];
+// x of the level-pack clouds MenuSprites 32..37.
+extern float PackCloudX[6];
+
+struct MenuSparkleRecord {
+  int16_t Index;    // which of the eight sparkle points
+  float NextStart;  // timer seconds
+  float End;
+};
+extern MenuSparkleRecord MenuSparkle;
+
+// Advances the sky and the menu clouds by FrameDelta.
+void AnimateMenuBackground();
+// Main menu, options, profiles and the name-entry screens, by ScreenState.
+void RenderMenuScreens();
+// The level-pack selection's two pages at PackPanelOffset.
+void RenderLevelPackScreen();
+
+// The globals above as at program start.
+void ResetMenuDrawing();

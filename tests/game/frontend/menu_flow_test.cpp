@@ -1,0 +1,460 @@
+// The menu screens driven through RunFrame with the game's own start-up:
+// what every control of the main menu, options, profiles, name entry, help
+// and level-pack screens does, and how their backgrounds move.
+#include "game/frontend/menu_flow.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "engine/toolkit/animation.h"
+#include "engine/toolkit/gui_button.h"
+#include "engine/toolkit/gui_manager.h"
+#include "engine/toolkit/gui_slider.h"
+#include "game/frontend/edit_box.h"
+#include "game/frontend/frame.h"
+#include "game/frontend/game_flow.h"
+#include "game/frontend/menu_drawing.h"
+#include "game/frontend/menu_objects.h"
+#include "game/frontend/menu_textures.h"
+#include "game/frontend/menu_transition.h"
+#include "game/frontend/options.h"
+#include "game/frontend/profiles.h"
+#include "game/frontend/screen_entry.h"
+#include "game/play/game_state.h"
+#include "platform/testing/recording_graphics.h"
+#include "tests/game/frontend/game_world.h"
+
+namespace flow_test {
+namespace {
+
+class MenuFlowTest : public GameWorldTest {
+ protected:
+  void SetUp() override {
+    ResetMenuFlow();
+    ResetMenuDrawing();
+    GameWorldTest::SetUp();
+  }
+
+  void ReachMainMenu() {
+    RunUntilScreen(Screen::MainMenu);
+    ASSERT_EQ(ScreenState, Screen::MainMenu);
+    RunGameFrames(5);
+  }
+
+  static void Centre(GuiManager* gui, int id, int* x, int* y) {
+    GuiControl* control = gui->GetControl(id);
+    ASSERT_NE(control, nullptr) << "control " << id;
+    *x = static_cast<int>((control->rect.x1 + control->rect.x2) / 2);
+    *y = static_cast<int>((control->rect.y1 + control->rect.y2) / 2);
+  }
+
+  // Runs `count` frames (fewer when RunFrame ends the program) with
+  // `events` before each; true when RunFrame returned true.
+  bool Frames(int count, const std::function<FrameEvents(int)>& events = nullptr) {
+    std::vector<FrameEvents> script(static_cast<size_t>(count));
+    if (events)
+      for (int i = 0; i < count; ++i) script[static_cast<size_t>(i)] = events(i);
+    bool ended = false;
+    RunFrames(script, [&](int) { return ended = RunFrame(); });
+    return ended;
+  }
+
+  // A left click on a control, then `after` frames; true when RunFrame
+  // ended the program meanwhile.
+  bool Click(GuiManager* gui, int id, int after = 40) {
+    // A GUI takes no input while it enters.
+    RunGameFrames(200,
+                  [gui](int) { return gui->transition == GuiManager::TransitionNone; });
+    int x = 0, y = 0;
+    Centre(gui, id, &x, &y);
+    return Frames(3 + after, [x, y](int index) -> FrameEvents {
+      if (index == 0) return {MouseMove(x, y)};
+      if (index == 1) return {MouseMove(x, y), MouseButton(true, x, y)};
+      if (index == 2) return {MouseMove(x, y), MouseButton(false, x, y)};
+      return {};
+    });
+  }
+
+  // A click on a control whose choice changes the screen, then frames until
+  // that screen is there.
+  void Choose(GuiManager* gui, int id, int16_t screen) {
+    Click(gui, id, 0);
+    RunUntilScreen(screen, 300);
+    ASSERT_EQ(ScreenState, screen) << "after control " << id;
+    RunGameFrames(3);
+  }
+
+  // Drags a slider to `fraction` of its width: down at its left end, moved,
+  // released.
+  void Drag(GuiSlider* slider, float fraction) {
+    ASSERT_NE(slider, nullptr);
+    RunGameFrames(200,
+                  [](int) { return MenuGui->transition == GuiManager::TransitionNone; });
+    int y = static_cast<int>((slider->rect.y1 + slider->rect.y2) / 2);
+    int from = static_cast<int>(slider->rect.x1 + 1);
+    int to = static_cast<int>(slider->rect.x1 +
+                              fraction * (slider->rect.x2 - slider->rect.x1));
+    Frames(6, [=](int index) -> FrameEvents {
+      if (index == 0) return {MouseMove(from, y)};
+      if (index == 1) return {MouseMove(from, y), MouseButton(true, from, y)};
+      if (index == 2) return {MouseMove(to, y)};
+      if (index == 3) return {MouseMove(to, y), MouseButton(false, to, y)};
+      return {};
+    });
+  }
+};
+
+class MenuFirstStartTest : public MenuFlowTest {
+ protected:
+  bool WithProfile() const override { return false; }
+};
+
+TEST_F(MenuFlowTest, EscAndTheExitItemEndTheProgramAfterTheMenuHasLeft) {
+  struct Case {
+    const char* name;
+    bool by_escape;
+  };
+  for (Case c : {Case{"Esc", true}, Case{"exit item", false}}) {
+    SCOPED_TRACE(c.name);
+    ReachMainMenu();
+    bool ended = false;
+    if (c.by_escape)
+      ended = Frames(60, [](int index) -> FrameEvents {
+        if (index == 0) return {KeyPress(Key::Escape)};
+        return {};
+      });
+    else
+      ended = Click(MenuGui, 5, 60);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(MenuChoice, 5);
+    // The orderly shutdown writes the options back from the main menu.
+    EXPECT_EQ(ScreenState, Screen::MainMenu);
+    // Back in the menu for the next case.
+    EnterMainMenu();
+    MenuChoice = 0;
+  }
+}
+
+TEST_F(MenuFlowTest, OptionsPreviewTheVolumesAndCancelPutsThemBack) {
+  ReachMainMenu();
+  Choose(MenuGui, 3, Screen::Options);
+  Drag(SoundSlider, 0.9f);
+  Drag(MusicSlider, 0.8f);
+  EXPECT_NEAR(SoundPreview, 90, 2);
+  EXPECT_NEAR(MusicPreview, 80, 2);
+  EXPECT_EQ(engine->State_GetInt(EngineState::EffectVolume), SoundPreview);
+  EXPECT_EQ(ScreenState, Screen::Options);
+
+  Choose(MenuGui, 60, Screen::MainMenu);
+  EXPECT_EQ(MusicVolume, 40);
+  EXPECT_EQ(SoundVolume, 30);
+  EXPECT_EQ(engine->State_GetInt(EngineState::EffectVolume), 30);
+
+  // OK keeps what the sliders show.
+  Choose(MenuGui, 3, Screen::Options);
+  EXPECT_EQ(SoundSlider->GetValue(), 30);
+  Drag(SoundSlider, 0.5f);
+  int16_t chosen = SoundPreview;
+  Choose(MenuGui, 50, Screen::MainMenu);
+  EXPECT_EQ(SoundVolume, chosen);
+  EXPECT_EQ(engine->State_GetInt(EngineState::EffectVolume), chosen);
+  EXPECT_EQ(MusicVolume, 40);
+}
+
+TEST_F(MenuFlowTest, FullscreenToggledAndCancelledStaysForTheNextStartOnly) {
+  ReachMainMenu();
+  Choose(MenuGui, 3, Screen::Options);
+  bool before = Fullscreen;
+  Click(MenuGui, 40, 3);
+  EXPECT_EQ(Fullscreen, !before);
+  Choose(MenuGui, 60, Screen::MainMenu);
+  EXPECT_EQ(Fullscreen, !before);
+  EXPECT_TRUE(engine->State_GetBool(EngineState::Windowed));
+}
+
+// The language program: started from the program's folder by its full
+// path, or nothing when it is not there; the game ends either way, in the
+// options screen, so the shutdown does not write the options back.
+TEST_F(MenuFlowTest, LanguageItemStartsTheProgramBesideTheGameAndEnds) {
+  for (bool present : {false, true}) {
+    SCOPED_TRACE(present ? "present" : "missing");
+    std::string marker = harness.folder.path() + "language-ran";
+    if (present) {
+      WriteFile("Language", "#!/bin/sh\necho ran > '" + marker + "'\n");
+      chmod((harness.folder.path() + "Language").c_str(), 0755);
+    }
+    EXPECT_EQ(LanguageProgramPath(), harness.folder.path() + "Language");
+    ReachMainMenu();
+    Choose(MenuGui, 3, Screen::Options);
+    EXPECT_TRUE(Click(MenuGui, 30, 5));
+    EXPECT_EQ(ScreenState, Screen::Options);
+    EXPECT_EQ(OptionsChoice, 30);
+    // The game does not wait for the program; give it a moment to run.
+    for (int i = 0; i < 200 && present && !FileExists("language-ran"); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(FileExists("language-ran"), present);
+    EnterMainMenu();
+  }
+}
+
+TEST_F(MenuFirstStartTest, FirstNameOkStoresTheTypedNameAndCancelGivesNoname) {
+  struct Case {
+    int control;
+    const char* typed;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {102, "ignored", "NONAME"},
+      {101, "Quillon", "Quillon"},
+      // A name box holds more than a player name: the name is cut to fit.
+      {101, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", "ABCDEFGHIJKLMNOPQRSTUVWXYZ012"},
+  };
+  RunUntilScreen(Screen::FirstProfileName);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    EnterFirstNameScreen();
+    MenuGui->Enter();
+    RunGameFrames(40);
+    NameBox->SetText(c.typed);
+    Choose(MenuGui, c.control, Screen::MainMenu);
+    EXPECT_STREQ(PlayerName, c.expected);
+    std::string players = ReadProgramFile("Settings/players.ini");
+    EXPECT_NE(players.find(std::string("Name=") + c.expected), std::string::npos)
+        << players;
+    EXPECT_NE(players.find("Total=1"), std::string::npos) << players;
+    EXPECT_NE(players.find("Active=1"), std::string::npos) << players;
+  }
+}
+
+TEST_F(MenuFlowTest, ProfilesAddRenameCancelAndChooseKeepTheirNames) {
+  ReachMainMenu();
+  Choose(MenuGui, 1, Screen::Profiles);
+  ASSERT_EQ(ProfileCount, 1);
+
+  // Rename, then Cancel: the old name stays, in memory and in the file.
+  Choose(MenuGui, 700, Screen::RenameProfile);
+  Choose(MenuGui, 102, Screen::Profiles);
+  EXPECT_STREQ(PlayerName, "Tester");
+  EXPECT_STREQ(ProfileNames[0], "Tester");
+  EXPECT_NE(ReadProgramFile("Settings/players.ini").find("Name=Tester"),
+            std::string::npos);
+
+  // Add, then Cancel: no new slot, and the active player is the old one.
+  Choose(MenuGui, 500, Screen::NewProfileName);
+  EXPECT_EQ(ActiveProfile, 2);
+  Choose(MenuGui, 102, Screen::Profiles);
+  EXPECT_EQ(ProfileCount, 1);
+  EXPECT_EQ(ActiveProfile, 1);
+  EXPECT_STREQ(PlayerName, "Tester");
+
+  // Add with a name: the new slot becomes the active one.
+  Choose(MenuGui, 500, Screen::NewProfileName);
+  NameBox->SetText("Second");
+  Choose(MenuGui, 101, Screen::Profiles);
+  EXPECT_EQ(ProfileCount, 2);
+  EXPECT_EQ(ActiveProfile, 2);
+  EXPECT_STREQ(PlayerName, "Second");
+  EXPECT_TRUE(SlotToggles[1]->IsPressed());
+
+  // Slot 1 at once; an empty slot cannot be chosen.
+  Click(MenuGui, 100, 3);
+  EXPECT_EQ(ActiveProfile, 1);
+  EXPECT_STREQ(PlayerName, "Tester");
+  Click(MenuGui, 400, 3);
+  EXPECT_EQ(ActiveProfile, 1);
+  EXPECT_FALSE(SlotToggles[3]->IsPressed());
+  EXPECT_TRUE(SlotToggles[0]->IsPressed());
+  EXPECT_EQ(ScreenState, Screen::Profiles);
+
+  // Rename with a name, then OK stores the active slot.
+  Choose(MenuGui, 700, Screen::RenameProfile);
+  NameBox->SetText("Renamed");
+  Choose(MenuGui, 101, Screen::Profiles);
+  EXPECT_STREQ(ProfileNames[0], "Renamed");
+  Choose(MenuGui, 800, Screen::MainMenu);
+  engine->State_SetString(EngineState::IniFile, "Settings/players.ini");
+  EXPECT_STREQ(engine->Ini_ReadString("Player01", "Name", ""), "Renamed");
+  EXPECT_EQ(engine->Ini_ReadInt("Global", "Active", 0), 1);
+}
+
+TEST_F(MenuFlowTest, DeletingTheActiveProfilePressesTheNewActiveOne) {
+  WriteFile("Settings/players.ini",
+            "[Global]\nActive=2\nTotal=2\n[Player01]\nName=One\n[Player02]\nName=Two\n");
+  ReachMainMenu();
+  Choose(MenuGui, 1, Screen::Profiles);
+  ASSERT_EQ(ActiveProfile, 2);
+  Click(MenuGui, 600, 60);
+  EXPECT_EQ(ProfileCount, 1);
+  for (int slot = 1; slot <= 4; ++slot)
+    EXPECT_EQ(SlotToggles[slot - 1]->IsPressed(), slot == ActiveProfile) << slot;
+}
+
+TEST_F(MenuFlowTest, HelpPagesHoldEightItemsAndTheLastPageFlipsToTheFirst) {
+  // Nine items of our own on two pages; the game's own go back at the end.
+  Animation* own[kMaxHelpItems];
+  int16_t own_count = HelpItemCount, own_pages = HelpPageCount;
+  std::copy(std::begin(HelpAnimations), std::end(HelpAnimations), own);
+  std::vector<std::unique_ptr<Animation>> items;
+  for (int i = 0; i < 9; ++i) {
+    items.push_back(std::make_unique<Animation>(0, 4, 8, 0, 0, 10, 10));
+    items.back()->SetMode(AnimationMode::LOOP);
+    items.back()->Play();
+    HelpAnimations[i] = items.back().get();
+  }
+  HelpItemCount = 9;
+  HelpPageCount = 2;
+  auto moved = [&](int first, int last) {
+    int count = 0;
+    for (int i = first; i <= last; ++i) count += items[i]->GetFrame() != 0;
+    return count;
+  };
+
+  ReachMainMenu();
+  Choose(MenuGui, 4, Screen::Help);
+  ASSERT_EQ(HelpPage, 1);
+  RunGameFrames(20);
+  // Only the shown page's animations run.
+  EXPECT_EQ(moved(0, 7), 8);
+  EXPECT_EQ(moved(8, 8), 0);
+
+  Click(HelpGui, 1, 20);
+  EXPECT_EQ(HelpPage, 2);
+  EXPECT_EQ(moved(8, 8), 1);
+  Click(HelpGui, 1, 20);
+  EXPECT_EQ(HelpPage, 1);
+
+  // The menu item fades back to the main menu, which drops the help GUI.
+  Click(HelpGui, 2, 0);
+  RunUntilScreen(Screen::MainMenu, 300);
+  EXPECT_EQ(ScreenState, Screen::MainMenu);
+  EXPECT_EQ(HelpGui, nullptr);
+
+  std::copy(std::begin(own), std::end(own), HelpAnimations);
+  HelpItemCount = own_count;
+  HelpPageCount = own_pages;
+}
+
+TEST_F(MenuFlowTest, HardOnPageTwoSetsTheHardGameAndShowsItsTable) {
+  WriteFile("Settings/menu/hs01hard.ini", "[05]\nScore=777\nName=Hardy\n");
+  WriteFile("Settings/menu/hs01medium.ini", "[05]\nScore=555\nName=Middle\n");
+  ReachMainMenu();
+  Choose(MenuGui, 2, Screen::LevelPackSelection);
+  RunGameFrames(60);
+  Click(LevelPackGui, 1, 40);
+  EXPECT_EQ(GameProgress.LevelPack, 1);
+  EXPECT_EQ(PackPanelOffset, -800);
+  EXPECT_EQ(HighScoreTable.Scores[4], 555);
+
+  Click(LevelPackGui, 32, 5);
+  EXPECT_EQ(GameProgress.Difficulty, 2);
+  EXPECT_EQ(GameProgress.ScoreMultiplier, 2.0f);
+  EXPECT_EQ(GameProgress.Lives, DifficultyTable.StartLives[2]);
+  EXPECT_EQ(GameProgress.BaseBallSpeed, DifficultyTable.BallSpeed[2]);
+  EXPECT_EQ(HighScoreTable.Scores[4], 777);
+  EXPECT_STREQ(HighScoreTable.Names[4], "Hardy");
+  EXPECT_TRUE(DifficultyToggles[2]->IsPressed());
+  EXPECT_FALSE(DifficultyToggles[1]->IsPressed());
+
+  // Back to page one and the pack again: the table of the difficulty that
+  // will be played, the hard one.
+  Click(LevelPackGui, 33, 40);
+  EXPECT_EQ(PackPanelOffset, 0);
+  Click(LevelPackGui, 1, 40);
+  EXPECT_EQ(GameProgress.Difficulty, 2);
+  EXPECT_EQ(HighScoreTable.Scores[4], 777);
+}
+
+TEST_F(MenuFlowTest, ThePackPanelSlidesAcrossInAboutAQuarterSecond) {
+  ReachMainMenu();
+  Choose(MenuGui, 2, Screen::LevelPackSelection);
+  RunGameFrames(60);
+  Click(LevelPackGui, 1, 0);
+  RunGameFrames(100, [](int) { return PackPanelOffset < 0; });
+  int frames = 1 + RunGameFrames(100, [](int) { return PackPanelOffset <= -800; });
+  EXPECT_EQ(PackPanelOffset, -800);
+  EXPECT_FALSE(PackSlideLeft);
+  // 800 pixels at 3000 per second, the last frame clamped.
+  EXPECT_NEAR(static_cast<float>(frames) * FrameDelta, 800.0f / 3000, FrameDelta);
+  // The pack buttons' page is one screen to the left, the toggles moved in.
+  EXPECT_NEAR(LevelPackGui->GetControl(30)->rect.x1, 142.5f, 0.01f);
+}
+
+TEST_F(MenuFlowTest, APackWithASavedGameOffersNewGameAndContinue) {
+  WriteFile("Settings/players.ini",
+            "[Global]\nActive=1\nTotal=1\n[Player01]\nName=Tester\nQuenat=1\nMaya=1\n"
+            "Puzzles=1\nCurLP=1\nCurLev=1\nCurScore=900\n");
+  ReachMainMenu();
+  Choose(MenuGui, 2, Screen::LevelPackSelection);
+  RunGameFrames(60);
+  Click(LevelPackGui, 1, 40);
+  for (int id : {36, 37}) EXPECT_TRUE(LevelPackGui->GetControl(id)->visible) << id;
+  EXPECT_FALSE(LevelPackGui->GetControl(35)->visible);
+  LevelStats.TotalTime = 50;
+  LevelStats.Time = 3;
+  Click(LevelPackGui, 37, 0);
+  RunUntilScreen(Screen::Playing, 300);
+  EXPECT_EQ(ScreenState, Screen::Playing);
+  EXPECT_FALSE(NewGame);
+  EXPECT_EQ(LevelStats.TotalTime, 50);
+}
+
+TEST_F(MenuFlowTest, TheSkyScrollsOneRepeatingTextureWidthEveryTwoHundredSeconds) {
+  ReachMainMenu();
+  // A sky 300 s on: the texture coordinates are one and a half widths in.
+  BackdropClock = 299;
+  RunGameFrames(10);
+  float u = BackdropClock / 200;
+  EXPECT_GT(u, 1.5f);
+  EXPECT_NEAR(MenuBackdrop.v[0].tu, u, 1e-4f);
+  EXPECT_NEAR(MenuBackdrop.v[1].tu, u + 1, 1e-4f);
+  EXPECT_NEAR(MenuBackdrop.v[2].tu, u + 1, 1e-4f);
+  EXPECT_NEAR(MenuBackdrop.v[3].tu, u, 1e-4f);
+  EXPECT_EQ(MenuBackdrop.v[0].tv, 0);
+  EXPECT_EQ(MenuBackdrop.v[2].tv, 1);
+  // Beyond 1 the sky only goes on when its texture repeats.
+  platform::TextureId sky = harness.impl->DeviceTexture(GameAssets.MenuBackdropTexture);
+  ASSERT_NE(sky, 0u);
+  ASSERT_TRUE(harness.device->textures.count(sky));
+  EXPECT_TRUE(harness.device->textures[sky].wrap);
+}
+
+// Where the main menu's moving pictures stand: the panel halves apart by the
+// menu slide, the eyes turned toward the mouse.
+TEST_F(MenuFlowTest, PanelHalvesFollowTheSlideAndTheEyesTheMouse) {
+  ReachMainMenu();
+  MenuTransition = kMenuTransitionEnd;
+  MousePos = Vector2(800, 600);
+  auto first_quad_of = [&](TextureHandle texture) {
+    platform::TextureId id = harness.impl->DeviceTexture(texture);
+    for (const platform::RecordedDraw& draw : harness.device->draws)
+      if (draw.texture == id && draw.vertices.size() >= 4)
+        return std::vector<platform::DeviceVertex>(draw.vertices.begin(),
+                                                   draw.vertices.begin() + 4);
+    return std::vector<platform::DeviceVertex>{};
+  };
+  ASSERT_TRUE(engine->Gfx_BeginScene());
+  harness.device->ClearLog();
+  RenderMenuScreens();
+  engine->Gfx_EndScene();
+
+  auto lower = first_quad_of(GameAssets.PanelLowerTexture);
+  auto upper = first_quad_of(GameAssets.PanelUpperTexture);
+  auto eyes = first_quad_of(GameAssets.MenuTextures[kEyesTexture]);
+  ASSERT_EQ(lower.size(), 4u);
+  ASSERT_EQ(upper.size(), 4u);
+  ASSERT_EQ(eyes.size(), 4u);
+  EXPECT_FLOAT_EQ(lower[0].y, 540);
+  EXPECT_FLOAT_EQ(lower[0].x, 278);
+  EXPECT_FLOAT_EQ(upper[0].y, 155);
+  EXPECT_NEAR((eyes[0].x + eyes[2].x) / 2, 400 + 400.0f / 28, 0.01f);
+  EXPECT_NEAR((eyes[0].y + eyes[2].y) / 2, 217 + 300.0f / 35, 0.01f);
+}
+
+}  // namespace
+}  // namespace flow_test
