@@ -1,0 +1,96 @@
+// The pack statistics' count-up: each stage steps toward its target by a
+// step chosen from the target, may pass it for one call, then settles on it
+// exactly and lets the next stage run.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/frontend/results.h"
+#include "game/play/game_state.h"
+#include "tests/game/frontend/frontend_fixture.h"
+
+namespace frontend_test {
+namespace {
+
+class StatisticsTest : public FrontendTest {
+ protected:
+  void SetUp() override {
+    FrontendTest::SetUp();
+    ResetResults();
+  }
+
+  // What the panel shows after each call, until nothing changes any more.
+  template <typename Shown>
+  std::vector<Shown> CountUp(Shown (*shown)(), int limit = 2000) {
+    std::vector<Shown> seen;
+    for (int i = 0; i < limit; ++i) {
+      RenderStatistics();
+      Shown now = shown();
+      if (!seen.empty() && seen.back() == now) break;
+      seen.push_back(now);
+    }
+    return seen;
+  }
+
+  static bool Contains(const std::vector<std::string>& seen, const std::string& value) {
+    for (const std::string& s : seen)
+      if (s == value) return true;
+    return false;
+  }
+};
+
+std::string ShownTime() {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d", StatisticsCountUp.Minutes,
+                StatisticsCountUp.Seconds);
+  return text;
+}
+
+int ShownScore() { return StatisticsCountUp.Score; }
+
+TEST_F(StatisticsTest, TheTimeCountsInStepsOfFivePastItsTargetThenSettles) {
+  LevelStats.TotalTime = 125.6f;
+  std::vector<std::string> seen = CountUp(ShownTime);
+  for (const char* passed : {"00:05", "00:55", "01:00", "02:05", "02:10"})
+    EXPECT_TRUE(Contains(seen, passed)) << passed;
+  EXPECT_FALSE(Contains(seen, "00:60"));
+  EXPECT_EQ(seen.back(), "02:06");
+  EXPECT_EQ(StatisticsCountUp.TotalSeconds, 126);
+}
+
+TEST_F(StatisticsTest, TheScoreStepsByItsTargetsSizeAndOvershootsOnce) {
+  GameProgress.Score = 1001;
+  std::vector<int> seen = CountUp(ShownScore);
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(seen[0], 20);
+  EXPECT_EQ(seen[seen.size() - 3], 1000);
+  EXPECT_EQ(seen[seen.size() - 2], 1020);
+  EXPECT_EQ(seen.back(), 1001);
+}
+
+TEST_F(StatisticsTest, StagesRunOneAfterAnotherAndRestartFromZero) {
+  GameProgress.Score = 4;
+  LevelStats.TotalTime = 2;
+  LevelStats.TotalObjectsDestroyed = 3;
+  LevelStats.TotalCapsulesCaught = 25;
+  RenderStatistics();
+  // The score steps first; the later stages wait.
+  EXPECT_EQ(StatisticsCountUp.Score, 2);
+  EXPECT_EQ(StatisticsCountUp.TotalSeconds, 0);
+  for (int i = 0; i < 20; ++i) RenderStatistics();
+  EXPECT_EQ(StatisticsCountUp.Score, 4);
+  EXPECT_EQ(StatisticsCountUp.TotalSeconds, 2);
+  EXPECT_EQ(StatisticsCountUp.Destroyed, 3);
+  // 25 capsules count in fives.
+  EXPECT_EQ(StatisticsCountUp.Capsules, 25);
+
+  RestartStatisticsCountUp();
+  RenderStatistics();
+  EXPECT_EQ(StatisticsCountUp.Score, 2);
+  EXPECT_EQ(StatisticsCountUp.Capsules, 0);
+  EXPECT_FALSE(StatisticsCountUp.Restart);
+}
+
+}  // namespace
+}  // namespace frontend_test
