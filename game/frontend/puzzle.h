@@ -1,14 +1,42 @@
-// The puzzle picture and the end of a pack: the screen built when a pack is
-// finished, and the PackComplete and GameComplete screens that show it.
+// The puzzle picture and the end of a pack: ten picture pieces, one for each
+// of packs 1 to 10, on one background. PackComplete shows the pieces earned
+// and flies the next one in; Space records the completion, opens the next
+// pack of its campaign and returns to the level-pack screen. GameComplete,
+// after pack 11, shows the whole picture.
 //
-// Offers BuildPuzzleScreen and the two screens' steps for the frame
-// function.
+// Offers the piece records, BuildPuzzleScreen, FreePuzzleScreen, the two
+// screens' steps for the frame function and ResetPuzzle. The piece and
+// background textures belong to the game's assets and stay loaded.
 #pragma once
+
+#include "engine/core/engine.h"
+#include "game/play/game_state.h"
+
+class Sprite;
+class ParticleEffect;
+
+struct PuzzlePiece {
+  TextureHandle Texture;
+  Sprite* PieceSprite;
+  float TargetX, TargetY;            // the piece's centre in the finished picture
+  float Scale;                       // 15 when built, down to 1 as it flies in
+  ParticleEffect* ArrivalBurst;      // drawn above the pieces
+  ParticleEffect* LandingBursts[4];  // drawn below them
+  bool BurstPending;                 // its bursts have not started yet
+};
+
+extern PuzzlePiece PuzzlePieces[kPuzzlePieces];
+extern Sprite* PuzzleBackground;
 
 // Builds the puzzle screen for the pack just finished.
 void BuildPuzzleScreen();
+// Deletes what BuildPuzzleScreen made.
+void FreePuzzleScreen();
 
 void UpdatePackCompleteScreen();
 void UpdateGameCompleteScreen();
 void DrawPackCompleteScreen();
 void DrawGameCompleteScreen();
+
+// The records above as at program start. Frees nothing.
+void ResetPuzzle();
