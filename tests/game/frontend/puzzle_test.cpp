@@ -7,11 +7,14 @@
 #include <string>
 
 #include "game/frontend/frame.h"
+#include "game/frontend/game_flow.h"
 #include "game/frontend/menu_drawing.h"
 #include "game/frontend/menu_flow.h"
 #include "game/frontend/menu_objects.h"
 #include "game/frontend/profiles.h"
 #include "game/frontend/results.h"
+#include "game/frontend/screen_entry.h"
+#include "game/frontend/screen_fades.h"
 #include "game/play/effects.h"
 #include "game/play/game_state.h"
 #include "tests/game/frontend/game_world.h"
@@ -137,6 +140,57 @@ TEST_F(PuzzleTest, PackElevenEndsTheGameWithTheWholePicture) {
   EXPECT_EQ(PuzzlePieces[0].PieceSprite, nullptr);
   EXPECT_EQ(PuzzleCount, 11);
   EXPECT_FALSE(HasSavedGame(1, 11));
+}
+
+// The whole road of a pack's end through the frame function: each level
+// cleared, the results clicked away, the last one with the statistics, then
+// the puzzle screen, and Space back to the level packs.
+TEST_F(PuzzleTest, ThePacksLastLevelCountsUpItsStatisticsAndShowsThePuzzle) {
+  struct Case {
+    int16_t pack;
+    int16_t end_screen;
+  };
+  WriteFile("Settings/levels/lpack11.ini",
+            "[Lpack11]\n0=Settings/levels/lev01_01.txt\nTotal=1\n");
+  for (Case c : {Case{1, Screen::PackComplete}, Case{11, Screen::GameComplete}}) {
+    SCOPED_TRACE(c.pack);
+    EnterLevelPackScreen();
+    GameProgress.LevelPack = c.pack;
+    NewGame = true;
+    PlayFade.EndTime = engine->Timer_GetTime() + 1;
+    RunUntilScreen(Screen::Playing, 200);
+    ASSERT_EQ(ScreenState, Screen::Playing);
+    auto click = [](int index) { return FrameEvents{MouseButton(index == 1, 400, 300)}; };
+    while (GameProgress.LevelIndex + 1 < GameProgress.LevelCount) {
+      ScreenState = Screen::LevelCleared;
+      RunGameFrames(3, nullptr, click);
+      RunUntilScreen(Screen::Playing, 200);
+      ASSERT_EQ(ScreenState, Screen::Playing);
+    }
+    GameProgress.Score = 1234;
+    LevelStats.TotalTime = 61;
+    ScreenState = Screen::LevelCleared;
+    RunGameFrames(300);
+    ASSERT_EQ(ScreenState, Screen::LevelResults);
+    EXPECT_EQ(StatisticsCountUp.Score, 1234);
+    EXPECT_EQ(StatisticsCountUp.Minutes, 1);
+    EXPECT_EQ(StatisticsCountUp.Seconds, 1);
+    RunGameFrames(3, nullptr, click);
+    RunUntilScreen(c.end_screen, 200);
+    ASSERT_EQ(ScreenState, c.end_screen);
+    EXPECT_NE(PuzzleBackground, nullptr);
+    // The next pack's statistics start from zero.
+    EXPECT_TRUE(StatisticsCountUp.Restart);
+    platform::Event release = KeyPress(Key::Space);
+    release.type = platform::EventType::KeyUp;
+    RunGameFrames(2, nullptr, [&](int index) {
+      return FrameEvents{index == 0 ? KeyPress(Key::Space) : release};
+    });
+    EXPECT_EQ(ScreenState, Screen::LevelPackSelection);
+    EXPECT_EQ(PuzzleBackground, nullptr);
+  }
+  EXPECT_EQ(PuzzleCount, 2);
+  EXPECT_EQ(QuenatUnlocked, 2);
 }
 
 }  // namespace
