@@ -327,7 +327,6 @@ struct PlayFieldRecord {
   float SpeedUpTimer;
   bool SpeedUpDone;
   float TreasureBoxRearmTime;
-  int16_t TreasureBoxIndex;  // the one box out of reach until the re-arm time
   float PortalJumpTime;  // 0: no jump pending
   int16_t PortalBall;
   float PortalTargetX, PortalTargetY;

@@ -6,6 +6,7 @@
 #include "game/play/assets.h"
 #include "game/play/ball_and_bat.h"
 #include "game/play/capsules.h"
+#include "game/play/collision.h"
 #include "game/play/events.h"
 #include "game/play/game_state.h"
 #include "game/play/level_objects.h"
@@ -63,7 +64,7 @@ void KnockTreasureBox(int index, bool sound) {
   box.Box = Rect(900, 100, 950, 150);
   PlayField.TreasureBoxRearmTime = GameEngine->Timer_GetTime() + kTreasureRearmSeconds;
   if (sound) PlaySoundAtX(GameAssets.TreasureSound, box.Pos.x);
-  PlayField.TreasureBoxIndex = static_cast<int16_t>(index);
+  TreasureBoxIndex = static_cast<int16_t>(index);
 }
 
 // A multi-ball brick hit by a weapon: destroyed, and its three balls leave

@@ -5,6 +5,7 @@
 
 #include "game/play/ball_and_bat.h"
 #include "game/play/capsules.h"
+#include "game/play/collision.h"
 #include "game/play/level_objects.h"
 #include "game/play/plasma_shot.h"
 #include "tests/game/play/power_up_field.h"
@@ -113,6 +114,7 @@ TEST_F(Weapons, ShotsPassFragileObjectsAndTheTreasureBoxAndHitTheBrickBehind) {
   EXPECT_TRUE(box->Alive);
   EXPECT_EQ(box->Box.x1, 900);  // out of reach until re-armed
   EXPECT_FLOAT_EQ(PlayField.TreasureBoxRearmTime, 40.3f);
+  EXPECT_EQ(TreasureBoxIndex, 1);
   EXPECT_EQ(PlayField.ObjectCount, 5);  // two capsules thrown
   EXPECT_EQ(PlayField.Objects[3]->Type, 72);
   EXPECT_EQ(brick->HitPoints, 1);
