@@ -9,6 +9,7 @@
 #include "engine/toolkit/sprite.h"
 #include "game/play/assets.h"
 #include "game/play/ball_and_bat.h"
+#include "game/play/behaviours.h"
 #include "game/play/collision.h"
 #include "game/play/effects.h"
 #include "game/play/events.h"
@@ -109,6 +110,7 @@ void ResetForLevel() {
   TreasureBoxIndex = -1;
   PlayField.PortalJumpTime = 0;
   PlayField.PortalLockout = false;
+  ResetBehavioursForLevel();
 
   for (DecorItem& item : Decor) item.Y = GameEngine->Random_Float(0, 600);
   for (DecorItem& item : Decor) item.X = GameEngine->Random_Float(0, 800);
