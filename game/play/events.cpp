@@ -1,66 +1,307 @@
 #include "game/play/events.h"
 
+#include <math.h>
+
 #include "engine/toolkit/animation.h"
+#include "engine/toolkit/rect.h"
+#include "game/play/assets.h"
+#include "game/play/ball_and_bat.h"
+#include "game/play/behaviours.h"
+#include "game/play/capsules.h"
 #include "game/play/effects.h"
+#include "game/play/flying_object.h"
 #include "game/play/game_state.h"
 #include "game/play/level_objects.h"
+#include "game/play/levels.h"
 
-FlyingObject::FlyingObject() {
-  Y = static_cast<float>(20 * GameEngine->Random_Int(5, 17) + 10);
-  Anim = new Animation(GameAssets.FlyingObjectTexture, 4, 16, 0, 0, 80, 40);
-  Anim->SetBlendMode(BlendMode::ALPHABLEND);
-  Anim->SetHotSpot(40, 20);
-  Anim->Play();
-  Trail = new ParticleEffect(0, 45);
-  Trail->Start();
-  ++PlayField.FlyingObjectCount;
+int16_t RockOffsets[kRocks];
+float RockY[kRocks];
+float RainBoltX[kRainBoltPositions];
+float RainBoltY[kRainBoltPositions];
+int16_t RainBoltIndex = 0;
+float StarShotX[kStarShots];
+float StarShotY[kStarShots];
+
+namespace {
+
+bool IsFragile(int type) { return type >= 132 && type <= 136; }
+
+// What no event touches: capsules, portals, the Roamer, the dropper, the
+// bonus dispenser and the sliders.
+bool EventSkips(int type) {
+  return (type >= 71 && type <= 95) || type == 97 || type == 98 ||
+         type == ObjectType::Roamer || type == ObjectType::CapsuleDropper ||
+         type == ObjectType::BonusDispenser || type == ObjectType::SliderRight ||
+         type == ObjectType::SliderLeft;
 }
 
-FlyingObject::~FlyingObject() {
-  delete Anim;
-  delete Trail;
+// A live object that the event's box meets; `bosses` tells whether the
+// event strikes bosses at all.
+bool EventMeets(const LevelObject* object, const Rect& box, bool bosses) {
+  if (!object || !object->Alive || EventSkips(object->Type)) return false;
+  if (!bosses && IsBossType(object->Type)) return false;
+  return object->Box.Overlaps(box);
 }
 
-Lizard::Lizard(float y) : Y(y) {
-  Anim = new Animation(GameAssets.LizardTexture, 4, 12, 0, 0, 80, 40);
-  Anim->SetBlendMode(BlendMode::ALPHABLEND);
-  Anim->SetHotSpot(40, 20);
-  Anim->SetFlip(true, false);
-  Anim->Play();
-  ++PlayField.LizardCount;
+Vector2 CentreOf(const LevelObject* object) {
+  return Vector2(object->Pos.x + object->Width / 2, object->Pos.y + object->Height / 2);
 }
 
-Lizard::~Lizard() { delete Anim; }
-
-LizardEgg::LizardEgg(float x, float y) : Box(x - 7, y - 7, x + 7, y + 7), X(x), Y(y) {
-  Burst = new ParticleEffect(3, 47);
-  Anim = new Animation(GameAssets.EggTexture, 4, 10, 0, 0, 15, 20);
-  Anim->SetHotSpot(7.5f, 10);
-  Anim->Play();
-  ++PlayField.LizardEggCount;
+// Shadow, then the sprite itself, as every event piece is drawn.
+void DrawWithShadow(Sprite* sprite, float x, float y) {
+  sprite->SetColor(0x77000000);
+  sprite->RenderTransformed(x + 10 + ShadowShift, y + 10, 0, 1.0f);
+  sprite->SetColor(0xFFFFFFFF);
+  sprite->Render(x, y);
 }
 
-LizardEgg::~LizardEgg() {
-  delete Anim;
-  delete Burst;
+// Ends the bolt now falling and readies the next; the rain stops after
+// bolt 5, since bolt 0's flag is clear by then. A hit or the end of the
+// fall while no bolt is falling changes nothing, so a cluster of objects
+// struck at once cannot start the rain again.
+void EndCurrentBolt() {
+  int c = RainBoltIndex;
+  if (!RainBoltActive[c]) return;
+  RainBoltActive[c] = false;
+  RainBoltActive[c + 1] = true;
+  RainBoltIndex = static_cast<int16_t>(c + 1 > 5 ? 0 : c + 1);
 }
 
-void SpawnCreatures(float x, float y) {
-  for (float dx : {-30.0f, 0.0f, 30.0f}) {
-    if (PlayField.ObjectCount >= kMaxObjects) return;
-    PlayField.Objects[PlayField.ObjectCount++] =
-        new LevelObject(ObjectType::Creature, x + dx, y, false);
+// Screen directions of the eight star shots, clockwise from the right.
+constexpr float kDiagonal = 0.70710678f;
+const Vector2 kStarDirections[kStarShots] = {
+    {1, 0},  {kDiagonal, kDiagonal},   {0, 1},  {-kDiagonal, kDiagonal},
+    {-1, 0}, {-kDiagonal, -kDiagonal}, {0, -1}, {kDiagonal, -kDiagonal},
+};
+
+void AppendObject(int16_t type, float x, float y) {
+  if (PlayField.ObjectCount >= kMaxObjects) return;
+  PlayField.Objects[PlayField.ObjectCount] = new LevelObject(type, x, y, false);
+  ++PlayField.ObjectCount;
+}
+
+// The flying object's and a bolt's blow: the treasure box and the
+// multi-ball brick react their own way, anything else is destroyed.
+void Strike(int index) {
+  LevelObject* object = PlayField.Objects[index];
+  if (object->Type == ObjectType::TreasureBox)
+    HitTreasureBox(index);
+  else if (object->Type == ObjectType::MultiBallBrick)
+    HitMultiBallBrick(object);
+  else
+    object->Destroy();
+}
+
+}  // namespace
+
+void HitTreasureBox(int index) {
+  LevelObject* box = PlayField.Objects[index];
+  ThrowCapsule(box->Pos.x, box->Pos.y, ObjectType::TreasureCapsule);
+  ThrowCapsule(box->Pos.x, box->Pos.y, ObjectType::TreasureCapsule);
+  box->Box = Rect(900, 100, 950, 150);
+  PlayField.TreasureBoxRearmTime = GameEngine->Timer_GetTime() + 0.3f;
+  TreasureBoxIndex = static_cast<int16_t>(index);
+  PlaySoundAtX(GameAssets.TreasureSound, box->Pos.x);
+}
+
+void HitMultiBallBrick(LevelObject* brick) {
+  if (!brick->Alive) return;
+  Vector2 centre = CentreOf(brick);
+  brick->Destroy();
+  float s = DifficultyTable.BallSpeed[GameProgress.Difficulty];
+  float diagonal = s / sqrtf(2.0f);
+  const Vector2 velocities[3] = {
+      {diagonal, -diagonal}, {-diagonal, -diagonal}, {10, sqrtf(s * s - 10 * 10)}};
+  for (const Vector2& velocity : velocities) {
+    if (PlayField.BallSlots >= kMaxBalls) break;
+    int16_t slot = PlayField.BallSlots;
+    Ball* ball = new Ball(PowerUps.Fireball, centre.x, centre.y, slot);
+    PlayField.Balls[slot] = ball;
+    ball->Velocity = velocity;
   }
 }
 
-void ReleaseLizard(float y) {
-  if (PlayField.LizardCount >= kMaxLizards) return;
-  const int slot = PlayField.LizardCount;
-  PlayField.Lizards[slot] = new Lizard(y);
+void SpawnCreatures(float x, float y) {
+  AppendObject(ObjectType::Creature, x - 30, y);
+  AppendObject(ObjectType::Creature, x, y);
+  AppendObject(ObjectType::Creature, x + 30, y);
 }
 
-// The scenes themselves come with the events' own rules.
-void LaunchFlyingObject() {}
-void StartRockFall() {}
-void StartRain() {}
-void StartStarBurst(float, float) {}
+void LaunchFlyingObject() {
+  if (ScreenState != Screen::Playing) return;
+  if (PlayField.FlyingObjectCount < kMaxFlyingObjects) {
+    int slot = PlayField.FlyingObjectCount;
+    PlayField.FlyingObjects[slot] = new FlyingObject();
+  }
+  GameEngine->Effect_Play(GameAssets.FlyingObjectSound);
+}
+
+void StartRockFall() {
+  if (ScreenState != Screen::Playing) return;
+  for (int i = 0; i < kRocks; ++i) {
+    RockOffsets[i] = static_cast<int16_t>(GameEngine->Random_Int(10, 90));
+    RockActive[i] = true;
+    RockY[i] = static_cast<float>(-30 - 100 * i - GameEngine->Random_Int(-200, 100));
+  }
+  GameEngine->Effect_Play(GameAssets.RockFallSound);
+}
+
+void StartRain() {
+  if (ScreenState != Screen::Playing) return;
+  for (bool& active : RainBoltActive) active = true;
+  for (int i = 0; i < kRainBoltPositions; ++i) {
+    RainBoltY[i] = -600;
+    RainBoltX[i] = GameEngine->Random_Float(30, 770);
+  }
+  RainBoltIndex = 0;
+}
+
+void StartStarBurst(float x, float y) {
+  for (int i = 0; i < kStarShots; ++i) {
+    StarShotActive[i] = true;
+    if (StarTrails[i]) StarTrails[i]->Start();
+    StarShotX[i] = x;
+    StarShotY[i] = y;
+  }
+}
+
+void UpdateFlyingObjects() {
+  for (int slot = 0; slot < PlayField.FlyingObjectCount; ++slot) {
+    FlyingObject* flyer = PlayField.FlyingObjects[slot];
+    if (!flyer) continue;
+    flyer->X += flyer->Speed * FrameDelta;
+    if (flyer->Alive && flyer->X > -840) flyer->Render();
+    if (flyer->Anim) flyer->Anim->GetBounds(flyer->X, flyer->Y, flyer->Box);
+    for (int i = 0; i < PlayField.ObjectCount; ++i) {
+      LevelObject* object = PlayField.Objects[i];
+      if (EventMeets(object, flyer->Box, false)) Strike(i);
+    }
+  }
+}
+
+void UpdateRockFall() {
+  for (int rock = 0; rock < kRocks; ++rock) {
+    if (!RockActive[rock] || !RockAnims[rock]) continue;
+    float x = static_cast<float>(100 * rock + RockOffsets[rock]);
+    RockY[rock] += 800 * FrameDelta;
+    float y = RockY[rock];
+    DrawWithShadow(RockAnims[rock], x, y);
+    Rect box;
+    RockAnims[rock]->GetBounds(x, y, box);
+    if (box.Overlaps(Bat.Box)) {
+      // The rock bursts on the bat and does it no other harm.
+      PlaySoundAtX(GameAssets.RockHitSound, x);
+      if (RockBurst) RockBurst->StartAt(x, 570);
+      RockActive[rock] = false;
+    }
+    // The objects are tested even once the rock has stopped this frame.
+    for (int i = 0; i < PlayField.ObjectCount; ++i) {
+      LevelObject* object = PlayField.Objects[i];
+      if (!EventMeets(object, box, true)) continue;
+      if (object->Type == ObjectType::TreasureBox) {
+        HitTreasureBox(i);
+      } else if (IsBossType(object->Type)) {
+        if (RockBurst)
+          RockBurst->StartAt(object->Pos.x + object->Width / 2,
+                             object->Pos.y + object->Height / 2);
+      } else {
+        Vector2 centre = CentreOf(object);
+        if (object->Type == ObjectType::MultiBallBrick)
+          HitMultiBallBrick(object);
+        else if (object->Alive)
+          object->Destroy();
+        if (RockBurst) RockBurst->StartAt(centre.x, centre.y);
+      }
+      PlaySoundAtX(GameAssets.RockHitSound, x);
+      if (!IsFragile(object->Type)) RockActive[rock] = false;
+    }
+    if (RockY[rock] > 630) RockActive[rock] = false;
+  }
+}
+
+void UpdateRain() {
+  int c = RainBoltIndex;
+  if (!RainBoltActive[c] || !RainBolts[c]) return;
+  float x = RainBoltX[c];
+  PlaySoundAtX(GameAssets.LightningSound, x);
+  RainBoltY[c] += 6000 * FrameDelta;
+  float y = RainBoltY[c];
+  DrawWithShadow(RainBolts[c], x, y);
+  Rect box;
+  RainBolts[c]->GetBounds(x, y, box);
+  // Every object under the bolt is struck this frame; each strike ends the
+  // bolt now falling, so several at once also end the bolts after it.
+  for (int i = 0; i < PlayField.ObjectCount; ++i) {
+    LevelObject* object = PlayField.Objects[i];
+    if (!EventMeets(object, box, false)) continue;
+    Strike(i);
+    EndCurrentBolt();
+  }
+  if (RainBoltY[RainBoltIndex] > 300) EndCurrentBolt();
+}
+
+void UpdateStarBurst() {
+  for (int shot = 0; shot < kStarShots; ++shot) {
+    Animation* sprite = StarShots[shot];
+    if (!sprite) continue;
+    sprite->Update(FrameDelta);
+    Rect box;
+    sprite->GetBounds(StarShotX[shot], StarShotY[shot], box);
+    for (int i = 0; i < PlayField.ObjectCount && StarShotActive[shot]; ++i) {
+      LevelObject* object = PlayField.Objects[i];
+      if (!EventMeets(object, box, true)) continue;
+      int type = object->Type;
+      if (IsFragile(type)) {
+        object->Destroy();
+        continue;  // the shot flies on
+      }
+      if (type == ObjectType::SpawnerBoss && object->HitPoints > 1) {
+        SpawnCreatures(object->Pos.x, object->Pos.y);
+        if (object->HitPoints < 5) {
+          AppendObject(ObjectType::Spider, object->Pos.x, object->Pos.y);
+          AppendObject(ObjectType::Spider, object->Pos.x, object->Pos.y);
+        }
+      }
+      if (type == ObjectType::TreasureBox) {
+        HitTreasureBox(i);
+      } else if (type == ObjectType::MultiBallBrick) {
+        HitMultiBallBrick(object);
+      } else if (type == ObjectType::HatchBrick) {
+        float x = object->Pos.x + object->Width / 2, y = object->Pos.y;
+        if (object->Alive) object->Destroy();
+        AppendObject(ObjectType::BigSpider, x, y);
+      } else if (object->HitPoints <= 1) {
+        object->Destroy();
+      } else {
+        --object->HitPoints;
+      }
+      StarShotActive[shot] = false;
+      if (StarTrails[shot]) StarTrails[shot]->Stop(true);
+    }
+    if (!StarShotActive[shot]) continue;
+    const float step = 500 * FrameDelta;
+    StarShotX[shot] += kStarDirections[shot].x * step;
+    StarShotY[shot] += kStarDirections[shot].y * step;
+    sprite->Render(StarShotX[shot], StarShotY[shot]);
+    if (StarTrails[shot]) {
+      StarTrails[shot]->MoveTo(StarShotX[shot], StarShotY[shot], false);
+      StarTrails[shot]->UpdateAndRender();
+    }
+  }
+}
+
+void ResetEventState() {
+  for (int i = 0; i < kRocks; ++i) {
+    RockOffsets[i] = 0;
+    RockY[i] = 0;
+  }
+  for (int i = 0; i < kRainBoltPositions; ++i) {
+    RainBoltX[i] = 0;
+    RainBoltY[i] = 0;
+  }
+  RainBoltIndex = 0;
+  for (int i = 0; i < kStarShots; ++i) {
+    StarShotX[i] = 0;
+    StarShotY[i] = 0;
+  }
+}
