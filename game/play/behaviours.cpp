@@ -227,8 +227,11 @@ void UpdateObjectBehaviour(int index) {
   LevelObject* object = PlayField.Objects[index];
   if (!object || !object->Alive) return;
   int type = object->Type;
+  // In the order the kinds are tested; bosses step by their own rules.
   if (IsPathMoverType(type))
     MovePathMover(index);
+  else if (IsCapsuleType(type) && type != ObjectType::FreezeBat)
+    MoveCapsule(*object);
   else if (type == ObjectType::Roamer)
     MoveRoamer(index);
   else if (type == ObjectType::CapsuleDropper)
@@ -237,6 +240,8 @@ void UpdateObjectBehaviour(int index) {
     MoveCreature(index);
   else if (type == ObjectType::Spider || type == ObjectType::BigSpider)
     MoveSpider(index);
+  else if (type == ObjectType::FreezeBat)
+    MoveFreezeBatCapsule(*object);
   else if (type == ObjectType::SliderRight || type == ObjectType::SliderLeft)
     MoveSlider(index);
 }
@@ -248,9 +253,6 @@ void DrawObjectInPass(int index) {
     object->RenderRotated(object->Velocity.Angle());
   else if (!IsBossType(type))
     object->Render();
-  if (type == 97 || type == 98)
-    object->Box.SetAround(object->Pos.x + object->Width / 2,
-                          object->Pos.y + object->Height / 2, object->Width / 2);
 }
 
 void RearmTreasureBox() {

@@ -19,9 +19,9 @@ extern float PortalLockoutEnd;
 // One turn clock shared by all Roamers.
 extern float RoamerTurnClock;
 
-// The behaviour of the live object at `index` for path movers, the Roamer,
-// the capsule dropper, creatures, spiders and sliders; other types are left
-// to their own rules (capsules, bosses).
+// The behaviour step of the live object at `index`: path movers, capsules'
+// fall and flight, the Roamer, the capsule dropper, creatures, spiders, the
+// FreezeBat capsule's fall, sliders; other types do nothing by themselves.
 void UpdateObjectBehaviour(int index);
 // The behaviours above, by kind.
 void MovePathMover(int index);
@@ -33,7 +33,7 @@ void MoveSlider(int index);
 
 // The object pass's drawing of one live object: spiders turned the way they
 // walk, bosses not at all (they were drawn before the pass), every other
-// type plainly; a portal's box is then set round its centre.
+// type plainly.
 void DrawObjectInPass(int index);
 
 // A frame step before the power-up timers: the tracked treasure box

@@ -6,18 +6,4 @@
 #include "game/play/level_objects.h"
 #include "game/play/play_field_stages.h"
 
-void UpdateFlyingObjects() {}
-void UpdateRockFall() {}
-void UpdateRain() {}
-void UpdateStarBurst() {}
-void UpdateLizardEggs() {}
-void UpdateLizards() {}
-
-void RearmTreasureBox() {}
-void UpdatePortalJump() {}
-void UpdateObjectBehaviour(int) {}
-void DrawObjectInPass(int index) {
-  LevelObject* object = PlayField.Objects[index];
-  if (object && !IsBossType(object->Type)) object->Render();
-}
 void DrawBosses() {}

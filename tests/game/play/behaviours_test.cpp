@@ -312,14 +312,15 @@ TEST_F(BehavioursTest, APortalJumpMovesTheBallThenLocksThePortalsOut) {
   EXPECT_FALSE(PlayField.PortalLockout);
 }
 
-TEST_F(BehavioursTest, APortalsBoxIsASquareOfItsWidthRoundItsCentre) {
-  MakeTemplate(97, "97 40 60 1 1600 0 0 0");
-  LevelObject* portal = AddObject(97, 100, 100);
-  DrawObjectInPass(0);
-  EXPECT_EQ(portal->Box.x1, 100.0f);
-  EXPECT_EQ(portal->Box.x2, 140.0f);
-  EXPECT_EQ(portal->Box.y1, 110.0f);  // centre y 130, half-size 20
-  EXPECT_EQ(portal->Box.y2, 150.0f);
+TEST_F(BehavioursTest, TheBehaviourStepAlsoRunsTheCapsulesFalls) {
+  LevelObject* capsule = AddObject(76, 100, 100);
+  LevelObject* freeze = AddObject(92, 300, 100);
+  RunFrames(10, [] {
+    UpdateObjectBehaviour(0);
+    UpdateObjectBehaviour(1);
+  });
+  EXPECT_GT(capsule->Pos.y, 100.0f);
+  EXPECT_GT(freeze->Pos.y, 99.0f);  // made a pixel higher
 }
 
 TEST_F(BehavioursTest, AWebbedBatIsTiedToItsAnchorBySixteenThreads) {
