@@ -1,18 +1,16 @@
 #include "game/play/events.h"
-
-#include <math.h>
-
 #include "engine/toolkit/animation.h"
 #include "engine/toolkit/rect.h"
 #include "game/play/assets.h"
-#include "game/play/ball_and_bat.h"
 #include "game/play/behaviours.h"
 #include "game/play/capsules.h"
+#include "game/play/collision.h"
 #include "game/play/effects.h"
 #include "game/play/flying_object.h"
 #include "game/play/game_state.h"
 #include "game/play/level_objects.h"
 #include "game/play/levels.h"
+#include "game/play/weapons.h"
 
 int16_t RockOffsets[kRocks];
 float RockY[kRocks];
@@ -108,17 +106,7 @@ void HitMultiBallBrick(LevelObject* brick) {
   if (!brick->Alive) return;
   Vector2 centre = CentreOf(brick);
   brick->Destroy();
-  float s = DifficultyTable.BallSpeed[GameProgress.Difficulty];
-  float diagonal = s / sqrtf(2.0f);
-  const Vector2 velocities[3] = {
-      {diagonal, -diagonal}, {-diagonal, -diagonal}, {10, sqrtf(s * s - 10 * 10)}};
-  for (const Vector2& velocity : velocities) {
-    if (PlayField.BallSlots >= kMaxBalls) break;
-    int16_t slot = PlayField.BallSlots;
-    Ball* ball = new Ball(PowerUps.Fireball, centre.x, centre.y, slot);
-    PlayField.Balls[slot] = ball;
-    ball->Velocity = velocity;
-  }
+  ReleaseMultiBallBrickBalls(centre.x, centre.y, 10);
 }
 
 void SpawnCreatures(float x, float y) {

@@ -6,6 +6,7 @@
 #include "engine/core/engine_impl.h"
 #include "engine/toolkit/animation.h"
 #include "game/play/ball_and_bat.h"
+#include "game/play/collision.h"
 #include "game/play/events.h"
 #include "game/play/game_state.h"
 #include "game/play/level_objects.h"
