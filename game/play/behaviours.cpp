@@ -5,6 +5,7 @@
 #include "engine/toolkit/rect.h"
 #include "engine/toolkit/vector2.h"
 #include "game/play/ball_and_bat.h"
+#include "game/play/bosses.h"
 #include "game/play/capsules.h"
 #include "game/play/collision.h"
 #include "game/play/game_state.h"
@@ -227,7 +228,7 @@ void UpdateObjectBehaviour(int index) {
   LevelObject* object = PlayField.Objects[index];
   if (!object || !object->Alive) return;
   int type = object->Type;
-  // In the order the kinds are tested; bosses step by their own rules.
+  // In the order the kinds are tested.
   if (IsPathMoverType(type))
     MovePathMover(index);
   else if (IsCapsuleType(type) && type != ObjectType::FreezeBat)
@@ -242,6 +243,8 @@ void UpdateObjectBehaviour(int index) {
     MoveSpider(index);
   else if (type == ObjectType::FreezeBat)
     MoveFreezeBatCapsule(*object);
+  else if (IsBossType(type))
+    UpdateBoss(index);  // only while playing
   else if (type == ObjectType::SliderRight || type == ObjectType::SliderLeft)
     MoveSlider(index);
 }

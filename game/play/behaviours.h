@@ -21,7 +21,8 @@ extern float RoamerTurnClock;
 
 // The behaviour step of the live object at `index`: path movers, capsules'
 // fall and flight, the Roamer, the capsule dropper, creatures, spiders, the
-// FreezeBat capsule's fall, sliders; other types do nothing by themselves.
+// FreezeBat capsule's fall, the bosses (only while playing), sliders; other
+// types do nothing by themselves.
 void UpdateObjectBehaviour(int index);
 // The behaviours above, by kind.
 void MovePathMover(int index);

@@ -5,6 +5,7 @@
 #include "engine/core/engine_impl.h"
 #include "game/play/ball_and_bat.h"
 #include "game/play/behaviours.h"
+#include "game/play/bosses.h"
 #include "game/play/events.h"
 #include "game/play/game_state.h"
 #include "game/play/level_objects.h"
@@ -50,6 +51,7 @@ void FieldObjectsFixture::SetUp() {
   for (const auto& file : kObjectFiles) MakeTemplate(atoi(file[0]), file[1]);
   ResetBehaviourState();
   ResetEventState();
+  ResetBossState();
   GameProgress.ScoreMultiplier = 1.0f;
   GameProgress.Difficulty = 2;
   GameProgress.BaseBallSpeed = 400;
@@ -69,6 +71,7 @@ void FieldObjectsFixture::SetUp() {
 void FieldObjectsFixture::TearDown() {
   ResetBehaviourState();
   ResetEventState();
+  ResetBossState();
   PlayFixture::TearDown();
 }
 
