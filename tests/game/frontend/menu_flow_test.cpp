@@ -407,7 +407,7 @@ TEST_F(MenuFlowTest, APackWithASavedGameOffersNewGameAndContinue) {
 TEST_F(MenuFlowTest, TheSkyScrollsOneRepeatingTextureWidthEveryTwoHundredSeconds) {
   ReachMainMenu();
   // A sky 300 s on: the texture coordinates are one and a half widths in.
-  BackdropClock = 299;
+  BackdropClock = 300;
   RunGameFrames(10);
   float u = BackdropClock / 200;
   EXPECT_GT(u, 1.5f);
