@@ -29,10 +29,15 @@ void ScriptedWindow::SetMode(bool full, int w, int h) {
 bool ScriptedWindow::IsFullscreen() const { return fullscreen; }
 void ScriptedWindow::SetCursorVisible(bool visible) { cursor_visible = visible; }
 
+// The warp's move joins the pushed events in the order things happened, as
+// a system queues the motion of a warp at once: a move a test pushes after
+// the warp wins, and the warp wins over the moves pushed before it.
 void ScriptedWindow::WarpMouse(int x, int y) {
-  has_warp_ = true;
-  warp_x_ = x;
-  warp_y_ = y;
+  Event move;
+  move.type = EventType::MouseMove;
+  move.x = x;
+  move.y = y;
+  PushedEvents().push_back(move);
 }
 
 void ScriptedWindow::ScreenToClient(int*, int*) const {}
@@ -47,14 +52,6 @@ void ScriptedWindow::Pump() {
   while (!pushed.empty()) {
     ready_.push_back(pushed.front());
     pushed.pop_front();
-  }
-  if (has_warp_) {
-    Event move;
-    move.type = EventType::MouseMove;
-    move.x = warp_x_;
-    move.y = warp_y_;
-    ready_.push_back(move);
-    has_warp_ = false;
   }
 }
 

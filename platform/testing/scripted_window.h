@@ -41,8 +41,6 @@ class ScriptedWindow final : public Window {
  private:
   std::deque<Event> ready_;
   KeyState keys_;
-  bool has_warp_ = false;
-  int warp_x_ = 0, warp_y_ = 0;
 };
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/testing/scripted_window.h"
 
 namespace {
@@ -114,6 +116,26 @@ TEST_F(ScriptedWindowTest, AWarpIsReportedAsAMoveAtTheNextPump) {
   EXPECT_EQ(e.y, 45);
   EXPECT_FALSE(window.Poll(&e));
   EXPECT_EQ(Drain(), 0);
+}
+
+// A warp and the pushed moves arrive in the order they happened, so the
+// last of them is where the mouse ends up.
+TEST_F(ScriptedWindowTest, AWarpAndPushedMovesKeepTheirOrder) {
+  auto move_to = [](int x) {
+    Event e;
+    e.type = EventType::MouseMove;
+    e.x = x;
+    e.y = 10;
+    return e;
+  };
+  platform::PushEvent(move_to(100));
+  window.WarpMouse(400, 10);
+  platform::PushEvent(move_to(250));
+  window.Pump();
+  std::vector<int> xs;
+  Event e;
+  while (window.Poll(&e)) xs.push_back(e.x);
+  EXPECT_EQ(xs, (std::vector<int>{100, 400, 250}));
 }
 
 }  // namespace
