@@ -9,11 +9,9 @@
 #include <vector>
 
 #include "game/play/level_file.h"
-#include "tests/fuzz/fuzz_rng.h"
+#include "tests/fuzz/toolkit_mutator.h"
 
 namespace {
-
-using fuzz::Rng;
 
 constexpr uint64_t kSeed = 0x9E3779B97F4A7C15ull;
 
@@ -25,36 +23,9 @@ const char* const kSeeds[] = {
     "",
 };
 
-const char* const kPieces[] = {" ",  "\n", "\r\n", "\t", "-", ".",     "e",    "0", "10",
-                               "11", "44", "449",  "x",  "+", "99999", "1e40", "-0"};
-
-void Mutate(std::string& text, Rng& rng) {
-  const int edits = 1 + static_cast<int>(rng.Below(5));
-  for (int e = 0; e < edits; ++e) {
-    const size_t at = rng.Below(text.size() + 1);
-    switch (rng.Below(5)) {
-      case 0:
-        if (!text.empty()) text[rng.Below(text.size())] = char(rng.Next());
-        break;
-      case 1:
-        text.insert(at, kPieces[rng.Below(std::size(kPieces))]);
-        break;
-      case 2:
-        if (!text.empty()) text.erase(at == text.size() ? at - 1 : at, 1 + rng.Below(8));
-        break;
-      case 3:
-        if (!text.empty()) text = text.substr(0, rng.Below(text.size()));
-        break;
-      default: {
-        std::string many;
-        const size_t n = rng.Below(600);
-        for (size_t i = 0; i < n; ++i) many += " 40 1 2 0";
-        text.insert(at, many);
-        break;
-      }
-    }
-  }
-}
+const std::vector<std::string> kPieces = {" ", "\n", "\r\n",  "\t",   "-",  ".",
+                                          "e", "0",  "10",    "11",   "44", "449",
+                                          "x", "+",  "99999", "1e40", "-0"};
 
 bool SameRecords(const LevelFileData& a, const LevelFileData& b) {
   if (a.Records.size() != b.Records.size() || a.HasHeader != b.HasHeader) return false;
@@ -86,11 +57,16 @@ bool Check(const std::string& text) {
 
 int main(int argc, char** argv) {
   const int iterations = argc > 1 ? std::atoi(argv[1]) : 3000;
-  Rng rng(kSeed);
+  toolkit_fuzz::Mutator rng(kSeed);
+  // A run of records past the 449 cap.
+  std::vector<std::string> tokens = kPieces;
+  std::string many;
+  for (int i = 0; i < 500; ++i) many += " 40 1 2 0";
+  tokens.push_back(many);
   std::vector<std::string> pool(std::begin(kSeeds), std::end(kSeeds));
   for (int i = 0; i < iterations; ++i) {
     std::string text = pool[rng.Below(pool.size())];
-    Mutate(text, rng);
+    text = rng.Mutate(text, tokens);
     if (!Check(text)) {
       std::fprintf(stderr, "iteration %d failed on %zu bytes\n", i, text.size());
       return 1;

@@ -14,12 +14,10 @@
 
 #include "game/play/game_state.h"
 #include "game/play/level_objects.h"
-#include "tests/fuzz/fuzz_rng.h"
+#include "tests/fuzz/toolkit_mutator.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
-
-using fuzz::Rng;
 
 constexpr uint64_t kSeed = 0xD1B54A32D192ED03ull;
 
@@ -32,29 +30,9 @@ const char* const kSeeds[] = {
     "",
 };
 
-const char* const kPieces[] = {" ",     "\n",     "\r\n", "-", ".",   "0",   "11",
-                               "99999", "-40000", "1e39", "x", "255", "150", "32767"};
-
-void Mutate(std::string& text, Rng& rng) {
-  const int edits = 1 + static_cast<int>(rng.Below(4));
-  for (int e = 0; e < edits; ++e) {
-    const size_t at = rng.Below(text.size() + 1);
-    switch (rng.Below(4)) {
-      case 0:
-        if (!text.empty()) text[rng.Below(text.size())] = char(rng.Next());
-        break;
-      case 1:
-        text.insert(at, kPieces[rng.Below(std::size(kPieces))]);
-        break;
-      case 2:
-        if (!text.empty()) text.erase(at == text.size() ? at - 1 : at, 1 + rng.Below(6));
-        break;
-      default:
-        if (!text.empty()) text = text.substr(0, rng.Below(text.size()));
-        break;
-    }
-  }
-}
+const std::vector<std::string> kPieces = {" ", "\n",  "\r\n",  "-",      ".",
+                                          "0", "11",  "99999", "-40000", "1e39",
+                                          "x", "255", "150",   "32767"};
 
 bool Check(int type, const std::string& text) {
   const ObjectFileFields f = ParseObjectFile(type, text);
@@ -93,12 +71,12 @@ int main(int argc, char** argv) {
   GameEngine = CreateEngine(EngineInterfaceVersion);
   const int types[] = {3,   24,  40,  44,  71,  76,  82,  92,  96,  99,  100,
                        101, 102, 103, 104, 106, 107, 112, 113, 114, 132, 142};
-  Rng rng(kSeed);
+  toolkit_fuzz::Mutator rng(kSeed);
   std::vector<std::string> pool(std::begin(kSeeds), std::end(kSeeds));
   int result = 0;
   for (int i = 0; i < iterations && result == 0; ++i) {
     std::string text = pool[rng.Below(pool.size())];
-    Mutate(text, rng);
+    text = rng.Mutate(text, kPieces);
     const int type = types[rng.Below(std::size(types))];
     if (!Check(type, text)) {
       std::fprintf(stderr, "iteration %d failed on %zu bytes\n", i, text.size());
