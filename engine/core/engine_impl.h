@@ -8,6 +8,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
+#include "engine/core/quad_batch.h"
 #include "engine/core/resources.h"
 #include "engine/core/sound.h"
 #include "engine/core/textures.h"
@@ -24,8 +25,7 @@ class EngineImpl final : public Engine {
   void System_Shutdown() override;
   bool System_Start() override;
   const char* System_GetErrorText() override;
-  void System_Log(const char* format, ...) override
-      __attribute__((format(printf, 2, 3)));
+  void System_Log(const char* format, ...) override __attribute__((format(printf, 2, 3)));
   bool System_ShellOpen(const char* target) override;
   void System_SaveScreenshot(const char* filename) override;
 
@@ -53,8 +53,7 @@ class EngineImpl final : public Engine {
   int Ini_ReadInt(const char* section, const char* key, int def) override;
   void Ini_WriteFloat(const char* section, const char* key, float value) override;
   float Ini_ReadFloat(const char* section, const char* key, float def) override;
-  void Ini_WriteString(const char* section, const char* key,
-                       const char* value) override;
+  void Ini_WriteString(const char* section, const char* key, const char* value) override;
   const char* Ini_ReadString(const char* section, const char* key,
                              const char* def) override;
 
@@ -69,8 +68,8 @@ class EngineImpl final : public Engine {
   EffectHandle Effect_Load(const char* filename, uint32_t size) override;
   void Effect_Free(EffectHandle eff) override;
   ChannelHandle Effect_Play(EffectHandle eff) override;
-  ChannelHandle Effect_PlayControlled(EffectHandle eff, int volume, int pan,
-                                      float pitch, bool loop) override;
+  ChannelHandle Effect_PlayControlled(EffectHandle eff, int volume, int pan, float pitch,
+                                      bool loop) override;
   MusicHandle Music_Load(const char* filename, uint32_t size) override;
   void Music_Free(MusicHandle mus) override;
   ChannelHandle Music_Play(MusicHandle mus, bool loop) override;
@@ -109,8 +108,8 @@ class EngineImpl final : public Engine {
                         int* max_prim) override;
   void Gfx_CloseBatch(int primitives) override;
   void Gfx_SetClipRect(int x, int y, int w, int h) override;
-  void Gfx_SetViewTransform(float x, float y, float dx, float dy, float rot,
-                            float hscale, float vscale) override;
+  void Gfx_SetViewTransform(float x, float y, float dx, float dy, float rot, float hscale,
+                            float vscale) override;
 
   TargetHandle Target_Create(int width, int height, bool zbuffer) override;
   void Target_Free(TargetHandle target) override;
@@ -121,8 +120,8 @@ class EngineImpl final : public Engine {
   void Texture_Free(TextureHandle tex) override;
   int Texture_GetWidth(TextureHandle tex, bool image_size) override;
   int Texture_GetHeight(TextureHandle tex, bool image_size) override;
-  uint32_t* Texture_Lock(TextureHandle tex, bool read_only, int left, int top,
-                         int width, int height) override;
+  uint32_t* Texture_Lock(TextureHandle tex, bool read_only, int left, int top, int width,
+                         int height) override;
   void Texture_Unlock(TextureHandle tex) override;
 
   // Internal operations shared between the engine's areas.
@@ -132,8 +131,7 @@ class EngineImpl final : public Engine {
   void ApplyEffectVolume();
   void ApplyMusicVolume();
   // chr is the 8-bit character the platform joined to a key press, 0 if none.
-  void QueueInputEvent(int type, int key, int scan, int flags, int x, int y,
-                       int chr);
+  void QueueInputEvent(int type, int key, int scan, int flags, int x, int y, int chr);
   void ClearInputQueue();
 
   // Window, main loop and device (system.cpp, graphics.cpp).
@@ -149,6 +147,8 @@ class EngineImpl final : public Engine {
   void DoneGraphics();
   void FlushBatch(bool ending);
   void ApplyBlendMode(int blend);
+  // Room in the batch for one primitive of this kind, texture and blend.
+  Vertex* NextSlot(PrimitiveType type, TextureHandle tex, int blend);
   void SetProjection(int width, int height);
   static int FormatRank(platform::PixelFormat format);
   void SetWindowed(bool windowed);
@@ -222,12 +222,7 @@ class EngineImpl final : public Engine {
   platform::PixelFormat fullscreen_format = platform::PixelFormat::Unknown;
   platform::Matrix4 view_matrix = platform::Matrix4::Identity();
   platform::Matrix4 projection_matrix = platform::Matrix4::Identity();
-  std::vector<Vertex> vertex_buffer;  // kMaxBatchVertices, the device's stream
-  Vertex* locked_vertices = nullptr;  // non-null exactly while a scene is open
-  int batch_primitives = 0;
-  PrimitiveType batch_type = PrimitiveType::Quads;
-  int current_blend = BlendMode::Default;
-  TextureHandle current_texture = 0;
+  QuadBatch batch;  // open exactly while a scene is open
   TargetHandle current_target = 0;
   // False until a scene selects a target; Target_Free of the current target
   // clears it so the next scene selects its target afresh.

@@ -13,27 +13,6 @@ namespace {
 using platform::Matrix4;
 using platform::PixelFormat;
 
-static_assert(sizeof(Vertex) == sizeof(platform::DeviceVertex),
-              "the engine's vertices go to the device unchanged");
-static_assert(sizeof(Vertex) == 24, "the device reads 24-byte vertices");
-
-constexpr int kBufferVertices = platform::kMaxBatchVertices;
-
-int VerticesPer(PrimitiveType type) { return static_cast<int>(type); }
-int BatchLimit(PrimitiveType type) { return kBufferVertices / VerticesPer(type); }
-
-platform::PrimitiveKind KindOf(PrimitiveType type) {
-  switch (type) {
-    case PrimitiveType::Lines:
-      return platform::PrimitiveKind::Lines;
-    case PrimitiveType::Triangles:
-      return platform::PrimitiveKind::Triangles;
-    case PrimitiveType::Quads:
-      break;
-  }
-  return platform::PrimitiveKind::Quads;
-}
-
 const char* FormatName(PixelFormat format) {
   switch (format) {
     case PixelFormat::R5G6B5:
@@ -138,8 +117,8 @@ bool EngineImpl::InitGraphics() {
   System_Log("Mode: %d x %d x %s\n", screen_width, screen_height,
              FormatName(fullscreen_format));
 
-  locked_vertices = nullptr;
-  batch_primitives = 0;
+  batch.Close();
+  batch.SetPending(0);
   target_is_current = false;
   SetProjection(screen_width, screen_height);
   view_matrix = Matrix4::Identity();
@@ -151,7 +130,7 @@ bool EngineImpl::InitGraphics() {
 
 bool EngineImpl::CreateDeviceObjects() {
   RecreateTargetSurfaces();
-  vertex_buffer.assign(kBufferVertices, Vertex{});
+  batch.Allocate();
 
   // The fixed states; the device keeps blending on and never draws alpha 0.
   gfx->SetColorAdd(false);
@@ -161,9 +140,7 @@ bool EngineImpl::CreateDeviceObjects() {
   gfx->SetLinearFilter(texture_filter);
   gfx->SetTexture(0);
   gfx->SetViewport(0, 0, screen_width, screen_height);
-  batch_type = PrimitiveType::Quads;
-  current_blend = BlendMode::Default;
-  current_texture = 0;
+  batch.ResetState();
   gfx->SetTransform(platform::TransformKind::View, view_matrix);
   gfx->SetTransform(platform::TransformKind::Projection, projection_matrix);
   return true;
@@ -181,10 +158,7 @@ void EngineImpl::ResetDevice() {
 
 void EngineImpl::DoneGraphics() {
   if (gfx && device_created) FreeAllTextures();
-  locked_vertices = nullptr;
-  batch_primitives = 0;
-  vertex_buffer.clear();
-  vertex_buffer.shrink_to_fit();
+  batch.Free();
   device_created = false;
   target_is_current = false;
   current_target = 0;
@@ -193,7 +167,7 @@ void EngineImpl::DoneGraphics() {
 }
 
 void EngineImpl::SetWindowed(bool value) {
-  if (locked_vertices || parent_window) return;
+  if (batch.IsOpen() || parent_window) return;
   if (desktop_format == PixelFormat::Unknown || fullscreen_format == PixelFormat::Unknown)
     return;
   if (value == windowed) return;
@@ -208,7 +182,7 @@ void EngineImpl::SetWindowed(bool value) {
 }
 
 void EngineImpl::SetFrameRateLimit(int limit) {
-  if (locked_vertices) return;
+  if (batch.IsOpen()) return;
   bool sides_differ = (frame_rate_limit < 0) != (limit < 0);
   frame_rate_limit = limit;
   fixed_interval =
@@ -233,25 +207,16 @@ void EngineImpl::SetProjection(int width, int height) {
 }
 
 void EngineImpl::ApplyBlendMode(int blend) {
-  int changed = blend ^ current_blend;
-  if (changed & BlendMode::COLORADD) gfx->SetColorAdd((blend & BlendMode::COLORADD) != 0);
-  if (changed & BlendMode::ALPHABLEND)
-    gfx->SetDestBlendOne((blend & BlendMode::ALPHABLEND) == 0);
-  if (changed & BlendMode::ZWRITE) gfx->SetDepthWrite((blend & BlendMode::ZWRITE) != 0);
-  current_blend = blend;
+  if (gfx) batch.ApplyBlend(*gfx, blend);
 }
 
 void EngineImpl::FlushBatch(bool ending) {
   (void)ending;  // the buffer stays with the engine; nothing to reopen
-  if (batch_primitives == 0 || !gfx) return;
-  gfx->Draw(KindOf(batch_type),
-            reinterpret_cast<const platform::DeviceVertex*>(vertex_buffer.data()),
-            batch_primitives);
-  batch_primitives = 0;
+  if (gfx) batch.Flush(*gfx);
 }
 
 bool EngineImpl::Gfx_BeginScene(TargetHandle target) {
-  if (locked_vertices) {
+  if (batch.IsOpen()) {
     PostError("Gfx_BeginScene: Scene is already being rendered");
     return false;
   }
@@ -290,16 +255,16 @@ bool EngineImpl::Gfx_BeginScene(TargetHandle target) {
   }
 
   gfx->BeginScene();
-  locked_vertices = vertex_buffer.data();
+  batch.Open();
   return true;
 }
 
 void EngineImpl::Gfx_EndScene() {
-  if (!locked_vertices) return;
+  if (!batch.IsOpen()) return;
   FlushBatch(true);
   gfx->EndScene();
   if (current_target == 0) gfx->Present();
-  locked_vertices = nullptr;
+  batch.Close();
 }
 
 void EngineImpl::Gfx_Clear(uint32_t color) {
@@ -312,69 +277,45 @@ void EngineImpl::Gfx_Clear(uint32_t color) {
   gfx->Clear(color, depth);
 }
 
-namespace {
-
-// Makes room for one primitive of the given kind, texture and blend.
-template <typename Engine>
-Vertex* NextSlot(Engine& e, PrimitiveType type, TextureHandle tex, int blend) {
-  if (e.batch_type != type || e.batch_primitives >= BatchLimit(type) ||
-      tex != e.current_texture || blend != e.current_blend) {
-    e.FlushBatch(false);
-    e.batch_type = type;
-    if (blend != e.current_blend) e.ApplyBlendMode(blend);
-    if (tex != e.current_texture) {
-      e.gfx->SetTexture(e.DeviceTexture(tex));
-      e.current_texture = tex;
-    }
-  }
-  return e.locked_vertices + e.batch_primitives++ * VerticesPer(type);
+Vertex* EngineImpl::NextSlot(PrimitiveType type, TextureHandle tex, int blend) {
+  return batch.Add(*gfx, type, tex, blend,
+                   [this](TextureHandle t) { return DeviceTexture(t); });
 }
-
-}  // namespace
 
 void EngineImpl::Gfx_DrawLine(float x1, float y1, float x2, float y2, uint32_t color,
                               float z) {
-  if (!locked_vertices) return;
-  Vertex* v = NextSlot(*this, PrimitiveType::Lines, 0, BlendMode::Default);
+  if (!batch.IsOpen()) return;
+  Vertex* v = NextSlot(PrimitiveType::Lines, 0, BlendMode::Default);
   v[0] = {x1, y1, z, color, 0, 0};
   v[1] = {x2, y2, z, color, 0, 0};
 }
 
 void EngineImpl::Gfx_DrawTriangle(const Triangle* triple) {
-  if (!locked_vertices || !triple) return;
-  Vertex* v = NextSlot(*this, PrimitiveType::Triangles, triple->tex, triple->blend);
+  if (!batch.IsOpen() || !triple) return;
+  Vertex* v = NextSlot(PrimitiveType::Triangles, triple->tex, triple->blend);
   for (int i = 0; i < 3; i++) v[i] = triple->v[i];
 }
 
 void EngineImpl::Gfx_DrawQuad(const Quad* quad) {
-  if (!locked_vertices || !quad) return;
-  Vertex* v = NextSlot(*this, PrimitiveType::Quads, quad->tex, quad->blend);
+  if (!batch.IsOpen() || !quad) return;
+  Vertex* v = NextSlot(PrimitiveType::Quads, quad->tex, quad->blend);
   for (int i = 0; i < 4; i++) v[i] = quad->v[i];
 }
 
 Vertex* EngineImpl::Gfx_OpenBatch(PrimitiveType prim, TextureHandle tex, int blend,
                                   int* max_prim) {
-  if (!locked_vertices) return nullptr;
+  if (!batch.IsOpen()) return nullptr;
   if (prim != PrimitiveType::Lines && prim != PrimitiveType::Triangles &&
       prim != PrimitiveType::Quads)
     return nullptr;
-  FlushBatch(false);
-  batch_type = prim;
-  if (blend != current_blend) ApplyBlendMode(blend);
-  if (tex != current_texture) {
-    gfx->SetTexture(DeviceTexture(tex));
-    current_texture = tex;
-  }
-  if (max_prim) *max_prim = BatchLimit(prim);
-  return locked_vertices;
+  const platform::TextureId device_tex = tex != batch.Texture() ? DeviceTexture(tex) : 0;
+  Vertex* start = batch.OpenForCaller(*gfx, prim, tex, device_tex, blend);
+  if (max_prim) *max_prim = QuadBatch::Limit(prim);
+  return start;
 }
 
 void EngineImpl::Gfx_CloseBatch(int primitives) {
-  if (!locked_vertices) return;
-  // A caller cannot have written more than the buffer holds.
-  if (primitives < 0) primitives = 0;
-  if (primitives > BatchLimit(batch_type)) primitives = BatchLimit(batch_type);
-  batch_primitives = primitives;
+  if (batch.IsOpen()) batch.SetPending(primitives);
 }
 
 void EngineImpl::Gfx_SetClipRect(int x, int y, int w, int h) {

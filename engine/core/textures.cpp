@@ -41,15 +41,6 @@ static TextureHandle AddTexture(EngineImpl& e, TextureEntry entry) {
   return handle;
 }
 
-// A texture about to go away must not be drawn later from the pending batch,
-// nor stay selected on the device.
-static void LetGoOfTexture(EngineImpl& e, TextureHandle tex) {
-  if (tex == 0 || e.current_texture != tex) return;
-  if (e.locked_vertices && e.batch_primitives > 0) e.FlushBatch(false);
-  e.current_texture = 0;
-  if (e.gfx) e.gfx->SetTexture(0);
-}
-
 // A cleared surface of the rounded-up size; picture pixels go to its top left.
 static TextureHandle MakeTexture(EngineImpl& e, int width, int height,
                                  const platform::Image* picture) {
@@ -146,7 +137,7 @@ TextureHandle EngineImpl::Texture_Create(int width, int height) {
 void EngineImpl::Texture_Free(TextureHandle tex) {
   TextureEntry* entry = FindTexture(*this, tex);
   if (!entry || entry->owner) return;  // a target's texture goes with its target
-  LetGoOfTexture(*this, tex);
+  batch.LetGoOf(gfx.get(), tex);
   if (gfx && entry->device) gfx->FreeTexture(entry->device);
   textures.textures.erase(tex);
 }
@@ -283,11 +274,11 @@ TargetHandle EngineImpl::Target_Create(int width, int height, bool zbuffer) {
 void EngineImpl::Target_Free(TargetHandle target) {
   TargetRecord* t = FindTarget(*this, target);
   if (!t) return;
-  LetGoOfTexture(*this, t->texture);
+  batch.LetGoOf(gfx.get(), t->texture);
   if (current_target == target) {
     // Never leave the device drawing into a freed surface.
-    if (locked_vertices && target_is_current) {
-      if (batch_primitives > 0) FlushBatch(false);
+    if (batch.IsOpen() && target_is_current) {
+      FlushBatch(false);
       if (gfx) gfx->SetRenderTarget(0);
     }
     target_is_current = false;
