@@ -39,43 +39,9 @@ class BitmapFont::Textures {
 };
 
 BitmapFont::BitmapFont(const char* filename) {
-  engine = CreateEngine(EngineInterfaceVersion);
+  engine = engine_reference_.get();
   textures_ = std::make_shared<Textures>();
   Load(filename);
-}
-
-BitmapFont::BitmapFont(const BitmapFont& other) {
-  engine = CreateEngine(EngineInterfaceVersion);
-  CopyFrom(other);
-}
-
-BitmapFont& BitmapFont::operator=(const BitmapFont& other) {
-  if (this != &other) CopyFrom(other);
-  return *this;
-}
-
-BitmapFont::~BitmapFont() {
-  for (auto& glyph : glyphs_) glyph.reset();
-  textures_.reset();
-  if (engine) engine->Release();
-}
-
-void BitmapFont::CopyFrom(const BitmapFont& other) {
-  std::copy(std::begin(other.buffer_), std::end(other.buffer_), std::begin(buffer_));
-  textures_ = other.textures_;
-  for (int i = 0; i < 256; ++i) {
-    glyphs_[i] = other.glyphs_[i] ? std::make_unique<Sprite>(*other.glyphs_[i]) : nullptr;
-    pre_[i] = other.pre_[i];
-    post_[i] = other.post_[i];
-  }
-  height_ = other.height_;
-  scale_ = other.scale_;
-  rotation_ = other.rotation_;
-  tracking_ = other.tracking_;
-  line_spacing_ = other.line_spacing_;
-  color_ = other.color_;
-  z_ = other.z_;
-  blend_ = other.blend_;
 }
 
 TextureHandle BitmapFont::GetTexture() const {
@@ -106,9 +72,9 @@ void BitmapFont::Load(const char* filename) {
       texture_in_use = false;
       continue;
     }
-    glyphs_[line.code] = std::make_unique<Sprite>(
-        texture, static_cast<float>(line.x), static_cast<float>(line.y),
-        static_cast<float>(line.width), static_cast<float>(line.height));
+    glyphs_[line.code].emplace(texture, static_cast<float>(line.x),
+                               static_cast<float>(line.y), static_cast<float>(line.width),
+                               static_cast<float>(line.height));
     pre_[line.code] = static_cast<float>(line.pre);
     post_[line.code] = static_cast<float>(line.post);
     height_ = std::max(height_, static_cast<float>(line.height));

@@ -11,8 +11,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "engine/core/engine.h"
+#include "engine/toolkit/engine_reference.h"
 #include "engine/toolkit/sprite.h"
 
 namespace TextAlign {
@@ -35,9 +37,6 @@ class BitmapFont {
   // A missing or malformed file gives a usable, empty font.
   explicit BitmapFont(const char* filename);
   // Copies share the texture; the last one destroyed frees it.
-  BitmapFont(const BitmapFont& other);
-  BitmapFont& operator=(const BitmapFont& other);
-  ~BitmapFont();
 
   // x is the pen's start (Left), the right end (Right) or the centre
   // (Center); y is the top of the first line. A null text draws nothing.
@@ -68,22 +67,25 @@ class BitmapFont {
   int GetBlendMode() const { return blend_; }
   TextureHandle GetTexture() const;
   // The glyph sprite of a byte, null when the font has none.
-  const Sprite* GetGlyph(unsigned char code) const { return glyphs_[code].get(); }
+  const Sprite* GetGlyph(unsigned char code) const {
+    return glyphs_[code] ? &*glyphs_[code] : nullptr;
+  }
 
  private:
   class Textures;  // the textures the font loaded, freed by the last copy
 
   void Load(const char* filename);
-  void CopyFrom(const BitmapFont& other);
   // The glyph a byte draws with ('?' stands in for missing ones), or -1.
   int GlyphFor(unsigned char code) const;
   float MeasureRange(const char* begin, const char* end) const;
   float LineStart(float x, int align, const char* line) const;
   void WrapToWidth(float width);
 
+  EngineReference engine_reference_;
   char buffer_[1024] = "";
   std::shared_ptr<Textures> textures_;
-  std::unique_ptr<Sprite> glyphs_[256];
+  // After the textures: glyphs go first, as they draw with them.
+  std::optional<Sprite> glyphs_[256];
   float pre_[256] = {};
   float post_[256] = {};
   float height_ = 0;

@@ -5,7 +5,7 @@
 Engine* DistortionMesh::engine = nullptr;
 
 DistortionMesh::DistortionMesh(int columns, int rows) {
-  engine = CreateEngine(EngineInterfaceVersion);
+  engine = engine_reference_.get();
   quad_ = {};
   quad_.tex = 0;
   quad_.blend = BlendMode::ALPHABLEND | BlendMode::ZWRITE;
@@ -16,39 +16,6 @@ DistortionMesh::DistortionMesh(int columns, int rows) {
   rest.z = 0.5f;
   rest.col = 0xFFFFFFFF;
   nodes_.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), rest);
-}
-
-DistortionMesh::DistortionMesh(const DistortionMesh& other)
-    : nodes_(other.nodes_),
-      rows_(other.rows_),
-      columns_(other.columns_),
-      cell_width_(other.cell_width_),
-      cell_height_(other.cell_height_),
-      region_x_(other.region_x_),
-      region_y_(other.region_y_),
-      region_width_(other.region_width_),
-      region_height_(other.region_height_),
-      quad_(other.quad_) {
-  engine = CreateEngine(EngineInterfaceVersion);
-}
-
-DistortionMesh& DistortionMesh::operator=(const DistortionMesh& other) {
-  if (this == &other) return *this;
-  nodes_ = other.nodes_;
-  rows_ = other.rows_;
-  columns_ = other.columns_;
-  cell_width_ = other.cell_width_;
-  cell_height_ = other.cell_height_;
-  region_x_ = other.region_x_;
-  region_y_ = other.region_y_;
-  region_width_ = other.region_width_;
-  region_height_ = other.region_height_;
-  quad_ = other.quad_;
-  return *this;
-}
-
-DistortionMesh::~DistortionMesh() {
-  if (engine) engine->Release();
 }
 
 Vertex* DistortionMesh::Node(int column, int row) {

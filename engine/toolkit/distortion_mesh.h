@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/toolkit/engine_reference.h"
 
 namespace MeshReference {
 constexpr int Node = 0;     // offset from the node's rest position
@@ -21,9 +22,6 @@ class DistortionMesh {
   static Engine* engine;
 
   DistortionMesh(int columns, int rows);
-  DistortionMesh(const DistortionMesh& other);
-  DistortionMesh& operator=(const DistortionMesh& other);
-  ~DistortionMesh();
 
   void SetTexture(TextureHandle texture) { quad_.tex = texture; }
   void SetBlendMode(int blend) { quad_.blend = blend; }
@@ -50,6 +48,7 @@ class DistortionMesh {
   const Vertex* Node(int column, int row) const;
   void CenterOfGrid(float* x, float* y) const;
 
+  EngineReference engine_reference_;
   std::vector<Vertex> nodes_;  // row by row
   int rows_ = 0;
   int columns_ = 0;

@@ -2,19 +2,15 @@
 
 Engine* GuiControl::engine = nullptr;
 
-GuiControl::GuiControl() { engine = CreateEngine(EngineInterfaceVersion); }
+GuiControl::GuiControl() { engine = engine_reference_.get(); }
 
-GuiControl::GuiControl(const GuiControl& other)
-    : id(other.id),
-      is_static(other.is_static),
-      visible(other.visible),
-      enabled(other.enabled),
-      rect(other.rect) {
-  engine = CreateEngine(EngineInterfaceVersion);
-}
-
-GuiControl::~GuiControl() {
-  if (engine) engine->Release();
+GuiControl::GuiControl(const GuiControl& other) {
+  // Every field but the manager's links, which belong to the list the
+  // original is in.
+  *this = other;
+  manager = nullptr;
+  next = nullptr;
+  prev = nullptr;
 }
 
 void GuiControl::Update(float /*dt*/) {}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/engine.h"
+#include "engine/toolkit/engine_reference.h"
 #include "engine/toolkit/rect.h"
 
 class GuiManager;
@@ -21,8 +22,7 @@ class GuiControl {
   GuiControl();
   // A copy takes its own engine reference and belongs to no manager.
   GuiControl(const GuiControl& other);
-  GuiControl& operator=(const GuiControl&) = delete;
-  virtual ~GuiControl();
+  virtual ~GuiControl() = default;
 
   virtual void Render() = 0;
   virtual void Update(float dt);
@@ -49,4 +49,10 @@ class GuiControl {
 
   // Shared by every control class, the game's own included.
   static Engine* engine;
+
+ private:
+  // For the copy constructor only: controls are not assignable.
+  GuiControl& operator=(const GuiControl&) = default;
+
+  EngineReference engine_reference_;
 };

@@ -12,7 +12,7 @@ bool IsFocusable(const GuiControl* control) {
 
 }  // namespace
 
-GuiManager::GuiManager() { engine = CreateEngine(EngineInterfaceVersion); }
+GuiManager::GuiManager() { engine = engine_reference_.get(); }
 
 GuiManager::~GuiManager() {
   GuiControl* control = first;
@@ -21,7 +21,6 @@ GuiManager::~GuiManager() {
     delete control;
     control = next;
   }
-  if (engine) engine->Release();
 }
 
 GuiControl* GuiManager::Last() {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "engine/core/engine.h"
+#include "engine/toolkit/engine_reference.h"
 #include "engine/toolkit/gui_control.h"
 
 class Sprite;
@@ -62,6 +63,9 @@ class GuiManager {
   static Engine* engine;
 
  private:
+  // Given back after the destructor has deleted the controls.
+  EngineReference engine_reference_;
+
   GuiControl* Last();
   void FocusControl(GuiControl* control);
   void MoveFocus(bool forwards);

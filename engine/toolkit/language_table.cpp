@@ -7,7 +7,7 @@
 Engine* LanguageTable::engine = nullptr;
 
 LanguageTable::LanguageTable(const char* filename) {
-  engine = CreateEngine(EngineInterfaceVersion);
+  engine = engine_reference_.get();
   if (!filename || !engine) return;
   uint32_t size = 0;
   void* data = engine->Resource_Load(filename, &size);
@@ -21,10 +21,6 @@ LanguageTable::LanguageTable(const char* filename) {
   entries_.reserve(file.entries.size());
   for (LanguageFileEntry& e : file.entries)
     entries_.push_back({std::move(e.key), std::move(e.text)});
-}
-
-LanguageTable::~LanguageTable() {
-  if (engine) engine->Release();
 }
 
 const LanguageTable::Entry* LanguageTable::Find(const char* key) const {

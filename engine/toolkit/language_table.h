@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/toolkit/engine_reference.h"
 
 class LanguageTable {
  public:
@@ -16,7 +17,6 @@ class LanguageTable {
   explicit LanguageTable(const char* filename);
   LanguageTable(const LanguageTable&) = delete;
   LanguageTable& operator=(const LanguageTable&) = delete;
-  ~LanguageTable();
 
   // The text of the key (case-sensitive; a key defined twice gives its later
   // text). A missing key gives an empty text, so callers can always draw,
@@ -30,5 +30,6 @@ class LanguageTable {
   };
   const Entry* Find(const char* key) const;
 
+  EngineReference engine_reference_;
   std::vector<Entry> entries_;  // in file order; lookups run from the back
 };

@@ -22,7 +22,7 @@ uint32_t ColorByte(float channel) {
 }  // namespace
 
 ParticleSystem::ParticleSystem(const char* filename, Sprite* sprite, float fps) {
-  engine = CreateEngine(EngineInterfaceVersion);
+  engine = engine_reference_.get();
   inert_ = true;
   if (filename && engine) {
     uint32_t size = 0;
@@ -37,30 +37,8 @@ ParticleSystem::ParticleSystem(const char* filename, Sprite* sprite, float fps) 
 }
 
 ParticleSystem::ParticleSystem(const ParticlePreset& from, float fps) : preset(from) {
-  engine = CreateEngine(EngineInterfaceVersion);
+  engine = engine_reference_.get();
   InitState(fps);
-}
-
-ParticleSystem::ParticleSystem(const ParticleSystem& other)
-    : preset(other.preset),
-      inert_(other.inert_),
-      step_time_(other.step_time_),
-      gathered_time_(other.gathered_time_),
-      age_(other.age_),
-      emission_residue_(other.emission_residue_),
-      previous_position_(other.previous_position_),
-      position_(other.position_),
-      offset_x_(other.offset_x_),
-      offset_y_(other.offset_y_),
-      live_count_(other.live_count_),
-      bounds_(other.bounds_),
-      track_bounds_(other.track_bounds_),
-      particles_(other.particles_) {
-  engine = CreateEngine(EngineInterfaceVersion);
-}
-
-ParticleSystem::~ParticleSystem() {
-  if (engine) engine->Release();
 }
 
 void ParticleSystem::InitState(float fps) {

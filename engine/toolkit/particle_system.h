@@ -8,6 +8,7 @@
 #include <array>
 
 #include "engine/core/engine.h"
+#include "engine/toolkit/engine_reference.h"
 #include "engine/toolkit/particle_preset.h"
 #include "engine/toolkit/rect.h"
 #include "engine/toolkit/sprite.h"
@@ -47,9 +48,6 @@ class ParticleSystem {
   // the caller's time.
   ParticleSystem(const char* filename, Sprite* sprite, float fps);
   ParticleSystem(const ParticlePreset& from, float fps);
-  ParticleSystem(const ParticleSystem& other);
-  ParticleSystem& operator=(const ParticleSystem& other) = default;
-  ~ParticleSystem();
 
   void Update(float seconds);
   void Start();
@@ -81,6 +79,7 @@ class ParticleSystem {
   void Step(float dt);
   void Emit();
 
+  EngineReference engine_reference_;
   bool inert_ = false;  // no usable preset
   float step_time_ = 0;
   float gathered_time_ = 0;

@@ -83,20 +83,7 @@ bool EndsBareWord(char c) {
 
 ScriptTokenizer::ScriptTokenizer(const char* file_name, const char* text)
     : position(text ? text : ""), file_name(file_name) {
-  engine = CreateEngine(EngineInterfaceVersion);
-}
-
-ScriptTokenizer::ScriptTokenizer(const ScriptTokenizer& other)
-    : token(other.token),
-      position(other.position),
-      file_name(other.file_name),
-      line(other.line) {
-  std::memcpy(text, other.text, sizeof(text));
-  engine = CreateEngine(EngineInterfaceVersion);
-}
-
-ScriptTokenizer::~ScriptTokenizer() {
-  if (engine) engine->Release();
+  engine = engine_reference_.get();
 }
 
 // Keeps at most 127 characters; the position still moves past the whole token.

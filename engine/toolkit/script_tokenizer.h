@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/engine.h"
+#include "engine/toolkit/engine_reference.h"
 
 // Kinds returned by ScriptTokenizer::NextToken; every keyword past the
 // punctuation has its own code.
@@ -75,9 +76,6 @@ class ScriptTokenizer {
 
   // Neither the name nor the text is copied: both must outlive the tokenizer.
   ScriptTokenizer(const char* file_name, const char* text);
-  ScriptTokenizer(const ScriptTokenizer& other);
-  ScriptTokenizer& operator=(const ScriptTokenizer& other) = default;
-  ~ScriptTokenizer();
 
   int NextToken();
   int TokenAsHex() const;
@@ -94,4 +92,6 @@ class ScriptTokenizer {
 
  private:
   void SetText(const char* begin, const char* end);
+
+  EngineReference engine_reference_;
 };

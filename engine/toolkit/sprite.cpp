@@ -25,7 +25,7 @@ void SurfaceSize(Engine* engine, TextureHandle texture, float* w, float* h) {
 Sprite::Sprite(TextureHandle texture, float region_x, float region_y, float width,
                float height)
     : region_x_(region_x), region_y_(region_y), width_(width), height_(height) {
-  engine = CreateEngine(EngineInterfaceVersion);
+  engine = engine_reference_.get();
   SurfaceSize(engine, texture, &tex_width_, &tex_height_);
   quad_.tex = texture;
   quad_.blend = BlendMode::Default;
@@ -35,25 +35,6 @@ Sprite::Sprite(TextureHandle texture, float region_x, float region_y, float widt
     v.col = 0xFFFFFFFF;
   }
   SetTextureCoords(region_x, region_y, width, height);
-}
-
-Sprite::Sprite(const Sprite& other)
-    : quad_(other.quad_),
-      region_x_(other.region_x_),
-      region_y_(other.region_y_),
-      width_(other.width_),
-      height_(other.height_),
-      tex_width_(other.tex_width_),
-      tex_height_(other.tex_height_),
-      hot_x_(other.hot_x_),
-      hot_y_(other.hot_y_),
-      flip_x_(other.flip_x_),
-      flip_y_(other.flip_y_) {
-  engine = CreateEngine(EngineInterfaceVersion);
-}
-
-Sprite::~Sprite() {
-  if (engine) engine->Release();
 }
 
 void Sprite::SetTextureCoords(float x, float y, float w, float h) {

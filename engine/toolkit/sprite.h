@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/engine.h"
+#include "engine/toolkit/engine_reference.h"
 #include "engine/toolkit/rect.h"
 
 class Sprite {
@@ -13,9 +14,6 @@ class Sprite {
 
   Sprite(TextureHandle texture, float region_x, float region_y, float width,
          float height);
-  Sprite(const Sprite& other);
-  Sprite& operator=(const Sprite& other) = default;
-  ~Sprite();
 
   void Render(float x, float y);
   // A vertical scale of exactly 0 means the horizontal scale.
@@ -68,6 +66,7 @@ class Sprite {
   void SwapX();
   void SwapY();
 
+  EngineReference engine_reference_;
   Quad quad_;
   float region_x_, region_y_;
   float width_, height_;
