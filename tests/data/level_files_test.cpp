@@ -1,11 +1,14 @@
 // The level packs as the game reads them: each pack file names its levels
 // (names the game can hold), and every level file is read whole by the
 // game's reader, names a background and a track that exist, and has
-// objects that count, all inside the field and below the head-up display.
+// objects that count, all inside the field and below the head-up display,
+// with no brick laid over another and no portal or path mover left alone.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "game/play/game_state.h"
 #include "game/play/level_file.h"
@@ -49,6 +52,48 @@ size_t RecordLength(const LevelFileRecord& r) {
 // The head-up display's line ends here (pos.ini and the fonts).
 constexpr float kDisplayBottom = 45;
 
+// Packs that hold their full ten levels; the others hold at least one.
+bool HasTenLevels(int pack) { return pack >= 1 && pack <= 3; }
+
+struct Box {
+  float x1, y1, x2, y2;
+  bool Overlaps(const Box& o) const {
+    return x1 < o.x2 && o.x1 < x2 && y1 < o.y2 && o.y1 < y2;
+  }
+};
+
+// Creatures, spiders, bosses, path movers, the roamer and the dropper move
+// off their start at once; everything else stays where the file puts it.
+bool Moves(int type) { return type >= 99 && type <= 114; }
+bool IsPortal(int type) { return type == 97 || type == 98; }
+bool IsPathMover(int type) { return type >= 107 && type <= 112; }
+
+// What is wrong with how the level's objects sit together, empty when
+// nothing: a ball meets two bricks laid over each other at once and one
+// hides the other; a lone portal holds the ball at its centre for good,
+// as it has nowhere to send it; a lone path mover has no circuit and never
+// moves; a path holds at most 100 points.
+std::string LayoutFault(const std::vector<std::pair<int, Box>>& objects) {
+  int portals = 0;
+  std::map<int, int> movers;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    auto [type, box] = objects[i];
+    portals += IsPortal(type);
+    if (IsPathMover(type)) ++movers[type];
+    if (Moves(type)) continue;
+    for (size_t j = 0; j < i; ++j)
+      if (!Moves(objects[j].first) && box.Overlaps(objects[j].second))
+        return "type " + std::to_string(type) + " at " + std::to_string(int(box.x1)) +
+               ", " + std::to_string(int(box.y1)) + " lies over type " +
+               std::to_string(objects[j].first);
+  }
+  if (portals == 1) return "a single portal";
+  for (auto [type, count] : movers)
+    if (count < 2 || count > 100)
+      return std::to_string(count) + " path movers of type " + std::to_string(type);
+  return "";
+}
+
 TEST(LevelFiles, EveryPackNamesItsLevelsAndEveryLevelReadsWholeInsideTheField) {
   for (int pack = 1; pack <= 11; ++pack) {
     SCOPED_TRACE(PackFileName(pack));
@@ -56,7 +101,7 @@ TEST(LevelFiles, EveryPackNamesItsLevelsAndEveryLevelReadsWholeInsideTheField) {
     int total = std::stoi("0" + IniValue(PackFileName(pack), PackSection(pack), "Total"));
     ASSERT_GE(total, 1);
     ASSERT_LE(total, 10);
-    EXPECT_EQ(pack == 1 ? 10 : total, total) << "pack 1 has its ten levels";
+    if (HasTenLevels(pack)) EXPECT_EQ(total, 10);
     for (int level = 0; level < 10; ++level) {
       std::string name =
           IniValue(PackFileName(pack), PackSection(pack), std::to_string(level));
@@ -88,6 +133,7 @@ TEST(LevelFiles, EveryPackNamesItsLevelsAndEveryLevelReadsWholeInsideTheField) {
       EXPECT_LE(data.MusicTrack, 4);
 
       int counting = 0;
+      std::vector<std::pair<int, Box>> placed;
       for (const LevelFileRecord& r : data.Records) {
         SCOPED_TRACE("object of type " + std::to_string(r.Type) + " at " +
                      std::to_string(int(r.X)) + ", " + std::to_string(int(r.Y)));
@@ -100,6 +146,7 @@ TEST(LevelFiles, EveryPackNamesItsLevelsAndEveryLevelReadsWholeInsideTheField) {
         EXPECT_LE(x1 + w, 800);
         EXPECT_GE(y1, kDisplayBottom);
         EXPECT_LE(y1 + h, 450) << "leaves the bat room to catch the ball";
+        placed.push_back({r.Type, {x1, y1, x1 + w, y1 + h}});
         EXPECT_LE(r.DropCount, kMaxDropEntries);
         if (r.DropCount > 0) {
           EXPECT_GT(r.DropChance, 0);
@@ -112,6 +159,7 @@ TEST(LevelFiles, EveryPackNamesItsLevelsAndEveryLevelReadsWholeInsideTheField) {
         }
       }
       EXPECT_GE(counting, 1) << "a level without counting objects is cleared at once";
+      EXPECT_EQ(LayoutFault(placed), "");
     }
   }
 }
