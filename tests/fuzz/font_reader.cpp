@@ -4,6 +4,8 @@
 // Memory faults show through the sanitizers; the loop checks that every
 // glyph code is a byte and every texture path fits its buffer.
 // Usage: fuzz_font_reader [iterations]
+// Built with -DTOLMARIC_LIBFUZZER=ON, the same checks run under libFuzzer on
+// every input, through both the reader and the loaded font.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +14,7 @@
 
 #include "engine/toolkit/bitmap_font.h"
 #include "engine/toolkit/font_file.h"
+#include "tests/fuzz/fuzz_entry.h"
 #include "tests/fuzz/toolkit_mutator.h"
 #include "tests/support/engine_harness.h"
 
@@ -41,16 +44,60 @@ bool CheckParsed(const FontFile& f) {
   return true;
 }
 
+bool CheckText(const std::string& text, bool backslashes) {
+  if (!CheckParsed(
+          ParseFontFile(text, backslashes ? "Data\\fonts\\f.fnt" : "Data/f.fnt"))) {
+    std::fprintf(stderr, "a bad glyph or path from %zu bytes\n", text.size());
+    return false;
+  }
+  return true;
+}
+
+// Loads the text as a font file through the engine and draws and measures
+// with it (and with a copy of it).
+bool CheckFont(test_support::EngineHarness& harness, const std::string& text, int i) {
+  const std::string path = harness.folder.Make("f.fnt");
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+  BitmapFont font(path.c_str());
+  BitmapFont copy(font);
+  harness.engine->Gfx_BeginScene();
+  font.SetScale(i % 3 ? 1.0f : 0.45f);
+  font.Render(10, 10, i % 3, "AB?\n\xFF\x01 z");
+  copy.PrintfBox(0, 0, 50, 50, i % 12, "%s", "A few words to wrap");
+  harness.engine->Gfx_EndScene();
+  if (!(font.GetStringWidth("AB?") >= 0)) {
+    std::fprintf(stderr, "a negative width\n");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
+#ifdef TOLMARIC_LIBFUZZER
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzz::SeedCorpus(*argc, *argv, kSeeds);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static test_support::EngineHarness* harness = [] {
+    auto* h = new test_support::EngineHarness;
+    if (!h->Initiate()) std::abort();
+    return h;
+  }();
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  const int variant = size ? data[0] : 0;
+  if (!CheckText(text, variant % 2) || !CheckFont(*harness, text, variant)) std::abort();
+  return 0;
+}
+#else
 int main(int argc, char** argv) {
   int iterations = argc > 1 ? std::atoi(argv[1]) : 4000;
   toolkit_fuzz::Mutator m(0x5EED0001);
   for (int i = 0; i < iterations; ++i) {
-    std::string text = m.Mutate(kSeeds[i % kSeeds.size()], kTokens);
-    if (!CheckParsed(ParseFontFile(text, i % 2 ? "Data\\fonts\\f.fnt" : "Data/f.fnt"))) {
-      std::fprintf(stderr, "iteration %d: bad glyph or path from %zu bytes\n", i,
-                   text.size());
+    if (!CheckText(m.Mutate(kSeeds[i % kSeeds.size()], kTokens), i % 2)) {
+      std::fprintf(stderr, "iteration %d failed\n", i);
       return 1;
     }
   }
@@ -60,21 +107,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no engine\n");
     return 1;
   }
-  const std::string path = harness.folder.Make("f.fnt");
+  int kept = 0;
+  if (!fuzz::ReplayKeptCases([&](const std::string& text) {
+        ++kept;
+        return CheckText(text, kept % 2) && CheckFont(harness, text, kept);
+      }))
+    return 1;
   for (int i = 0; i < iterations / 25; ++i) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        << m.Mutate(kSeeds[i % kSeeds.size()], kTokens);
-    BitmapFont font(path.c_str());
-    BitmapFont copy(font);
-    harness.engine->Gfx_BeginScene();
-    font.SetScale(i % 3 ? 1.0f : 0.45f);
-    font.Render(10, 10, i % 3, "AB?\n\xFF\x01 z");
-    copy.PrintfBox(0, 0, 50, 50, i % 12, "%s", "A few words to wrap");
-    harness.engine->Gfx_EndScene();
-    if (!(font.GetStringWidth("AB?") >= 0)) {
-      std::fprintf(stderr, "iteration %d: negative width\n", i);
+    if (!CheckFont(harness, m.Mutate(kSeeds[i % kSeeds.size()], kTokens), i)) {
+      std::fprintf(stderr, "iteration %d failed\n", i);
       return 1;
     }
   }
   return 0;
 }
+#endif

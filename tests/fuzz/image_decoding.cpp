@@ -2,6 +2,8 @@
 // tries the same inputs. Memory faults show through the sanitizers; the loop
 // itself checks that a decoded picture is whole and within the size limit.
 // Usage: fuzz_image_decoding [iterations]
+// Built with -DTOLMARIC_LIBFUZZER=ON, the same check runs under libFuzzer,
+// whose mutations get their PNG checksums mended too.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "platform/image.h"
+#include "tests/fuzz/fuzz_entry.h"
 #include "tests/fuzz/fuzz_rng.h"
 #include "tests/support/test_pictures.h"
 
@@ -18,7 +21,7 @@ using fuzz::Rng;
 
 constexpr int kMaxSide = 256;
 
-constexpr uint64_t kSeed = 0x9E3779B97F4A7C15ull;
+[[maybe_unused]] constexpr uint64_t kSeed = 0x9E3779B97F4A7C15ull;
 
 uint32_t Crc32(const uint8_t* p, size_t n) {
   uint32_t crc = 0xFFFFFFFFu;
@@ -80,30 +83,73 @@ std::vector<std::vector<uint8_t>> Seeds() {
   return seeds;
 }
 
+bool Check(const uint8_t* data, size_t size, bool* decoded) {
+  platform::Image image;
+  const bool ok = platform::DecodeImage(data, size, kMaxSide, &image);
+  const bool whole =
+      image.pixels.size() == static_cast<size_t>(image.width) * image.height;
+  const bool within = image.width <= kMaxSide && image.height <= kMaxSide;
+  if (!whole || !within || ok != !image.pixels.empty()) {
+    std::fprintf(stderr, "inconsistent result %dx%d (%zu pixels)\n", image.width,
+                 image.height, image.pixels.size());
+    return false;
+  }
+  *decoded = ok;
+  return true;
+}
+
 }  // namespace
 
+#ifdef TOLMARIC_LIBFUZZER
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  std::vector<std::string> seeds;
+  for (const auto& seed : Seeds()) seeds.emplace_back(seed.begin(), seed.end());
+  fuzz::SeedCorpus(*argc, *argv, seeds);
+  return 0;
+}
+
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t max_size);
+
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max_size,
+                                          unsigned int seed) {
+  size = LLVMFuzzerMutate(data, size, max_size);
+  if (seed % 4 != 0 && size >= 8 && std::memcmp(data, "\x89PNG", 4) == 0) {
+    std::vector<uint8_t> file(data, data + size);
+    FixPngChecksums(file);
+    std::memcpy(data, file.data(), size);
+  }
+  return size;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  bool decoded = false;
+  if (!Check(data, size, &decoded)) std::abort();
+  return 0;
+}
+#else
 int main(int argc, char** argv) {
   const long iterations = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 20000;
+  bool decoded = false;
+  if (!fuzz::ReplayKeptCases([&](const std::string& bytes) {
+        return Check(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                     &decoded);
+      }))
+    return 1;
   const std::vector<std::vector<uint8_t>> seeds = Seeds();
   Rng rng(kSeed);
-  long decoded = 0;
+  long decoded_count = 0;
   for (long i = 0; i < iterations; ++i) {
     const size_t which = rng.Below(seeds.size());
     std::vector<uint8_t> input = seeds[which];
     fuzz::MutateBytes(input, rng);
     if (which < 3 && rng.Below(2)) FixPngChecksums(input);
-    platform::Image image;
-    const bool ok = platform::DecodeImage(input.data(), input.size(), kMaxSide, &image);
-    const bool whole =
-        image.pixels.size() == static_cast<size_t>(image.width) * image.height;
-    const bool within = image.width <= kMaxSide && image.height <= kMaxSide;
-    if (!whole || !within || ok != !image.pixels.empty()) {
-      std::fprintf(stderr, "iteration %ld: inconsistent result %dx%d (%zu pixels)\n", i,
-                   image.width, image.height, image.pixels.size());
+    if (!Check(input.data(), input.size(), &decoded)) {
+      std::fprintf(stderr, "iteration %ld failed\n", i);
       return 1;
     }
-    decoded += ok;
+    decoded_count += decoded;
   }
-  std::printf("%ld inputs, %ld decoded\n", iterations, decoded);
+  std::printf("%ld inputs, %ld decoded\n", iterations, decoded_count);
   return 0;
 }
+#endif

@@ -10,17 +10,18 @@
 #include <vector>
 
 #include "platform/ini_file.h"
+#include "tests/fuzz/fuzz_entry.h"
 #include "tests/fuzz/fuzz_rng.h"
 
 namespace {
 
 using fuzz::Rng;
 
-constexpr uint64_t kSeed = 0x2545F4914F6CDD1Dull;
+[[maybe_unused]] constexpr uint64_t kSeed = 0x2545F4914F6CDD1Dull;
 
 const char* const kSeeds[] = {
-    "; options\r\n[Options]\r\nSound=1\r\nLang = "
-    "2\r\nName=\"Ann\"\r\n\r\n[Font]\r\nScale=0.3\r\n",
+    ("; options\r\n[Options]\r\nSound=1\r\nLang = "
+     "2\r\nName=\"Ann\"\r\n\r\n[Font]\r\nScale=0.3\r\n"),
     "k=orphan\n[A]\nx=1\n[a]\nx=2\n[B]\n\n; c\n[Sect]\nKey=old\n",
     "\xEF\xBB\xBF[Sect]\nKey\n=\n[\n]\n[[x]]\nKey==v\n",
     "[Sect]\r\nKey=1",
@@ -34,7 +35,7 @@ const char* const kPieces[] = {"[",   "]",   "=",  "\n", "\r\n", ";",
 const char* const kSections[] = {"Options", "A", "a", "B", "Font", "Sect", "", "x"};
 const char* const kKeys[] = {"Sound", "x", "Key", "Scale", "k", "", "Lang"};
 
-void Mutate(std::string& text, Rng& rng) {
+[[maybe_unused]] void Mutate(std::string& text, Rng& rng) {
   int edits = 1 + static_cast<int>(rng.Below(5));
   for (int e = 0; e < edits; ++e) {
     size_t at = rng.Below(text.size() + 1);
@@ -101,6 +102,11 @@ bool Check(const std::string& text) {
 }  // namespace
 
 #ifdef TOLMARIC_LIBFUZZER
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzz::SeedCorpus(*argc, *argv, {std::begin(kSeeds), std::end(kSeeds)});
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!Check(std::string(reinterpret_cast<const char*>(data), size))) std::abort();
   return 0;
@@ -108,6 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 #else
 int main(int argc, char** argv) {
   int iterations = argc > 1 ? std::atoi(argv[1]) : 5000;
+  if (!fuzz::ReplayKeptCases(Check)) return 1;
   Rng rng(kSeed);
   std::vector<std::string> pool(std::begin(kSeeds), std::end(kSeeds));
   for (int i = 0; i < iterations; ++i) {

@@ -3,23 +3,25 @@
 // sanitizers; the loop checks the reader's limits: at most 449 objects, drop
 // tables of at most ten kept entries, and the same result for the same text.
 // Usage: fuzz_level_reader [iterations]
+// Built with -DTOLMARIC_LIBFUZZER=ON, the same check runs under libFuzzer.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "game/play/level_file.h"
+#include "tests/fuzz/fuzz_entry.h"
 #include "tests/fuzz/toolkit_mutator.h"
 
 namespace {
 
-constexpr uint64_t kSeed = 0x9E3779B97F4A7C15ull;
+[[maybe_unused]] constexpr uint64_t kSeed = 0x9E3779B97F4A7C15ull;
 
 const char* const kSeeds[] = {
     "5 1 40 120 300 0 44 40 200 2 50 76 100 84 50",
     "12 3\r\n40 120 300 0\r\n108 10 10 0\r\n108 20 20 1 100 73 5\r\n",
-    "0 0 40 10 20 11 75 76 10 77 10 78 10 79 10 80 10 81 10 82 10 83 10 84 10 85 10 86 "
-    "10",
+    ("0 0 40 10 20 11 75 76 10 77 10 78 10 79 10 80 10 81 10 82 10 83 10 84 10 85 10 86 "
+     "10"),
     "",
 };
 
@@ -55,8 +57,20 @@ bool Check(const std::string& text) {
 
 }  // namespace
 
+#ifdef TOLMARIC_LIBFUZZER
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzz::SeedCorpus(*argc, *argv, {std::begin(kSeeds), std::end(kSeeds)});
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (!Check(std::string(reinterpret_cast<const char*>(data), size))) std::abort();
+  return 0;
+}
+#else
 int main(int argc, char** argv) {
   const int iterations = argc > 1 ? std::atoi(argv[1]) : 3000;
+  if (!fuzz::ReplayKeptCases(Check)) return 1;
   toolkit_fuzz::Mutator rng(kSeed);
   // A run of records past the 449 cap.
   std::vector<std::string> tokens = kPieces;
@@ -77,3 +91,4 @@ int main(int argc, char** argv) {
   std::printf("%d level files checked\n", iterations);
   return 0;
 }
+#endif

@@ -4,6 +4,8 @@
 // field past the last one read is set, that hit points stay within what the
 // pictures allow, and that every object finds its state picture or none.
 // Usage: fuzz_object_reader [iterations]
+// Built with -DTOLMARIC_LIBFUZZER=ON, the same check runs under libFuzzer: an
+// input's first byte picks the type, the rest is the file.
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,12 +16,13 @@
 
 #include "game/play/game_state.h"
 #include "game/play/level_objects.h"
+#include "tests/fuzz/fuzz_entry.h"
 #include "tests/fuzz/toolkit_mutator.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
 
-constexpr uint64_t kSeed = 0xD1B54A32D192ED03ull;
+[[maybe_unused]] constexpr uint64_t kSeed = 0xD1B54A32D192ED03ull;
 
 const char* const kSeeds[] = {
     "40 40 20 1 1650 0 3 5 6 7 8 9 10 2 10 100",
@@ -61,23 +64,72 @@ bool Check(int type, const std::string& text) {
   return true;
 }
 
+const int kTypes[] = {3,   24,  40,  44,  71,  76,  82,  92,  96,  99,  100,
+                      101, 102, 103, 104, 106, 107, 112, 113, 114, 132, 142};
+
+// The reader finds its files under the working folder's "objects/".
+class ObjectFolder {
+ public:
+  bool Enter() {
+    if (chdir(folder_.path().c_str()) != 0) return false;
+    folder_.Make("objects/x");
+    GameEngine = CreateEngine(EngineInterfaceVersion);
+    return GameEngine != nullptr;
+  }
+  ~ObjectFolder() {
+    for (LevelObject*& t : ObjectCatalog.Templates) {
+      delete t;
+      t = nullptr;
+    }
+    if (GameEngine) GameEngine->Release();
+    GameEngine = nullptr;
+  }
+
+ private:
+  test_support::ScratchFolder folder_;
+};
+
+// A kept case: the type's index as the first byte, then the file.
+bool CheckCase(const std::string& bytes) {
+  if (bytes.empty()) return true;
+  const int type = kTypes[static_cast<unsigned char>(bytes[0]) % std::size(kTypes)];
+  return Check(type, bytes.substr(1));
+}
+
 }  // namespace
 
+#ifdef TOLMARIC_LIBFUZZER
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  std::vector<std::string> seeds;
+  for (size_t t = 0; t < std::size(kTypes); ++t)
+    for (const char* seed : kSeeds) seeds.push_back(char(t) + std::string(seed));
+  fuzz::SeedCorpus(*argc, *argv, seeds);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static ObjectFolder* folder = [] {
+    auto* f = new ObjectFolder;
+    if (!f->Enter()) std::abort();
+    return f;
+  }();
+  (void)folder;
+  if (!CheckCase(std::string(reinterpret_cast<const char*>(data), size))) std::abort();
+  return 0;
+}
+#else
 int main(int argc, char** argv) {
   const int iterations = argc > 1 ? std::atoi(argv[1]) : 1500;
-  test_support::ScratchFolder folder;
-  if (chdir(folder.path().c_str()) != 0) return 1;
-  folder.Make("objects/x");
-  GameEngine = CreateEngine(EngineInterfaceVersion);
-  const int types[] = {3,   24,  40,  44,  71,  76,  82,  92,  96,  99,  100,
-                       101, 102, 103, 104, 106, 107, 112, 113, 114, 132, 142};
+  ObjectFolder folder;
+  if (!folder.Enter()) return 1;
+  if (!fuzz::ReplayKeptCases(CheckCase)) return 1;
   toolkit_fuzz::Mutator rng(kSeed);
   std::vector<std::string> pool(std::begin(kSeeds), std::end(kSeeds));
   int result = 0;
   for (int i = 0; i < iterations && result == 0; ++i) {
     std::string text = pool[rng.Below(pool.size())];
     text = rng.Mutate(text, kPieces);
-    const int type = types[rng.Below(std::size(types))];
+    const int type = kTypes[rng.Below(std::size(kTypes))];
     if (!Check(type, text)) {
       std::fprintf(stderr, "iteration %d failed on %zu bytes\n", i, text.size());
       result = 1;
@@ -85,12 +137,7 @@ int main(int argc, char** argv) {
     if (text.size() < 512 && rng.Below(6) == 0) pool.push_back(text);
     if (pool.size() > 128) pool.erase(pool.begin() + std::ptrdiff_t(std::size(kSeeds)));
   }
-  for (LevelObject*& t : ObjectCatalog.Templates) {
-    delete t;
-    t = nullptr;
-  }
-  GameEngine->Release();
-  GameEngine = nullptr;
   if (result == 0) std::printf("%d object files checked\n", iterations);
   return result;
 }
+#endif

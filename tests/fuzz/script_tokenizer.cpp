@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/fuzz/fuzz_entry.h"
 #include "tests/fuzz/toolkit_mutator.h"
 #include "tests/support/engine_harness.h"
 
@@ -68,6 +69,11 @@ bool Check(const std::string& script) {
 }  // namespace
 
 #ifdef TOLMARIC_LIBFUZZER
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzz::SeedCorpus(*argc, *argv, {std::begin(kSeeds), std::end(kSeeds)});
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The error lines go to the log of one engine that lives for the run.
   static test_support::EngineHarness* harness = new test_support::EngineHarness;
@@ -79,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 int main(int argc, char** argv) {
   int iterations = argc > 1 ? std::atoi(argv[1]) : 20000;
   test_support::EngineHarness harness;  // the error lines go to its log
+  if (!fuzz::ReplayKeptCases(Check)) return 1;
   toolkit_fuzz::Mutator m(0x5EED0011);
   std::vector<std::string> pool(std::begin(kSeeds), std::end(kSeeds));
   for (int i = 0; i < iterations; ++i) {

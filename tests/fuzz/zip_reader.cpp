@@ -3,12 +3,14 @@
 // sanitizers; the loop itself checks that no entry claims more than its
 // archive can hold and that unpacked entries have their declared size.
 // Usage: fuzz_zip_reader [iterations]
+// Built with -DTOLMARIC_LIBFUZZER=ON, the same check runs under libFuzzer.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/zip_archive.h"
+#include "tests/fuzz/fuzz_entry.h"
 #include "tests/fuzz/fuzz_rng.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/zip_builder.h"
@@ -19,7 +21,7 @@ using fuzz::Rng;
 
 using test_support::ZipEntrySpec;
 
-constexpr uint64_t kSeed = 0xD1B54A32D192ED03ull;
+[[maybe_unused]] constexpr uint64_t kSeed = 0xD1B54A32D192ED03ull;
 
 std::vector<std::string> Seeds() {
   std::string text;
@@ -33,7 +35,7 @@ std::vector<std::string> Seeds() {
   };
 }
 
-void Mutate(std::string& f, Rng& rng) {
+[[maybe_unused]] void Mutate(std::string& f, Rng& rng) {
   int edits = 1 + static_cast<int>(rng.Below(4));
   for (int e = 0; e < edits && !f.empty(); ++e) {
     size_t at = rng.Below(f.size());
@@ -61,7 +63,7 @@ void Mutate(std::string& f, Rng& rng) {
   }
 }
 
-bool Check(const std::string& path, uint64_t archive_size) {
+bool CheckOpened(const std::string& path, uint64_t archive_size) {
   platform::ZipArchive zip;
   if (!zip.Open(path)) return true;
   std::string name;
@@ -83,19 +85,39 @@ bool Check(const std::string& path, uint64_t archive_size) {
   return true;
 }
 
+// The reader opens archives by name: each input goes through one file.
+bool Check(const std::string& archive) {
+  static test_support::ScratchFolder dir;
+  const std::string path = dir.path() + "fuzz.zip";
+  if (!test_support::WriteBytes(path, archive)) {
+    std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    return false;
+  }
+  return CheckOpened(path, archive.size());
+}
+
 }  // namespace
 
+#ifdef TOLMARIC_LIBFUZZER
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzz::SeedCorpus(*argc, *argv, Seeds());
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (!Check(std::string(reinterpret_cast<const char*>(data), size))) std::abort();
+  return 0;
+}
+#else
 int main(int argc, char** argv) {
   int iterations = argc > 1 ? std::atoi(argv[1]) : 3000;
+  if (!fuzz::ReplayKeptCases(Check)) return 1;
   Rng rng(kSeed);
-  test_support::ScratchFolder dir;
-  std::string path = dir.path() + "fuzz.zip";
   std::vector<std::string> seeds = Seeds();
   for (int i = 0; i < iterations; ++i) {
     std::string archive = seeds[rng.Below(seeds.size())];
     Mutate(archive, rng);
-    if (!test_support::WriteBytes(path, archive)) return 1;
-    if (!Check(path, archive.size())) {
+    if (!Check(archive)) {
       std::fprintf(stderr, "iteration %d failed on %zu bytes\n", i, archive.size());
       return 1;
     }
@@ -103,3 +125,4 @@ int main(int argc, char** argv) {
   std::printf("%d archives checked\n", iterations);
   return 0;
 }
+#endif
