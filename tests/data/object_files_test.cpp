@@ -31,7 +31,7 @@ int LastFieldOfType(int type) {
 }
 
 const media::ObjectLook* LookOf(int type) {
-  for (const media::ObjectLook& o : media::object_looks())
+  for (const media::ObjectLook& o : media::ObjectLooks())
     if (o.type == type) return &o;
   return nullptr;
 }
@@ -40,8 +40,8 @@ const media::ObjectLook* LookOf(int type) {
 void ExpectPicture(const std::string& path, int width, int height) {
   media::Image img;
   ASSERT_TRUE(test_support::ReadPicture(path, img)) << path;
-  EXPECT_EQ(img.width(), width) << path;
-  EXPECT_EQ(img.height(), height) << path;
+  EXPECT_EQ(img.Width(), width) << path;
+  EXPECT_EQ(img.Height(), height) << path;
 }
 
 void ExpectWithin(int value, int low, int high, const char* what) {
@@ -82,12 +82,12 @@ TEST(ObjectFiles, EveryTypeIsReadWholeAndMatchesItsPictures) {
         // One picture per hit point: the state shown is the damage taken.
         EXPECT_EQ(hit_points, look->states) << "one picture per hit point";
         for (int s = 0; s < hit_points; ++s)
-          ExpectPicture(media::object_picture_path(f.TextureNumber, s), strip,
+          ExpectPicture(media::ObjectPicturePath(f.TextureNumber, s), strip,
                         look->height);
       }
     }
     if (own_picture || IsBossType(type) || (type >= 71 && type <= 98))
-      ExpectPicture(media::object_picture_path(own_picture ? type : f.TextureNumber, 0),
+      ExpectPicture(media::ObjectPicturePath(own_picture ? type : f.TextureNumber, 0),
                     strip, look->height);
 
     if (IsCapsuleType(type)) {

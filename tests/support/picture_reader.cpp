@@ -15,7 +15,7 @@ bool ReadPicture(const std::string& path, media::Image& out) {
   for (int y = 0; y < picture.height; ++y)
     for (int x = 0; x < picture.width; ++x) {
       uint32_t argb = picture.pixels[static_cast<size_t>(y) * picture.width + x];
-      out.at(x, y) = {((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f,
+      out.At(x, y) = {((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f,
                       (argb & 0xFF) / 255.0f, (argb >> 24) / 255.0f};
     }
   return true;

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string slurp(const std::string& path) {
+std::string Slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)),
                      std::istreambuf_iterator<char>());
@@ -21,11 +21,11 @@ std::string slurp(const std::string& path) {
 
 TEST(MediaFonts, FontsParseAndTheirGlyphsFitTheirPictures) {
   int fonts = 0;
-  for (const media::Entry& e : media::manifest()) {
+  for (const media::Entry& e : media::Manifest()) {
     if (e.format != media::Format::Font) continue;
     ++fonts;
     SCOPED_TRACE(e.path);
-    std::string data = slurp(e.path);
+    std::string data = Slurp(e.path);
     ASSERT_FALSE(data.empty());
     FontFile file = ParseFontFile(data, e.path);
     ASSERT_TRUE(file.header_ok);
@@ -41,8 +41,8 @@ TEST(MediaFonts, FontsParseAndTheirGlyphsFitTheirPictures) {
       EXPECT_GE(l.x, 0);
       EXPECT_GE(l.y, 0);
       EXPECT_GT(l.width, 0);
-      EXPECT_LE(l.x + l.width, picture.width()) << "code " << l.code;
-      EXPECT_LE(l.y + l.height, picture.height()) << "code " << l.code;
+      EXPECT_LE(l.x + l.width, picture.Width()) << "code " << l.code;
+      EXPECT_LE(l.y + l.height, picture.Height()) << "code " << l.code;
       EXPECT_EQ(l.height, glyphs.begin()->second.height) << "one line height per font";
       EXPECT_GT(l.pre + l.width + l.post, 0) << "code " << l.code << " does not advance";
     }
@@ -65,7 +65,7 @@ TEST(MediaFonts, FontsParseAndTheirGlyphsFitTheirPictures) {
     const FontFileLine& a = glyphs.at('A');
     float ink = 0;
     for (int y = a.y; y < a.y + a.height; ++y)
-      for (int x = a.x; x < a.x + a.width; ++x) ink += picture.at(x, y).a;
+      for (int x = a.x; x < a.x + a.width; ++x) ink += picture.At(x, y).a;
     EXPECT_GT(ink, 10.0f);
   }
   EXPECT_EQ(fonts, 10) << "five fonts in each of the two sets";

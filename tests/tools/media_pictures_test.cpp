@@ -19,28 +19,28 @@ namespace {
 using media::Entry;
 using media::Format;
 
-bool decode(const Entry& e, media::Image& img) {
+bool Decode(const Entry& e, media::Image& img) {
   return test_support::ReadPicture(e.path, img);
 }
 
 TEST(MediaPictures, EveryPictureDecodesAtItsSizeWithEveryFrameDrawn) {
   int pictures = 0;
-  for (const Entry& e : media::manifest()) {
+  for (const Entry& e : media::Manifest()) {
     if (e.format != Format::Png && e.format != Format::Jpeg) continue;
     ++pictures;
     SCOPED_TRACE(e.path);
     media::Image img;
-    ASSERT_TRUE(decode(e, img)) << "missing or undecodable";
-    EXPECT_EQ(img.width(), e.width);
-    EXPECT_EQ(img.height(), e.height);
+    ASSERT_TRUE(Decode(e, img)) << "missing or undecodable";
+    EXPECT_EQ(img.Width(), e.width);
+    EXPECT_EQ(img.Height(), e.height);
     EXPECT_EQ(e.width, e.frame_width * e.frames) << "strips lie in one row";
     EXPECT_EQ(e.height, e.frame_height);
     if (e.format != Format::Png) continue;
     for (int f = 0; f < e.frames; ++f) {
       float alpha = 0;
-      for (int y = 0; y < img.height(); ++y)
+      for (int y = 0; y < img.Height(); ++y)
         for (int x = f * e.frame_width; x < (f + 1) * e.frame_width; ++x)
-          alpha += img.at(x, y).a;
+          alpha += img.At(x, y).a;
       EXPECT_GT(alpha, 1.0f) << "frame " << f << " is empty";
     }
   }
@@ -51,24 +51,24 @@ TEST(MediaPictures, ParticleTexturesFadeOutBeforeTheirEdges) {
   // A particle is a 32 x 32 sprite drawn spinning and scaled: anything left
   // at the border shows as a square around the spark or chip.
   int textures = 0;
-  for (const Entry& e : media::manifest()) {
+  for (const Entry& e : media::Manifest()) {
     if (e.path.rfind("Data/particles/pl_", 0) != 0) continue;
     ++textures;
     SCOPED_TRACE(e.path);
     media::Image img;
-    ASSERT_TRUE(decode(e, img));
+    ASSERT_TRUE(Decode(e, img));
     float border = 0;
-    for (int x = 0; x < img.width(); ++x)
-      border = std::max({border, img.at(x, 0).a, img.at(x, img.height() - 1).a});
-    for (int y = 0; y < img.height(); ++y)
-      border = std::max({border, img.at(0, y).a, img.at(img.width() - 1, y).a});
+    for (int x = 0; x < img.Width(); ++x)
+      border = std::max({border, img.At(x, 0).a, img.At(x, img.Height() - 1).a});
+    for (int y = 0; y < img.Height(); ++y)
+      border = std::max({border, img.At(0, y).a, img.At(img.Width() - 1, y).a});
     EXPECT_LT(border, 0.1f);
   }
   EXPECT_EQ(textures, 50);
 }
 
-const Entry* find_entry(const std::string& path) {
-  for (const Entry& e : media::manifest())
+const Entry* FindEntry(const std::string& path) {
+  for (const Entry& e : media::Manifest())
     if (e.path == path) return &e;
   return nullptr;
 }
@@ -77,15 +77,15 @@ TEST(MediaPictures, MovingPicturesFaceTheWayTheGameMovesThem) {
   {
     // The flying object crosses the field leftwards and is drawn unmirrored:
     // its exhaust flame (bright orange) trails on the right of every frame.
-    const Entry* e = find_entry("Data/textures/flyobj.png");
+    const Entry* e = FindEntry("Data/textures/flyobj.png");
     ASSERT_NE(e, nullptr);
     media::Image img;
-    ASSERT_TRUE(decode(*e, img));
+    ASSERT_TRUE(Decode(*e, img));
     for (int f = 0; f < e->frames; ++f) {
       float count = 0, sum_x = 0;
-      for (int y = 0; y < img.height(); ++y)
+      for (int y = 0; y < img.Height(); ++y)
         for (int x = 0; x < e->frame_width; ++x) {
-          const media::Rgba& p = img.at(f * e->frame_width + x, y);
+          const media::Rgba& p = img.At(f * e->frame_width + x, y);
           if (p.a > 0.3f && p.r > 0.9f && p.g > 0.3f && p.b < 0.25f)
             count += 1, sum_x += static_cast<float>(x) + 0.5f;
         }
@@ -98,16 +98,16 @@ TEST(MediaPictures, MovingPicturesFaceTheWayTheGameMovesThem) {
   // behind the centre, so the front third holds the most red.)
   for (const char* path : {"Data/textures/tx101_00.png", "Data/textures/tx102_00.png"}) {
     SCOPED_TRACE(path);
-    const Entry* e = find_entry(path);
+    const Entry* e = FindEntry(path);
     ASSERT_NE(e, nullptr);
     media::Image img;
-    ASSERT_TRUE(decode(*e, img));
+    ASSERT_TRUE(Decode(*e, img));
     const int w = e->frame_width, h = e->frame_height;
     for (int f = 0; f < e->frames; ++f) {
       int left = 0, right = 0, top = 0, bottom = 0;
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-          const media::Rgba& p = img.at(f * w + x, y);
+          const media::Rgba& p = img.At(f * w + x, y);
           if (!(p.a > 0.5f && p.r > 0.65f && p.r > 2.8f * p.g && p.r > 2.8f * p.b))
             continue;
           left += x * 3 < w, right += x * 3 >= 2 * w;
@@ -122,21 +122,21 @@ TEST(MediaPictures, MovingPicturesFaceTheWayTheGameMovesThem) {
 TEST(MediaPictures, TheBatRestsOnTheSameLookBeforeAndAfterAHit) {
   // The body shows its first frame until the first hit; a hit plays the strip
   // once and it rests on the last frame. Both ends are the bat at rest.
-  const Entry* e = find_entry("Data/textures/tx000_00.png");
+  const Entry* e = FindEntry("Data/textures/tx000_00.png");
   ASSERT_NE(e, nullptr);
   ASSERT_EQ(e->frames, 3);
   media::Image img;
-  ASSERT_TRUE(decode(*e, img));
+  ASSERT_TRUE(Decode(*e, img));
   auto difference = [&](int a, int b) {
     float sum = 0;
-    for (int y = 0; y < img.height(); ++y)
+    for (int y = 0; y < img.Height(); ++y)
       for (int x = 0; x < e->frame_width; ++x) {
-        const media::Rgba& p = img.at(a * e->frame_width + x, y);
-        const media::Rgba& q = img.at(b * e->frame_width + x, y);
+        const media::Rgba& p = img.At(a * e->frame_width + x, y);
+        const media::Rgba& q = img.At(b * e->frame_width + x, y);
         sum += std::fabs(p.r - q.r) + std::fabs(p.g - q.g) + std::fabs(p.b - q.b) +
                std::fabs(p.a - q.a);
       }
-    return sum / static_cast<float>(e->frame_width * img.height());
+    return sum / static_cast<float>(e->frame_width * img.Height());
   };
   EXPECT_LT(difference(0, 2), 0.002f) << "the two ends differ";
   EXPECT_GT(difference(0, 1), 0.02f) << "a hit shows nothing";
@@ -144,7 +144,7 @@ TEST(MediaPictures, TheBatRestsOnTheSameLookBeforeAndAfterAHit) {
 
 TEST(MediaPictures, ManifestHoldsTheNamesTheGameAsksFor) {
   std::set<std::string> paths;
-  for (const Entry& e : media::manifest()) {
+  for (const Entry& e : media::Manifest()) {
     EXPECT_TRUE(paths.insert(e.path).second) << "listed twice: " << e.path;
   }
   // Names whose case differs from their neighbours', and the fixed lists.
@@ -194,18 +194,17 @@ TEST(MediaPictures, ObjectPicturesFollowTheLoadersNamingRule) {
       {53, 0, "Data/textures/tx053_00.png"}, {142, 1, "Data/textures/tx142_01.png"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(media::object_picture_path(c.texture, c.state), c.path);
+    EXPECT_EQ(media::ObjectPicturePath(c.texture, c.state), c.path);
   // Every state of every object type has its picture; bosses and creatures use one.
   std::set<std::string> paths;
-  for (const Entry& e : media::manifest()) paths.insert(e.path);
-  for (const media::ObjectLook& o : media::object_looks()) {
+  for (const Entry& e : media::Manifest()) paths.insert(e.path);
+  for (const media::ObjectLook& o : media::ObjectLooks()) {
     EXPECT_GE(o.type, 3);
     EXPECT_LE(o.type, 142);
     for (int s = 0; s < o.states; ++s)
-      EXPECT_TRUE(paths.count(media::object_picture_path(o.type, s)))
-          << o.type << "/" << s;
+      EXPECT_TRUE(paths.count(media::ObjectPicturePath(o.type, s))) << o.type << "/" << s;
   }
-  EXPECT_EQ(media::object_looks().size(), 140u) << "one look per type 3..142";
+  EXPECT_EQ(media::ObjectLooks().size(), 140u) << "one look per type 3..142";
 }
 
 TEST(MediaPictures, ProducingAnEntryTwiceGivesTheSameBytes) {
@@ -219,7 +218,7 @@ TEST(MediaPictures, ProducingAnEntryTwiceGivesTheSameBytes) {
                        std::istreambuf_iterator<char>());
   };
   int checked = 0;
-  for (const Entry& e : media::manifest()) {
+  for (const Entry& e : media::Manifest()) {
     // One of each family is enough to show a seed or a clock leaking in.
     static const char* picks[] = {"bg12.jpg",  "tx001_01.png", "tx104_00.png",
                                   "pl_07.png", "font4.fnt",    "pl35.psi",
@@ -229,8 +228,8 @@ TEST(MediaPictures, ProducingAnEntryTwiceGivesTheSameBytes) {
     if (!pick) continue;
     SCOPED_TRACE(e.path);
     fs::path a = dir / "a" / e.path, b = dir / "b" / e.path;
-    ASSERT_TRUE(e.produce(a.string())) << media::last_error();
-    ASSERT_TRUE(e.produce(b.string())) << media::last_error();
+    ASSERT_TRUE(e.produce(a.string())) << media::LastError();
+    ASSERT_TRUE(e.produce(b.string())) << media::LastError();
     EXPECT_EQ(read(a), read(b));
     EXPECT_TRUE(read(e.path) == read(a)) << "differs from the file the build made";
     ++checked;
@@ -248,10 +247,10 @@ TEST(MediaPictures, AnEntryThatCannotBeWrittenFailsWithAMessageAndLeavesNothing)
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::ofstream(dir / "Data") << "a file where the folder should be";
-  const Entry& e = media::manifest().front();
-  media::set_error("");
+  const Entry& e = media::Manifest().front();
+  media::SetError("");
   EXPECT_FALSE(e.produce((dir / e.path).string()));
-  EXPECT_FALSE(media::last_error().empty());
+  EXPECT_FALSE(media::LastError().empty());
   int files = 0;
   for (auto& p : fs::recursive_directory_iterator(dir))
     files += p.is_regular_file() ? 1 : 0;

@@ -11,7 +11,7 @@
 
 namespace {
 
-bool load(int n, ParticlePreset* p) {
+bool Load(int n, ParticlePreset* p) {
   char path[40];
   std::snprintf(path, sizeof path, "Data/particles/pl%02d.psi", n);
   std::ifstream in(path, std::ios::binary);
@@ -25,7 +25,7 @@ TEST(MediaPresets, EveryPresetReadsBackWithSaneRanges) {
   for (int n = 0; n < 50; ++n) {
     SCOPED_TRACE(n);
     ParticlePreset p;
-    ASSERT_TRUE(load(n, &p));
+    ASSERT_TRUE(Load(n, &p));
     EXPECT_GT(p.emission, 0);
     EXPECT_TRUE(p.lifetime == -1 || p.lifetime > 0);
     EXPECT_GT(p.particle_life_min, 0);
@@ -48,17 +48,17 @@ TEST(MediaPresets, RulesThatWaitForAnEffectGetOneThatEnds) {
   const int endless[] = {13, 27, 28, 29, 30, 35, 43, 44, 45};
   ParticlePreset p;
   for (int n : finite) {
-    ASSERT_TRUE(load(n, &p));
+    ASSERT_TRUE(Load(n, &p));
     EXPECT_GT(p.lifetime, 0) << n;
     EXPECT_LT(p.lifetime, 2) << n;
   }
   for (int n : endless) {
-    ASSERT_TRUE(load(n, &p));
+    ASSERT_TRUE(Load(n, &p));
     EXPECT_EQ(p.lifetime, -1) << n;
   }
   // The black hole's alpha follows the teleport's particle count while it
   // stays below 255: the count can never pass that.
-  ASSERT_TRUE(load(34, &p));
+  ASSERT_TRUE(Load(34, &p));
   EXPECT_LE(p.emission * p.particle_life_max, 254.0f);
 }
 

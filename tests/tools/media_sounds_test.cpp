@@ -16,7 +16,7 @@ struct Decoded {
   std::vector<float> samples;  // interleaved
 };
 
-bool decode(const std::string& path, Decoded& d) {
+bool Decode(const std::string& path, Decoded& d) {
   SNDFILE* f = sf_open(path.c_str(), SFM_READ, &d.info);
   if (!f) return false;
   d.samples.resize(static_cast<size_t>(d.info.frames * d.info.channels));
@@ -25,7 +25,7 @@ bool decode(const std::string& path, Decoded& d) {
   return got == d.info.frames;
 }
 
-float peak(const std::vector<float>& s) {
+float Peak(const std::vector<float>& s) {
   float m = 0;
   for (float v : s) m = std::max(m, std::fabs(v));
   return m;
@@ -33,16 +33,16 @@ float peak(const std::vector<float>& s) {
 
 TEST(MediaSounds, EffectsAndMusicDecodeWithTheirFormatAndLength) {
   int effects = 0, tracks = 0;
-  for (const media::Entry& e : media::manifest()) {
+  for (const media::Entry& e : media::Manifest()) {
     if (e.format != media::Format::Wav && e.format != media::Format::Ogg) continue;
     SCOPED_TRACE(e.path);
     Decoded d;
-    ASSERT_TRUE(decode(e.path, d)) << sf_strerror(nullptr);
+    ASSERT_TRUE(Decode(e.path, d)) << sf_strerror(nullptr);
     float seconds = static_cast<float>(d.info.frames) / d.info.samplerate;
     EXPECT_GE(seconds, e.min_seconds);
     EXPECT_LE(seconds, e.max_seconds);
-    EXPECT_GT(peak(d.samples), 0.3f) << "too quiet";
-    EXPECT_LE(peak(d.samples), 1.0f);
+    EXPECT_GT(Peak(d.samples), 0.3f) << "too quiet";
+    EXPECT_LE(Peak(d.samples), 1.0f);
     if (e.format == media::Format::Wav) {
       ++effects;
       EXPECT_EQ(d.info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16)
@@ -66,7 +66,7 @@ TEST(MediaSounds, LoopsJoinTheirEndToTheirStart) {
   for (const std::string& path : loops) {
     SCOPED_TRACE(path);
     Decoded d;
-    ASSERT_TRUE(decode(path, d));
+    ASSERT_TRUE(Decode(path, d));
     int ch = d.info.channels;
     size_t n = d.samples.size();
     ASSERT_GT(n, static_cast<size_t>(ch) * 2);

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::string preset_path(int n) {
+std::string PresetPath(int n) {
   char path[40];
   std::snprintf(path, sizeof path, "Data/particles/pl%02d.psi", n);
   return path;
@@ -28,7 +28,7 @@ TEST(MediaToolkit, PresetsThatRulesWaitOnFinishAndTrailsKeepGoing) {
   const int finite[] = {3, 10, 24, 25, 26, 31, 32, 33, 34, 36, 37, 38, 47, 48};
   for (int n : finite) {
     SCOPED_TRACE(n);
-    ParticleSystem system(preset_path(n).c_str(), &sprite, 50);
+    ParticleSystem system(PresetPath(n).c_str(), &sprite, 50);
     system.StartAt(400, 300);
     int most = 0, steps = 0;
     while (steps < 50 * 10 && !(system.EmitterAge() == ParticleSystem::kStopped &&
@@ -48,7 +48,7 @@ TEST(MediaToolkit, PresetsThatRulesWaitOnFinishAndTrailsKeepGoing) {
   const int endless[] = {13, 27, 28, 29, 30, 35, 43, 44, 45};
   for (int n : endless) {
     SCOPED_TRACE(n);
-    ParticleSystem system(preset_path(n).c_str(), &sprite, 50);
+    ParticleSystem system(PresetPath(n).c_str(), &sprite, 50);
     system.StartAt(400, 300);
     for (int i = 0; i < 50 * 5; ++i) system.Update(0.02f);
     EXPECT_NE(system.EmitterAge(), ParticleSystem::kStopped);
@@ -72,7 +72,7 @@ TEST(MediaToolkit, BurstsStartedAtTheEdgeOfTheFieldStayInSight) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.preset);
-    ParticleSystem system(preset_path(c.preset).c_str(), &sprite, 50);
+    ParticleSystem system(PresetPath(c.preset).c_str(), &sprite, 50);
     system.StartAt(c.x, c.y);
     int seen = 0, inside = 0;
     for (int step = 0; step < 50 * 10; ++step) {
@@ -120,7 +120,7 @@ TEST(MediaToolkit, FontsLoadAndMeasureTheirLanguagesWithoutFallingBack) {
 TEST(MediaToolkit, EveryPictureLoadsAsATextureWhoseSurfaceHoldsItsStripInOneRow) {
   test_support::EngineHarness h;
   ASSERT_TRUE(h.Initiate());
-  for (const media::Entry& e : media::manifest()) {
+  for (const media::Entry& e : media::Manifest()) {
     if (e.format != media::Format::Png && e.format != media::Format::Jpeg) continue;
     SCOPED_TRACE(e.path);
     TextureHandle tex = h.engine->Texture_Load(e.path.c_str());

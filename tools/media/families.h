@@ -7,9 +7,9 @@
 
 namespace media {
 
-std::vector<Entry> font_entries();    // fonts.cpp
-std::vector<Entry> preset_entries();  // presets.cpp
-std::vector<Entry> sound_entries();   // sounds.cpp
-std::vector<Entry> music_entries();   // music.cpp
+std::vector<Entry> FontEntries();    // fonts.cpp
+std::vector<Entry> PresetEntries();  // presets.cpp
+std::vector<Entry> SoundEntries();   // sounds.cpp
+std::vector<Entry> MusicEntries();   // music.cpp
 
 }  // namespace media

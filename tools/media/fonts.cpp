@@ -39,7 +39,7 @@ const char32_t kCp1251High[64] = {
     0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB,
     0x0458, 0x0405, 0x0455, 0x0457};
 
-char32_t to_unicode(int byte, bool cyrillic) {
+char32_t ToUnicode(int byte, bool cyrillic) {
   if (byte < 0x80) return static_cast<char32_t>(byte);
   if (!cyrillic)
     return byte < 0xA0 ? kCp1252High[byte - 0x80] : static_cast<char32_t>(byte);
@@ -55,20 +55,20 @@ struct FontStyle {
   Rgba glow;         // soft halo (alpha 0: none)
 };
 
-FontStyle style_of(int n) {
+FontStyle StyleOf(int n) {
   switch (n) {
     case 1:
-      return {Face::SansBold, 24, 1.5f, hex(0xFFFFFF), hex(0xFFE9A0), rgb(0, 0, 0, 0)};
+      return {Face::SansBold, 24, 1.5f, Hex(0xFFFFFF), Hex(0xFFE9A0), Rgb(0, 0, 0, 0)};
     case 2:
-      return {Face::SansBold, 28, 1.8f, hex(0xFFFFFF), hex(0xB8DCFF), rgb(0, 0, 0, 0)};
+      return {Face::SansBold, 28, 1.8f, Hex(0xFFFFFF), Hex(0xB8DCFF), Rgb(0, 0, 0, 0)};
     case 3:
-      return {Face::CondensedBold, 26, 1.5f, hex(0xFFF4D0), hex(0xE0B050),
-              rgb(0, 0, 0, 0)};
+      return {Face::CondensedBold, 26, 1.5f, Hex(0xFFF4D0), Hex(0xE0B050),
+              Rgb(0, 0, 0, 0)};
     case 4:
-      return {Face::SerifBold, 72, 3.0f, hex(0xFFF6D8), hex(0xD89A30), rgb(0, 0, 0, 0)};
+      return {Face::SerifBold, 72, 3.0f, Hex(0xFFF6D8), Hex(0xD89A30), Rgb(0, 0, 0, 0)};
     default:
-      return {Face::SerifBold,         72, 3.0f, hex(0xFFFFFF), hex(0xA8E8FF),
-              rgb(0.4f, 0.8f, 1, 0.6f)};
+      return {Face::SerifBold,         72, 3.0f, Hex(0xFFFFFF), Hex(0xA8E8FF),
+              Rgb(0.4f, 0.8f, 1, 0.6f)};
   }
 }
 
@@ -77,13 +77,13 @@ struct Glyph {
   int x = 0, y = 0, w = 0, h = 0, pre = 0, post = 0;
 };
 
-std::mutex& ft_lock() {
+std::mutex& FtLock() {
   static std::mutex m;
   return m;
 }
 
-bool make_font(const std::string& fnt_path, int n, bool cyrillic) {
-  FontStyle st = style_of(n);
+bool MakeFont(const std::string& fnt_path, int n, bool cyrillic) {
+  FontStyle st = StyleOf(n);
   const int pad = static_cast<int>(std::ceil(st.outline + (st.glow.a > 0 ? 4 : 1)));
   struct Raster {
     int code, left, top, w, h, advance;
@@ -92,24 +92,24 @@ bool make_font(const std::string& fnt_path, int n, bool cyrillic) {
   std::vector<Raster> rasters;
   int ascent = 0, descent = 0;
   {
-    std::lock_guard<std::mutex> guard(ft_lock());
+    std::lock_guard<std::mutex> guard(FtLock());
     FT_Library lib;
     if (FT_Init_FreeType(&lib)) {
-      set_error("FreeType cannot start");
+      SetError("FreeType cannot start");
       return false;
     }
     FT_Face face;
-    std::string path = face_path(st.face);
+    std::string path = FacePath(st.face);
     if (FT_New_Face(lib, path.c_str(), 0, &face)) {
       FT_Done_FreeType(lib);
-      set_error("cannot open the font face " + path);
+      SetError("cannot open the font face " + path);
       return false;
     }
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(st.size));
     ascent = static_cast<int>(face->size->metrics.ascender >> 6);
     descent = static_cast<int>(-(face->size->metrics.descender >> 6));
     for (int code = 32; code < 256; ++code) {
-      char32_t cp = to_unicode(code, cyrillic);
+      char32_t cp = ToUnicode(code, cyrillic);
       if (cp == 0 || (code >= 0x7F && code < 0xA0 && cp < 0x100)) continue;
       FT_UInt index = FT_Get_Char_Index(face, cp);
       if (index == 0 && cp != 0x20 && cp != 0xA0) continue;  // the face lacks it
@@ -174,8 +174,8 @@ bool make_font(const std::string& fnt_path, int n, bool cyrillic) {
             float d = std::sqrt(float(dx * dx + dy * dy));
             float v = cover(px + dx, py + dy);
             if (v <= 0) continue;
-            rim = std::max(rim, v * clamp01(st.outline + 0.5f - d));
-            if (st.glow.a > 0) halo = std::max(halo, v * clamp01(1 - d / (reach + 0.5f)));
+            rim = std::max(rim, v * Clamp01(st.outline + 0.5f - d));
+            if (st.glow.a > 0) halo = std::max(halo, v * Clamp01(1 - d / (reach + 0.5f)));
           }
         Rgba out{};
         if (halo > 0)
@@ -189,20 +189,20 @@ bool make_font(const std::string& fnt_path, int n, bool cyrillic) {
                       : out;
         }
         if (c > 0) {
-          float t = clamp01(float(py - g.y - pad) / float(ascent + descent));
-          Rgba fill = mix(st.top, st.bottom, t);
+          float t = Clamp01(float(py - g.y - pad) / float(ascent + descent));
+          Rgba fill = Mix(st.top, st.bottom, t);
           float a = c + out.a * (1 - c);
           out = Rgba{(fill.r * c + out.r * out.a * (1 - c)) / a,
                      (fill.g * c + out.g * out.a * (1 - c)) / a,
                      (fill.b * c + out.b * out.a * (1 - c)) / a, a};
         }
-        atlas.at(px, py) = out;
+        atlas.At(px, py) = out;
       }
   }
   std::string folder = fnt_path.substr(0, fnt_path.find_last_of('/') + 1);
   std::string base = fnt_path.substr(folder.size());
   std::string picture = base.substr(0, base.size() - 4) + ".png";
-  if (!write_png(folder + picture, atlas)) return false;
+  if (!WritePng(folder + picture, atlas)) return false;
   std::string text = "[ZEFFONT]\r\nBitmap = " + picture + "\r\n";
   char line[128];
   for (const Glyph& g : glyphs) {
@@ -210,12 +210,12 @@ bool make_font(const std::string& fnt_path, int n, bool cyrillic) {
                   g.code, g.x, g.y, g.w, g.h, g.pre, g.post);
     text += line;
   }
-  return write_bytes(fnt_path, std::vector<uint8_t>(text.begin(), text.end()));
+  return WriteBytes(fnt_path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 }  // namespace
 
-std::vector<Entry> font_entries() {
+std::vector<Entry> FontEntries() {
   std::vector<Entry> v;
   const char* uses[] = {"",
                         "head-up display and points pop-ups",
@@ -232,7 +232,7 @@ std::vector<Entry> font_entries() {
       e.format = Format::Font;
       e.what = std::string("font ") + std::to_string(n) + ", " + uses[n] +
                (ru ? " (Windows-1251)" : " (Windows-1252)");
-      e.produce = [n, ru](const std::string& out) { return make_font(out, n, ru); };
+      e.produce = [n, ru](const std::string& out) { return MakeFont(out, n, ru); };
       v.push_back(std::move(e));
     }
   return v;

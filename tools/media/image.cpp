@@ -4,17 +4,17 @@
 
 namespace media {
 
-Rgba hex(uint32_t v, float a) {
+Rgba Hex(uint32_t v, float a) {
   return {((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f, a};
 }
 
-Rgba mix(Rgba x, Rgba y, float t) {
-  return {lerp(x.r, y.r, t), lerp(x.g, y.g, t), lerp(x.b, y.b, t), lerp(x.a, y.a, t)};
+Rgba Mix(Rgba x, Rgba y, float t) {
+  return {Lerp(x.r, y.r, t), Lerp(x.g, y.g, t), Lerp(x.b, y.b, t), Lerp(x.a, y.a, t)};
 }
 
-Rgba scale(Rgba c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Rgba Scale(Rgba c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
-Rgba hsv(float h, float s, float v, float a) {
+Rgba Hsv(float h, float s, float v, float a) {
   h = h - std::floor(h);
   float f = h * 6;
   int i = static_cast<int>(std::floor(f)) % 6;
@@ -39,12 +39,12 @@ Rgba hsv(float h, float s, float v, float a) {
 Image::Image(int width, int height)
     : width_(width), height_(height), px_(static_cast<size_t>(width) * height) {}
 
-void Image::fill(Rgba c) { std::fill(px_.begin(), px_.end(), c); }
+void Image::Fill(Rgba c) { std::fill(px_.begin(), px_.end(), c); }
 
-void Image::over(int x, int y, Rgba c) {
-  if (!contains(x, y) || c.a <= 0) return;
-  Rgba& d = at(x, y);
-  float a = clamp01(c.a);
+void Image::Over(int x, int y, Rgba c) {
+  if (!Contains(x, y) || c.a <= 0) return;
+  Rgba& d = At(x, y);
+  float a = Clamp01(c.a);
   float out = a + d.a * (1 - a);
   if (out <= 0) {
     d = {};
@@ -56,18 +56,18 @@ void Image::over(int x, int y, Rgba c) {
   d.a = out;
 }
 
-void Image::draw(const Image& src, int dx, int dy) {
-  for (int y = 0; y < src.height(); ++y)
-    for (int x = 0; x < src.width(); ++x) over(x + dx, y + dy, src.at(x, y));
+void Image::Draw(const Image& src, int dx, int dy) {
+  for (int y = 0; y < src.Height(); ++y)
+    for (int x = 0; x < src.Width(); ++x) Over(x + dx, y + dy, src.At(x, y));
 }
 
-void Image::copy(const Image& src, int dx, int dy) {
-  for (int y = 0; y < src.height(); ++y)
-    for (int x = 0; x < src.width(); ++x)
-      if (contains(x + dx, y + dy)) at(x + dx, y + dy) = src.at(x, y);
+void Image::Copy(const Image& src, int dx, int dy) {
+  for (int y = 0; y < src.Height(); ++y)
+    for (int x = 0; x < src.Width(); ++x)
+      if (Contains(x + dx, y + dy)) At(x + dx, y + dy) = src.At(x, y);
 }
 
-Rgba Image::sample(float x, float y) const {
+Rgba Image::Sample(float x, float y) const {
   x -= 0.5f;
   y -= 0.5f;
   int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
@@ -75,20 +75,20 @@ Rgba Image::sample(float x, float y) const {
   auto px = [&](int xx, int yy) {
     xx = std::clamp(xx, 0, width_ - 1);
     yy = std::clamp(yy, 0, height_ - 1);
-    return at(xx, yy);
+    return At(xx, yy);
   };
-  return mix(mix(px(x0, y0), px(x0 + 1, y0), fx),
-             mix(px(x0, y0 + 1), px(x0 + 1, y0 + 1), fx), fy);
+  return Mix(Mix(px(x0, y0), px(x0 + 1, y0), fx),
+             Mix(px(x0, y0 + 1), px(x0 + 1, y0 + 1), fx), fy);
 }
 
-void Image::fade(float k) {
+void Image::Fade(float k) {
   for (auto& p : px_) p.a *= k;
 }
 
-Image Image::box_blur(int radius) const {
+Image Image::BoxBlur(int radius) const {
   Image tmp(width_, height_), out(width_, height_);
   auto pass = [radius](const Image& in, Image& o, bool horizontal) {
-    int w = in.width(), h = in.height();
+    int w = in.Width(), h = in.Height();
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         Rgba s{};
@@ -96,7 +96,7 @@ Image Image::box_blur(int radius) const {
         for (int k = -radius; k <= radius; ++k) {
           int xx = horizontal ? x + k : x, yy = horizontal ? y : y + k;
           if (xx < 0 || yy < 0 || xx >= w || yy >= h) continue;
-          const Rgba& p = in.at(xx, yy);
+          const Rgba& p = in.At(xx, yy);
           s.r += p.r * p.a;
           s.g += p.g * p.a;
           s.b += p.b * p.a;
@@ -105,7 +105,7 @@ Image Image::box_blur(int radius) const {
         }
         Rgba r{};
         if (s.a > 0) r = {s.r / s.a, s.g / s.a, s.b / s.a, s.a / n};
-        o.at(x, y) = r;
+        o.At(x, y) = r;
       }
   };
   pass(*this, tmp, true);
@@ -113,19 +113,19 @@ Image Image::box_blur(int radius) const {
   return out;
 }
 
-void Image::add_shadow(float dx, float dy, int radius, float strength) {
+void Image::AddShadow(float dx, float dy, int radius, float strength) {
   Image shadow(width_, height_);
   for (int y = 0; y < height_; ++y)
     for (int x = 0; x < width_; ++x) {
-      Rgba s = sample(x + 0.5f - dx, y + 0.5f - dy);
-      shadow.at(x, y) = {0, 0, 0, s.a * strength};
+      Rgba s = Sample(x + 0.5f - dx, y + 0.5f - dy);
+      shadow.At(x, y) = {0, 0, 0, s.a * strength};
     }
-  if (radius > 0) shadow = shadow.box_blur(radius);
-  shadow.draw(*this, 0, 0);
+  if (radius > 0) shadow = shadow.BoxBlur(radius);
+  shadow.Draw(*this, 0, 0);
   *this = shadow;
 }
 
-float hash2(int x, int y, int seed) {
+float Hash2(int x, int y, int seed) {
   uint32_t h = static_cast<uint32_t>(x) * 374761393u +
                static_cast<uint32_t>(y) * 668265263u +
                static_cast<uint32_t>(seed) * 2246822519u;
@@ -134,20 +134,20 @@ float hash2(int x, int y, int seed) {
   return static_cast<float>(h & 0xFFFFFF) / 16777215.0f;
 }
 
-static float fade_curve(float t) { return t * t * (3 - 2 * t); }
+static float FadeCurve(float t) { return t * t * (3 - 2 * t); }
 
-float noise2(float x, float y, int seed) {
+float Noise2(float x, float y, int seed) {
   int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
-  float fx = fade_curve(x - x0), fy = fade_curve(y - y0);
-  float a = hash2(x0, y0, seed), b = hash2(x0 + 1, y0, seed);
-  float c = hash2(x0, y0 + 1, seed), d = hash2(x0 + 1, y0 + 1, seed);
-  return lerp(lerp(a, b, fx), lerp(c, d, fx), fy);
+  float fx = FadeCurve(x - x0), fy = FadeCurve(y - y0);
+  float a = Hash2(x0, y0, seed), b = Hash2(x0 + 1, y0, seed);
+  float c = Hash2(x0, y0 + 1, seed), d = Hash2(x0 + 1, y0 + 1, seed);
+  return Lerp(Lerp(a, b, fx), Lerp(c, d, fx), fy);
 }
 
-float fbm(float x, float y, int octaves, int seed) {
+float Fbm(float x, float y, int octaves, int seed) {
   float sum = 0, amp = 0.5f, norm = 0;
   for (int i = 0; i < octaves; ++i) {
-    sum += amp * noise2(x, y, seed + i * 101);
+    sum += amp * Noise2(x, y, seed + i * 101);
     norm += amp;
     x *= 2.03f;
     y *= 2.03f;
@@ -156,19 +156,19 @@ float fbm(float x, float y, int octaves, int seed) {
   return sum / norm;
 }
 
-float noise2_wrap_x(float x, float y, int period, int seed) {
+float Noise2WrapX(float x, float y, int period, int seed) {
   int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
-  float fx = fade_curve(x - x0), fy = fade_curve(y - y0);
+  float fx = FadeCurve(x - x0), fy = FadeCurve(y - y0);
   auto w = [period](int v) { return ((v % period) + period) % period; };
-  float a = hash2(w(x0), y0, seed), b = hash2(w(x0 + 1), y0, seed);
-  float c = hash2(w(x0), y0 + 1, seed), d = hash2(w(x0 + 1), y0 + 1, seed);
-  return lerp(lerp(a, b, fx), lerp(c, d, fx), fy);
+  float a = Hash2(w(x0), y0, seed), b = Hash2(w(x0 + 1), y0, seed);
+  float c = Hash2(w(x0), y0 + 1, seed), d = Hash2(w(x0 + 1), y0 + 1, seed);
+  return Lerp(Lerp(a, b, fx), Lerp(c, d, fx), fy);
 }
 
-float fbm_wrap_x(float x, float y, int octaves, int period, int seed) {
+float FbmWrapX(float x, float y, int octaves, int period, int seed) {
   float sum = 0, amp = 0.5f, norm = 0;
   for (int i = 0; i < octaves; ++i) {
-    sum += amp * noise2_wrap_x(x, y, period, seed + i * 101);
+    sum += amp * Noise2WrapX(x, y, period, seed + i * 101);
     norm += amp;
     x *= 2;
     y *= 2;
@@ -178,14 +178,14 @@ float fbm_wrap_x(float x, float y, int octaves, int period, int seed) {
   return sum / norm;
 }
 
-float cells(float x, float y, int seed, int* id) {
+float Cells(float x, float y, int seed, int* id) {
   int cx = static_cast<int>(std::floor(x)), cy = static_cast<int>(std::floor(y));
   float best = 9;
   int best_id = 0;
   for (int j = -1; j <= 1; ++j)
     for (int i = -1; i <= 1; ++i) {
       int gx = cx + i, gy = cy + j;
-      float px = gx + hash2(gx, gy, seed), py = gy + hash2(gx, gy, seed + 17);
+      float px = gx + Hash2(gx, gy, seed), py = gy + Hash2(gx, gy, seed + 17);
       float d = std::hypot(px - x, py - y);
       if (d < best) {
         best = d;

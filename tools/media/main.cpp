@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   }
   const std::string root = argv[1];
   const std::string filter = argc > 2 ? argv[2] : "";
-  const auto& entries = media::manifest();
+  const auto& entries = media::Manifest();
   std::atomic<size_t> next{0};
   std::atomic<int> failures{0};
   auto work = [&] {
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
       if (!filter.empty() && e.path.find(filter) == std::string::npos) continue;
       if (!e.produce(root + "/" + e.path)) {
         std::fprintf(stderr, "media: cannot produce %s: %s\n", e.path.c_str(),
-                     media::last_error().c_str());
+                     media::LastError().c_str());
         ++failures;
       }
     }

@@ -10,19 +10,19 @@ namespace media {
 
 namespace {
 
-std::string two(int n) {
+std::string Two(int n) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02d", n);
   return buf;
 }
-std::string three(int n) {
+std::string Three(int n) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%03d", n);
   return buf;
 }
 
 // A picture entry: a strip of `frames` equal frames in one row.
-Entry picture(std::string path, int frame_w, int frame_h, int frames, std::string what,
+Entry Picture(std::string path, int frame_w, int frame_h, int frames, std::string what,
               std::function<Image()> paint) {
   Entry e;
   e.path = std::move(path);
@@ -38,18 +38,18 @@ Entry picture(std::string path, int frame_w, int frame_h, int frames, std::strin
   std::string name = e.path;
   e.produce = [paint = std::move(paint), jpeg, w, h, name](const std::string& out) {
     Image img = paint();
-    if (img.width() != w || img.height() != h) {
-      set_error(name + ": painted " + std::to_string(img.width()) + " x " +
-                std::to_string(img.height()) + ", the manifest says " +
-                std::to_string(w) + " x " + std::to_string(h));
+    if (img.Width() != w || img.Height() != h) {
+      SetError(name + ": painted " + std::to_string(img.Width()) + " x " +
+               std::to_string(img.Height()) + ", the manifest says " + std::to_string(w) +
+               " x " + std::to_string(h));
       return false;
     }
-    return jpeg ? write_jpeg(out, img) : write_png(out, img);
+    return jpeg ? WriteJpeg(out, img) : WritePng(out, img);
   };
   return e;
 }
 
-void add_play_field(std::vector<Entry>& m) {
+void AddPlayField(std::vector<Entry>& m) {
   const struct {
     const char* file;
     Indicator kind;
@@ -64,152 +64,151 @@ void add_play_field(std::vector<Entry>& m) {
       {"ballgun.png", Indicator::BallGun, "indicator: ball gun"},
   };
   for (const auto& i : indicators)
-    m.push_back(picture(std::string("Data/textures/") + i.file, 30, 30, 8, i.what,
-                        [k = i.kind] { return paint_indicator(k); }));
-  m.push_back(picture("Data/textures/tx001_00.png", 30, 30, 16, "ball, rolling",
-                      [] { return paint_ball_strip(false); }));
-  m.push_back(picture("Data/textures/tx001_01.png", 30, 30, 16, "fireball, rolling",
-                      [] { return paint_ball_strip(true); }));
-  m.push_back(picture("Data/textures/tx000_00.png", 140, 30, 3,
+    m.push_back(Picture(std::string("Data/textures/") + i.file, 30, 30, 8, i.what,
+                        [k = i.kind] { return PaintIndicator(k); }));
+  m.push_back(Picture("Data/textures/tx001_00.png", 30, 30, 16, "ball, rolling",
+                      [] { return PaintBallStrip(false); }));
+  m.push_back(Picture("Data/textures/tx001_01.png", 30, 30, 16, "fireball, rolling",
+                      [] { return PaintBallStrip(true); }));
+  m.push_back(Picture("Data/textures/tx000_00.png", 140, 30, 3,
                       "bat body, flexing on a hit",
-                      [] { return paint_bat(BatLook::Normal, 3); }));
-  m.push_back(picture("Data/textures/tx000_03.png", 140, 30, 1, "frozen bat",
-                      [] { return paint_bat(BatLook::Frozen, 1); }));
-  m.push_back(picture("Data/textures/tx000_04.png", 140, 30, 1, "webbed bat",
-                      [] { return paint_bat(BatLook::Webbed, 1); }));
-  m.push_back(picture("Data/textures/bat_left.png", 30, 30, 1, "left end of the bat",
-                      [] { return paint_bat_end(true); }));
-  m.push_back(picture("Data/textures/bat_right.png", 30, 30, 1, "right end of the bat",
-                      [] { return paint_bat_end(false); }));
-  m.push_back(picture("Data/life.png", 11, 38, 1, "life icon", paint_life_icon));
-  m.push_back(picture("Data/textures/wall.png", 800, 16, 2, "floor wall, blinking",
-                      paint_floor_wall));
+                      [] { return PaintBat(BatLook::Normal, 3); }));
+  m.push_back(Picture("Data/textures/tx000_03.png", 140, 30, 1, "frozen bat",
+                      [] { return PaintBat(BatLook::Frozen, 1); }));
+  m.push_back(Picture("Data/textures/tx000_04.png", 140, 30, 1, "webbed bat",
+                      [] { return PaintBat(BatLook::Webbed, 1); }));
+  m.push_back(Picture("Data/textures/bat_left.png", 30, 30, 1, "left end of the bat",
+                      [] { return PaintBatEnd(true); }));
+  m.push_back(Picture("Data/textures/bat_right.png", 30, 30, 1, "right end of the bat",
+                      [] { return PaintBatEnd(false); }));
+  m.push_back(Picture("Data/life.png", 11, 38, 1, "life icon", PaintLifeIcon));
+  m.push_back(Picture("Data/textures/wall.png", 800, 16, 2, "floor wall, blinking",
+                      PaintFloorWall));
   m.push_back(
-      picture("Data/textures/gun2.png", 40, 50, 5, "lightning gun", paint_lightning_gun));
+      Picture("Data/textures/gun2.png", 40, 50, 5, "lightning gun", PaintLightningGun));
   m.push_back(
-      picture("Data/textures/gun.png", 40, 70, 6, "plasma gun barrel", paint_plasma_gun));
-  m.push_back(picture("Data/textures/gun3.png", 80, 40, 2, "ball gun", paint_ball_gun));
+      Picture("Data/textures/gun.png", 40, 70, 6, "plasma gun barrel", PaintPlasmaGun));
+  m.push_back(Picture("Data/textures/gun3.png", 80, 40, 2, "ball gun", PaintBallGun));
   m.push_back(
-      picture("Data/textures/bt001_00.png", 20, 20, 14, "plasma shot", paint_shot_strip));
-  m.push_back(picture("Data/textures/lightning.png", 60, 600, 6, "lightning beam",
-                      paint_lightning_strip));
+      Picture("Data/textures/bt001_00.png", 20, 20, 14, "plasma shot", PaintShotStrip));
+  m.push_back(Picture("Data/textures/lightning.png", 60, 600, 6, "lightning beam",
+                      PaintLightningStrip));
   m.push_back(
-      picture("Data/textures/stone.png", 60, 60, 8, "falling rock", paint_rock_strip));
-  m.push_back(picture("Data/textures/flyobj.png", 80, 40, 4, "flying object",
-                      paint_flying_object));
-  m.push_back(picture("Data/textures/clue.jpg", 140, 6, 1, "glue strip on the sticky bat",
-                      paint_sticky_strip));
+      Picture("Data/textures/stone.png", 60, 60, 8, "falling rock", PaintRockStrip));
   m.push_back(
-      picture("Data/textures/lizard.png", 80, 40, 4, "lizard, running", paint_lizard));
+      Picture("Data/textures/flyobj.png", 80, 40, 4, "flying object", PaintFlyingObject));
+  m.push_back(Picture("Data/textures/clue.jpg", 140, 6, 1, "glue strip on the sticky bat",
+                      PaintStickyStrip));
   m.push_back(
-      picture("Data/textures/egg.png", 15, 20, 4, "lizard egg, wobbling", paint_egg));
+      Picture("Data/textures/lizard.png", 80, 40, 4, "lizard, running", PaintLizard));
   m.push_back(
-      picture("Data/textures/lifeboss.png", 70, 5, 1, "boss life bar", paint_boss_life));
-  m.push_back(picture("Data/textures/BossBul.png", 20, 20, 14, "black-hole boss orb",
-                      paint_boss_bullet));
-  m.push_back(picture("Data/textures/black_hole.png", 160, 160, 1,
-                      "black hole behind the boss", paint_black_hole));
-  m.push_back(picture("Data/textures/web.png", 64, 64, 4, "spider web", paint_web));
-  m.push_back(picture("Data/menu/tx054_00.png", 222, 103, 1, "cloud (menus, level decor)",
-                      [] { return paint_cloud(222, 103, 54); }));
-  m.push_back(picture("Data/menu/tx055_00.png", 200, 211, 1, "cloud (pack screen, decor)",
-                      [] { return paint_cloud(200, 211, 55); }));
-  m.push_back(picture("Data/menu/tx056_00.png", 220, 262, 1, "cloud (pack screen, decor)",
-                      [] { return paint_cloud(220, 262, 56); }));
+      Picture("Data/textures/egg.png", 15, 20, 4, "lizard egg, wobbling", PaintEgg));
   m.push_back(
-      picture("Data/loading.png", 40, 40, 16, "loading animation", paint_loading));
-  m.push_back(picture("Data/cursor.png", 32, 32, 1, "menu cursor", paint_cursor));
+      Picture("Data/textures/lifeboss.png", 70, 5, 1, "boss life bar", PaintBossLife));
+  m.push_back(Picture("Data/textures/BossBul.png", 20, 20, 14, "black-hole boss orb",
+                      PaintBossBullet));
+  m.push_back(Picture("Data/textures/black_hole.png", 160, 160, 1,
+                      "black hole behind the boss", PaintBlackHole));
+  m.push_back(Picture("Data/textures/web.png", 64, 64, 4, "spider web", PaintWeb));
+  m.push_back(Picture("Data/menu/tx054_00.png", 222, 103, 1, "cloud (menus, level decor)",
+                      [] { return PaintCloud(222, 103, 54); }));
+  m.push_back(Picture("Data/menu/tx055_00.png", 200, 211, 1, "cloud (pack screen, decor)",
+                      [] { return PaintCloud(200, 211, 55); }));
+  m.push_back(Picture("Data/menu/tx056_00.png", 220, 262, 1, "cloud (pack screen, decor)",
+                      [] { return PaintCloud(220, 262, 56); }));
+  m.push_back(Picture("Data/loading.png", 40, 40, 16, "loading animation", PaintLoading));
+  m.push_back(Picture("Data/cursor.png", 32, 32, 1, "menu cursor", PaintCursor));
 }
 
-void add_objects(std::vector<Entry>& m) {
-  for (const ObjectLook& o : object_looks())
+void AddObjects(std::vector<Entry>& m) {
+  for (const ObjectLook& o : ObjectLooks())
     for (int s = 0; s < o.states; ++s)
-      m.push_back(picture(object_picture_path(o.type, s), o.width, o.height, o.frames,
-                          std::string(o.what) + (o.states > 1 ? ", state " + two(s) : ""),
-                          [t = o.type, s] { return paint_object(t, s); }));
+      m.push_back(Picture(ObjectPicturePath(o.type, s), o.width, o.height, o.frames,
+                          std::string(o.what) + (o.states > 1 ? ", state " + Two(s) : ""),
+                          [t = o.type, s] { return PaintObject(t, s); }));
 }
 
-void add_menus(std::vector<Entry>& m) {
-  m.push_back(picture("Data/menu/tx000_00.png", 800, 600, 1,
-                      "frame over every menu screen", paint_menu_frame));
+void AddMenus(std::vector<Entry>& m) {
+  m.push_back(Picture("Data/menu/tx000_00.png", 800, 600, 1,
+                      "frame over every menu screen", PaintMenuFrame));
   const char* panels[] = {"Data/menu/tx001_00.png", "Data/menu/tx001_01.png",
                           "Data/menu/tx001_02.jpg", "Data/menu/tx001_03.jpg"};
   const char* panel_what[] = {"main-menu panel", "options panel", "profiles panel",
                               "name-entry panel"};
   for (int i = 0; i < 4; ++i)
-    m.push_back(picture(panels[i], 264, 301, 1, panel_what[i],
-                        [i] { return paint_menu_panel(i); }));
+    m.push_back(Picture(panels[i], 264, 301, 1, panel_what[i],
+                        [i] { return PaintMenuPanel(i); }));
   // The sky repeats as it scrolls: a power-of-two size fills its surface.
-  m.push_back(picture("Data/menu/tx002_00.jpg", 512, 256, 1, "scrolling sky", paint_sky));
-  m.push_back(picture("Data/menu/tx003_00.png", 251, 170, 1, "lower sliding panel half",
-                      [] { return paint_panel_half(true); }));
-  m.push_back(picture("Data/menu/tx004_00.png", 225, 146, 1, "upper sliding panel half",
-                      [] { return paint_panel_half(false); }));
-  m.push_back(picture("Data/menu/tx013_00.jpg", 800, 600, 1, "help background",
-                      paint_help_background));
-  m.push_back(picture("Data/menu/tx014_00.png", 32, 32, 2,
-                      "profile slot toggle: up, down", paint_slot_toggle));
-  m.push_back(picture("Data/menu/tx015_00.jpg", 800, 600, 1,
-                      "level-pack screen background", paint_pack_background));
-  m.push_back(picture("Data/menu/tx033_00.png", 208, 61, 1, "plate behind command items",
-                      paint_button_plate));
-  m.push_back(picture("Data/menu/tx038_00.png", 46, 39, 2, "full-screen toggle: up, down",
-                      paint_fullscreen_toggle));
+  m.push_back(Picture("Data/menu/tx002_00.jpg", 512, 256, 1, "scrolling sky", PaintSky));
+  m.push_back(Picture("Data/menu/tx003_00.png", 251, 170, 1, "lower sliding panel half",
+                      [] { return PaintPanelHalf(true); }));
+  m.push_back(Picture("Data/menu/tx004_00.png", 225, 146, 1, "upper sliding panel half",
+                      [] { return PaintPanelHalf(false); }));
+  m.push_back(Picture("Data/menu/tx013_00.jpg", 800, 600, 1, "help background",
+                      PaintHelpBackground));
+  m.push_back(Picture("Data/menu/tx014_00.png", 32, 32, 2,
+                      "profile slot toggle: up, down", PaintSlotToggle));
+  m.push_back(Picture("Data/menu/tx015_00.jpg", 800, 600, 1,
+                      "level-pack screen background", PaintPackBackground));
+  m.push_back(Picture("Data/menu/tx033_00.png", 208, 61, 1, "plate behind command items",
+                      PaintButtonPlate));
+  m.push_back(Picture("Data/menu/tx038_00.png", 46, 39, 2, "full-screen toggle: up, down",
+                      PaintFullscreenToggle));
   m.push_back(
-      picture("Data/menu/tx039_00.png", 18, 37, 1, "slider thumb", paint_slider_thumb));
-  m.push_back(picture("Data/menu/tx042_00.png", 232, 232, 1, "options picture",
-                      paint_options_picture));
+      Picture("Data/menu/tx039_00.png", 18, 37, 1, "slider thumb", PaintSliderThumb));
+  m.push_back(Picture("Data/menu/tx042_00.png", 232, 232, 1, "options picture",
+                      PaintOptionsPicture));
   m.push_back(
-      picture("Data/menu/tx044_00.jpg", 393, 299, 1, "dialog panel", paint_dialog_panel));
-  m.push_back(picture("Data/menu/eyes.jpg", 208, 69, 1, "eyes that follow the mouse",
-                      paint_eyes));
-  m.push_back(picture("Data/menu/Flare.png", 64, 64, 1, "menu sparkle", paint_flare));
+      Picture("Data/menu/tx044_00.jpg", 393, 299, 1, "dialog panel", PaintDialogPanel));
+  m.push_back(
+      Picture("Data/menu/eyes.jpg", 208, 69, 1, "eyes that follow the mouse", PaintEyes));
+  m.push_back(Picture("Data/menu/Flare.png", 64, 64, 1, "menu sparkle", PaintFlare));
   const char* levels[] = {"easy", "normal", "hard"};
   for (int i = 0; i < 3; ++i)
-    m.push_back(picture(std::string("Data/menu/") + levels[i] + ".png", 155, 80, 2,
+    m.push_back(Picture(std::string("Data/menu/") + levels[i] + ".png", 155, 80, 2,
                         std::string("difficulty toggle ") + levels[i] + ": up, down",
-                        [i] { return paint_difficulty(i); }));
+                        [i] { return PaintDifficulty(i); }));
   const int pack_numbers[] = {16, 17, 18, 19, 20, 22, 23, 24, 25, 26, 28};
   const char* looks[] = {"locked", "normal", "hover"};
   for (int p = 0; p < 11; ++p)
     for (int look = 0; look < 3; ++look)
       m.push_back(
-          picture("Data/menu/tx" + three(pack_numbers[p]) + "_" + two(look) + ".png", 90,
+          Picture("Data/menu/tx" + Three(pack_numbers[p]) + "_" + Two(look) + ".png", 90,
                   90, 1, "pack " + std::to_string(p + 1) + " picture, " + looks[look],
-                  [p, look] { return paint_pack_picture(p + 1, look); }));
-  m.push_back(picture("Data/tx012_01.jpg", 800, 600, 1, "first intro picture",
-                      [] { return paint_intro(0); }));
-  m.push_back(picture("Data/tx012_00.jpg", 800, 600, 1, "second intro picture",
-                      [] { return paint_intro(1); }));
+                  [p, look] { return PaintPackPicture(p + 1, look); }));
+  m.push_back(Picture("Data/tx012_01.jpg", 800, 600, 1, "first intro picture",
+                      [] { return PaintIntro(0); }));
+  m.push_back(Picture("Data/tx012_00.jpg", 800, 600, 1, "second intro picture",
+                      [] { return PaintIntro(1); }));
 }
 
-void add_scenes(std::vector<Entry>& m) {
+void AddScenes(std::vector<Entry>& m) {
   const char* themes[] = {"Quenat", "Maya", "last pack"};
   for (int n = 0; n < kBackgroundCount; ++n)
-    m.push_back(picture("Data/bgrounds/bg" + two(n) + ".jpg", 800, 600, 1,
+    m.push_back(Picture("Data/bgrounds/bg" + Two(n) + ".jpg", 800, 600, 1,
                         std::string("level background, ") + themes[(n / 10) % 3],
-                        [n] { return paint_background(n); }));
-  m.push_back(picture("Data/textures/puzzle/back.jpg", 800, 600, 1, "puzzle background",
-                      paint_puzzle_background));
+                        [n] { return PaintBackground(n); }));
+  m.push_back(Picture("Data/textures/puzzle/back.jpg", 800, 600, 1, "puzzle background",
+                      PaintPuzzleBackground));
   const int sizes[10][2] = {{132, 94},  {196, 179}, {122, 122}, {162, 117}, {150, 93},
                             {111, 128}, {101, 153}, {122, 167}, {142, 143}, {168, 107}};
   for (int i = 1; i <= 10; ++i)
-    m.push_back(picture("Data/textures/puzzle/" + std::to_string(i) + ".png",
+    m.push_back(Picture("Data/textures/puzzle/" + std::to_string(i) + ".png",
                         sizes[i - 1][0], sizes[i - 1][1], 1,
                         "puzzle piece " + std::to_string(i),
-                        [i] { return paint_puzzle_piece(i); }));
+                        [i] { return PaintPuzzlePiece(i); }));
   for (int n = 0; n < 50; ++n)
-    m.push_back(picture("Data/particles/pl_" + two(n) + ".png", 32, 32, 1,
-                        "particle texture " + two(n), [n] { return paint_particle(n); }));
+    m.push_back(Picture("Data/particles/pl_" + Two(n) + ".png", 32, 32, 1,
+                        "particle texture " + Two(n), [n] { return PaintParticle(n); }));
 }
 
-std::vector<Entry> build() {
+std::vector<Entry> Build() {
   std::vector<Entry> m;
-  add_play_field(m);
-  add_objects(m);
-  add_menus(m);
-  add_scenes(m);
-  for (auto* family : {font_entries, preset_entries, sound_entries, music_entries}) {
+  AddPlayField(m);
+  AddObjects(m);
+  AddMenus(m);
+  AddScenes(m);
+  for (auto* family : {FontEntries, PresetEntries, SoundEntries, MusicEntries}) {
     std::vector<Entry> more = family();
     for (auto& e : more) m.push_back(std::move(e));
   }
@@ -218,21 +217,21 @@ std::vector<Entry> build() {
 
 }  // namespace
 
-const std::vector<Entry>& manifest() {
-  static const std::vector<Entry> entries = build();
-  return entries;
+const std::vector<Entry>& Manifest() {
+  static const std::vector<Entry> kEntries = Build();
+  return kEntries;
 }
 
-std::string object_picture_path(int texture, int state) {
+std::string ObjectPicturePath(int texture, int state) {
   bool jpeg = texture == 24 || texture == 25 || texture == 31 || texture == 32 ||
               (texture >= 49 && texture <= 52) ||
               ((texture == 46 || texture == 47) && state == 1);
-  return "Data/textures/tx" + three(texture) + "_" + two(state) +
+  return "Data/textures/tx" + Three(texture) + "_" + Two(state) +
          (jpeg ? ".jpg" : ".png");
 }
 
-const std::vector<ObjectLook>& object_looks() {
-  static const std::vector<ObjectLook> looks = [] {
+const std::vector<ObjectLook>& ObjectLooks() {
+  static const std::vector<ObjectLook> kLooks = [] {
     std::vector<ObjectLook> v;
     auto brick = [&](int from, int to, int states, const char* what) {
       for (int t = from; t <= to; ++t) v.push_back({t, 50, 25, 1, states, what});
@@ -287,7 +286,7 @@ const std::vector<ObjectLook>& object_looks() {
     v.push_back({142, 50, 25, 1, 2, "lizard nest"});
     return v;
   }();
-  return looks;
+  return kLooks;
 }
 
 }  // namespace media

@@ -25,7 +25,7 @@ struct Entry {
   std::function<bool(const std::string&)> produce;
 };
 
-const std::vector<Entry>& manifest();
+const std::vector<Entry>& Manifest();
 
 // Object pictures follow the object files: texture number T is the type's own
 // number, one picture per hit-point state. The table is what the object files
@@ -35,9 +35,9 @@ struct ObjectLook {
   int width, height, frames, states;
   const char* what;
 };
-const std::vector<ObjectLook>& object_looks();
+const std::vector<ObjectLook>& ObjectLooks();
 // "Data/textures/txTTT_SS" + the extension the loader asks for.
-std::string object_picture_path(int texture, int state);
+std::string ObjectPicturePath(int texture, int state);
 
 // Level backgrounds "Data/bgrounds/bgNN.jpg": numbers 0 .. count - 1, in
 // three themes of ten (Quenat, Maya, the last pack).

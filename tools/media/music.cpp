@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kRate = 44100;
 
-float midi_hz(int note) { return 440.0f * std::pow(2.0f, (note - 69) / 12.0f); }
+float MidiHz(int note) { return 440.0f * std::pow(2.0f, (note - 69) / 12.0f); }
 
 struct Track {
   const char* what;
@@ -34,7 +34,7 @@ struct Track {
   float marimba;  // 1: the lead is struck (warm theme)
 };
 
-Track track(int n) {
+Track TrackNumber(int n) {
   switch (n) {
     case 0:
       return {"menu theme",
@@ -105,15 +105,15 @@ Track track(int n) {
 struct Loop {
   std::vector<float> l, r;
   explicit Loop(size_t n) : l(n, 0), r(n, 0) {}
-  size_t size() const { return l.size(); }
-  void add(size_t i, float v, float pan) {
-    i %= size();
+  size_t Size() const { return l.size(); }
+  void Add(size_t i, float v, float pan) {
+    i %= Size();
     l[i] += v * (1 - pan) * 0.5f * 2;
     r[i] += v * (1 + pan) * 0.5f * 2;
   }
 };
 
-void note(Loop& out, size_t start, float seconds, float hz, Wave w, float vol, float pan,
+void Note(Loop& out, size_t start, float seconds, float hz, Wave w, float vol, float pan,
           float attack, float decay, float cutoff, float vibrato = 0) {
   const size_t held = static_cast<size_t>(seconds * kRate);
   const size_t n = held + static_cast<size_t>(decay * 4 * kRate);
@@ -135,55 +135,55 @@ void note(Loop& out, size_t start, float seconds, float hz, Wave w, float vol, f
     }
     phase += f / kRate;
     phase2 += f * 1.004f / kRate;  // a slightly detuned twin for width
-    float v =
-        0.5f * (wave(w, static_cast<float>(phase)) + wave(w, static_cast<float>(phase2)));
-    out.add(start + i, lp.run(v) * env * shape * vol, pan);
+    float v = 0.5f * (WaveAt(w, static_cast<float>(phase)) +
+                      WaveAt(w, static_cast<float>(phase2)));
+    out.Add(start + i, lp.Run(v) * env * shape * vol, pan);
   }
 }
 
-void struck(Loop& out, size_t start, float hz, float vol, float pan) {
+void Struck(Loop& out, size_t start, float hz, float vol, float pan) {
   size_t n = static_cast<size_t>(0.9f * kRate);
   for (size_t i = 0; i < n; ++i) {
     float t = static_cast<float>(i) / kRate;
     float v = std::sin(6.2831853f * hz * t) * std::exp(-t * 5) +
               0.35f * std::sin(6.2831853f * hz * 4 * t) * std::exp(-t * 14);
-    out.add(start + i, v * vol, pan);
+    out.Add(start + i, v * vol, pan);
   }
 }
 
-void kick(Loop& out, size_t start, float vol) {
+void Kick(Loop& out, size_t start, float vol) {
   double phase = 0;
   for (size_t i = 0; i < static_cast<size_t>(0.3f * kRate); ++i) {
     float t = static_cast<float>(i) / kRate;
     phase += (45 + 80 * std::exp(-t * 30)) / kRate;
-    out.add(start + i,
+    out.Add(start + i,
             std::sin(6.2831853f * static_cast<float>(phase)) * std::exp(-t * 9) * vol, 0);
   }
 }
 
-void snare(Loop& out, size_t start, float vol, uint32_t seed) {
+void Snare(Loop& out, size_t start, float vol, uint32_t seed) {
   Noise noise(seed);
   LowPass lp(1500, kRate);
   for (size_t i = 0; i < static_cast<size_t>(0.25f * kRate); ++i) {
     float t = static_cast<float>(i) / kRate;
-    float w = noise.white();
-    float bright = w - lp.run(w);
+    float w = noise.White();
+    float bright = w - lp.Run(w);
     float body = std::sin(6.2831853f * 190 * t) * std::exp(-t * 25);
-    out.add(start + i, (bright * std::exp(-t * 16) * 0.8f + body * 0.5f) * vol, 0.1f);
+    out.Add(start + i, (bright * std::exp(-t * 16) * 0.8f + body * 0.5f) * vol, 0.1f);
   }
 }
 
-void hat(Loop& out, size_t start, float vol, uint32_t seed, float pan) {
+void Hat(Loop& out, size_t start, float vol, uint32_t seed, float pan) {
   Noise noise(seed);
   LowPass lp(7000, kRate);
   for (size_t i = 0; i < static_cast<size_t>(0.06f * kRate); ++i) {
     float t = static_cast<float>(i) / kRate;
-    float w = noise.white();
-    out.add(start + i, (w - lp.run(w)) * std::exp(-t * 60) * vol, pan);
+    float w = noise.White();
+    out.Add(start + i, (w - lp.Run(w)) * std::exp(-t * 60) * vol, pan);
   }
 }
 
-Loop compose(const Track& tr) {
+Loop Compose(const Track& tr) {
   const float beat = 60.0f / tr.bpm;
   const size_t beat_n = static_cast<size_t>(std::lrint(beat * kRate));
   const size_t bar_n = beat_n * 4;
@@ -192,10 +192,10 @@ Loop compose(const Track& tr) {
   // Two two-bar motifs (the B section has its own) with their rhythms:
   // 0 a quarter note, 1 two eighths, 2 a rest.
   std::vector<int> motif_a(8), motif_b(8), rhythm_a(8), rhythm_b(8);
-  for (int& m : motif_a) m = rng.range(0, 4);
-  for (int& m : motif_b) m = rng.range(1, 5);
-  for (int& r : rhythm_a) r = rng.range(0, 5) < 4 ? 0 : 1;
-  for (int& r : rhythm_b) r = rng.range(0, 5) < 3 ? 0 : (rng.range(0, 1) ? 1 : 2);
+  for (int& m : motif_a) m = rng.Range(0, 4);
+  for (int& m : motif_b) m = rng.Range(1, 5);
+  for (int& r : rhythm_a) r = rng.Range(0, 5) < 4 ? 0 : 1;
+  for (int& r : rhythm_b) r = rng.Range(0, 5) < 3 ? 0 : (rng.Range(0, 1) ? 1 : 2);
   rhythm_a[0] = rhythm_b[0] = 0;
   for (int bar = 0; bar < tr.bars; ++bar) {
     int section = (bar / 8) % 4;  // A A' B A
@@ -206,22 +206,22 @@ Loop compose(const Track& tr) {
     bool intro = bar < 2;
     // Pad: the chord held for the bar.
     for (int k = 0; k < 3; ++k)
-      note(out, b0, beat * 4, midi_hz(tr.root + 12 + chord[k]), Wave::Saw, 0.05f,
+      Note(out, b0, beat * 4, MidiHz(tr.root + 12 + chord[k]), Wave::Saw, 0.05f,
            -0.5f + 0.5f * k, 0.4f, 0.5f, 1400);
     // Bass: root on each beat, fifth on the offbeat in busier tracks.
     for (int b = 0; b < 4; ++b) {
-      note(out, b0 + b * beat_n, beat * 0.45f, midi_hz(tr.root + chord[0]), Wave::Saw,
+      Note(out, b0 + b * beat_n, beat * 0.45f, MidiHz(tr.root + chord[0]), Wave::Saw,
            0.22f, 0, 0.005f, 0.08f, 600);
       if (tr.drums > 0.7f)
-        note(out, b0 + b * beat_n + beat_n / 2, beat * 0.3f,
-             midi_hz(tr.root + chord[0] + 12), Wave::Saw, 0.12f, 0, 0.005f, 0.05f, 700);
+        Note(out, b0 + b * beat_n + beat_n / 2, beat * 0.3f,
+             MidiHz(tr.root + chord[0] + 12), Wave::Saw, 0.12f, 0, 0.005f, 0.05f, 700);
     }
     // Arpeggio in sixteenths.
     if (tr.arp > 0 && !intro)
       for (int s = 0; s < 16; ++s) {
         int tone_ = chord[static_cast<size_t>(s) % 3] + 24 + (s / 3 % 2) * 12;
-        note(out, b0 + s * beat_n / 4, beat * 0.2f, midi_hz(tr.root + tone_),
-             Wave::Square, 0.05f * tr.arp, (s % 2) ? 0.4f : -0.4f, 0.002f, 0.05f, 3500);
+        Note(out, b0 + s * beat_n / 4, beat * 0.2f, MidiHz(tr.root + tone_), Wave::Square,
+             0.05f * tr.arp, (s % 2) ? 0.4f : -0.4f, 0.002f, 0.05f, 3500);
       }
     // Lead: the section's motif over the chord; A' lifts its phrase ends.
     if (!intro) {
@@ -237,12 +237,12 @@ Loop compose(const Track& tr) {
           size_t at = b0 + k * beat_n + static_cast<size_t>(half) * beat_n / 2;
           float len = rhythm[idx] == 1 ? beat * 0.42f : beat * 0.85f;
           if (tr.marimba > 0) {
-            struck(out, at, midi_hz(pitch), 0.22f, 0.2f);
+            Struck(out, at, MidiHz(pitch), 0.22f, 0.2f);
             if (rhythm[idx] == 0)
-              struck(out, at + beat_n / 2, midi_hz(pitch + (k % 2 ? 7 : 12)), 0.12f,
+              Struck(out, at + beat_n / 2, MidiHz(pitch + (k % 2 ? 7 : 12)), 0.12f,
                      -0.3f);
           } else {
-            note(out, at, len, midi_hz(pitch), tr.lead, 0.11f, 0.15f, 0.01f, 0.25f, 2600,
+            Note(out, at, len, MidiHz(pitch), tr.lead, 0.11f, 0.15f, 0.01f, 0.25f, 2600,
                  0.004f);
           }
         }
@@ -252,17 +252,17 @@ Loop compose(const Track& tr) {
     if (tr.drums > 0 && !intro) {
       for (int b = 0; b < 4; ++b) {
         size_t at = b0 + b * beat_n;
-        if (b % 2 == 0 || tr.drums > 0.85f) kick(out, at, 0.5f * tr.drums);
+        if (b % 2 == 0 || tr.drums > 0.85f) Kick(out, at, 0.5f * tr.drums);
         if (b % 2 == 1)
-          snare(out, at, 0.3f * tr.drums, static_cast<uint32_t>(bar * 4 + b));
+          Snare(out, at, 0.3f * tr.drums, static_cast<uint32_t>(bar * 4 + b));
         for (int h = 0; h < 2; ++h)
-          hat(out, at + h * beat_n / 2, 0.12f * tr.drums,
+          Hat(out, at + h * beat_n / 2, 0.12f * tr.drums,
               static_cast<uint32_t>(bar * 8 + b * 2 + h), 0.3f);
       }
       // A fill that closes every eight-bar phrase.
       if (bar % 8 == 7)
         for (int s16 = 8; s16 < 16; ++s16)
-          snare(out, b0 + static_cast<size_t>(s16) * beat_n / 4,
+          Snare(out, b0 + static_cast<size_t>(s16) * beat_n / 4,
                 0.08f * tr.drums * (s16 - 6) / 4, static_cast<uint32_t>(bar * 16 + s16));
     }
   }
@@ -271,8 +271,8 @@ Loop compose(const Track& tr) {
 
 // A ping-pong echo run twice round the loop so its tail continues into the
 // start, then a gentle limiter.
-std::vector<float> finish(const Loop& in, float beat) {
-  const size_t n = in.size();
+std::vector<float> Finish(const Loop& in, float beat) {
+  const size_t n = in.Size();
   const size_t d = static_cast<size_t>(beat * 0.75f * kRate);
   std::vector<float> l(in.l), r(in.r);
   std::vector<float> el(n, 0), er(n, 0);
@@ -296,7 +296,7 @@ std::vector<float> finish(const Loop& in, float beat) {
 
 }  // namespace
 
-std::vector<Entry> music_entries() {
+std::vector<Entry> MusicEntries() {
   std::vector<Entry> v;
   for (int n = 0; n < 5; ++n) {
     char name[40];
@@ -306,11 +306,11 @@ std::vector<Entry> music_entries() {
     e.format = Format::Ogg;
     e.min_seconds = 60;
     e.max_seconds = 120;
-    e.what = std::string("music: ") + track(n).what;
+    e.what = std::string("music: ") + TrackNumber(n).what;
     e.produce = [n](const std::string& out) {
-      Track tr = track(n);
-      std::vector<float> stereo = finish(compose(tr), 60.0f / tr.bpm);
-      return write_ogg(out, stereo, kRate, 0.3f);
+      Track tr = TrackNumber(n);
+      std::vector<float> stereo = Finish(Compose(tr), 60.0f / tr.bpm);
+      return WriteOgg(out, stereo, kRate, 0.3f);
     };
     v.push_back(std::move(e));
   }

@@ -10,42 +10,42 @@ namespace media {
 namespace {
 
 // A lumpy rock outline: radius varies with the angle.
-float rock_field(float x, float y, float cx, float cy, float r, float turn, int seed) {
+float RockField(float x, float y, float cx, float cy, float r, float turn, int seed) {
   float dx = x - cx, dy = y - cy;
   float ang = std::atan2(dy, dx) - turn;
   float wob = 0;
   for (int k = 2; k <= 5; ++k)
-    wob += std::sin(ang * k + hash2(k, 0, seed) * 6.28f) * (0.13f / (k - 1));
+    wob += std::sin(ang * k + Hash2(k, 0, seed) * 6.28f) * (0.13f / (k - 1));
   return std::hypot(dx, dy) - r * (1 + wob);
 }
 
 }  // namespace
 
-Image paint_rock_strip() {
-  return strip(60, 60, 8, [](int f, Image& img) {
+Image PaintRockStrip() {
+  return Strip(60, 60, 8, [](int f, Image& img) {
     float turn = f * 2 * kPi / 8;
     Material m;
     m.bevel = 9;
     m.gloss = 0.15f;
     m.shininess = 8;
     m.ambient = 0.35f;
-    bevel(
+    Bevel(
         img, 0, 0, 60, 60,
-        [turn](float x, float y) { return rock_field(x, y, 30, 30, 22, turn, 5); }, m,
+        [turn](float x, float y) { return RockField(x, y, 30, 30, 22, turn, 5); }, m,
         [turn](float x, float y) {
           float u = x - 30, v = y - 30;
-          rotate(u, v, 0, 0, -turn);
-          float n = fbm(u * 0.12f + 10, v * 0.12f + 10, 4, 9);
+          Rotate(u, v, 0, 0, -turn);
+          float n = Fbm(u * 0.12f + 10, v * 0.12f + 10, 4, 9);
           float crack =
-              smooth(0.04f, 0.0f, std::fabs(fbm(u * 0.07f, v * 0.07f, 2, 13) - 0.5f));
-          Rgba c = mix(hex(0x5A4A3C), hex(0x9C8A74), n);
-          return scale(c, 1 - 0.5f * crack);
+              Smooth(0.04f, 0.0f, std::fabs(Fbm(u * 0.07f, v * 0.07f, 2, 13) - 0.5f));
+          Rgba c = Mix(Hex(0x5A4A3C), Hex(0x9C8A74), n);
+          return Scale(c, 1 - 0.5f * crack);
         });
   });
 }
 
-Image paint_flying_object() {
-  return strip(80, 40, 4, [](int f, Image& img) {
+Image PaintFlyingObject() {
+  return Strip(80, 40, 4, [](int f, Image& img) {
     // A little jet seen from the side, nose to the left: it flies leftwards
     // and the game does not mirror it. Shapes are laid out nose-right and
     // mirrored through x' = 80 - x, so the light still comes from the left.
@@ -55,55 +55,53 @@ Image paint_flying_object() {
     hull.gloss = 0.8f;
     auto body = [mirror](float x, float y) {
       x = mirror(x);
-      float fus = sd_box(x, y, 42, 22, 30, 7, 7);
-      float nose = sd_circle(x, y, 70, 22, 6.5f);
-      float fin = sd_segment(x, y, 16, 20, 8, 6, 3);
-      float wing = sd_segment(x, y, 36, 25, 28, 36, 3.5f);
+      float fus = SdBox(x, y, 42, 22, 30, 7, 7);
+      float nose = SdCircle(x, y, 70, 22, 6.5f);
+      float fin = SdSegment(x, y, 16, 20, 8, 6, 3);
+      float wing = SdSegment(x, y, 36, 25, 28, 36, 3.5f);
       return std::min({fus, nose, fin, wing});
     };
-    bevel(img, 0, 0, 80, 40, body, hull, [](float x, float y) {
-      Rgba c = y < 20 ? hex(0xE8EAF0) : hex(0xC33A3A);
-      return metal(x, y, 10, 34, c, 29);
+    Bevel(img, 0, 0, 80, 40, body, hull, [](float x, float y) {
+      Rgba c = y < 20 ? Hex(0xE8EAF0) : Hex(0xC33A3A);
+      return Metal(x, y, 10, 34, c, 29);
     });
     Material glass;
-    glass.base = hex(0x2A6FD0);
+    glass.base = Hex(0x2A6FD0);
     glass.bevel = 3;
     glass.gloss = 1.0f;
-    bevel(
+    Bevel(
         img, 0, 0, 80, 40,
-        [mirror](float x, float y) {
-          return sd_box(mirror(x), y, 58, 17, 7, 3.5f, 3.5f);
-        },
+        [mirror](float x, float y) { return SdBox(mirror(x), y, 58, 17, 7, 3.5f, 3.5f); },
         glass);
     // Exhaust flame flickering from frame to frame.
     float len = 8 + 3 * (f % 2) + (f == 2 ? 2 : 0);
-    img.paint([&](float x, float y) {
+    img.Paint([&](float x, float y) {
       x = mirror(x);
       if (x > 13) return Rgba{};
       float t = (13 - x) / len;
       float d = std::fabs(y - 22) - 4 * (1 - t);
       if (t > 1 || d > 1) return Rgba{};
-      Rgba c = mix(rgb(1, 0.95f, 0.6f), rgb(1, 0.35f, 0.05f), t);
-      return Rgba{c.r, c.g, c.b, clamp01(1 - d) * (1 - t)};
+      Rgba c = Mix(Rgb(1, 0.95f, 0.6f), Rgb(1, 0.35f, 0.05f), t);
+      return Rgba{c.r, c.g, c.b, Clamp01(1 - d) * (1 - t)};
     });
     // Wing-tip light blinking.
-    if (f % 2 == 0) glow(img, mirror(29), 35, 5, rgb(0.3f, 1, 0.4f, 0.9f));
+    if (f % 2 == 0) Glow(img, mirror(29), 35, 5, Rgb(0.3f, 1, 0.4f, 0.9f));
   });
 }
 
-Image paint_sticky_strip() {
+Image PaintStickyStrip() {
   Image img(140, 6);
-  img.paint([](float x, float y) {
-    float n = fbm(x * 0.15f, y * 0.6f, 3, 41);
+  img.Paint([](float x, float y) {
+    float n = Fbm(x * 0.15f, y * 0.6f, 3, 41);
     float shine = y < 2.5f ? 0.35f : 0;
-    Rgba c = mix(hex(0x2F8A12), hex(0x9BE02D), n);
-    return Rgba{clamp01(c.r + shine), clamp01(c.g + shine), clamp01(c.b + shine), 1};
+    Rgba c = Mix(Hex(0x2F8A12), Hex(0x9BE02D), n);
+    return Rgba{Clamp01(c.r + shine), Clamp01(c.g + shine), Clamp01(c.b + shine), 1};
   });
   return img;
 }
 
-Image paint_lizard() {
-  return strip(80, 40, 4, [](int f, Image& img) {
+Image PaintLizard() {
+  return Strip(80, 40, 4, [](int f, Image& img) {
     // Side view, head to the right; the game mirrors it.
     float phase = f * kPi / 2;
     Material skin;
@@ -111,143 +109,143 @@ Image paint_lizard() {
     skin.gloss = 0.45f;
     float sway = 2.5f * std::sin(phase);
     auto body = [sway](float x, float y) {
-      float torso = sd_box(x, y, 42, 24, 17, 6.5f, 6.5f);
-      float head = sd_circle(x, y, 63, 21, 7.5f);
-      float snout = sd_segment(x, y, 63, 22, 74, 23, 4);
-      float tail = sd_segment(x, y, 26, 25, 4, 22 + sway, 3.2f - 0.0f);
+      float torso = SdBox(x, y, 42, 24, 17, 6.5f, 6.5f);
+      float head = SdCircle(x, y, 63, 21, 7.5f);
+      float snout = SdSegment(x, y, 63, 22, 74, 23, 4);
+      float tail = SdSegment(x, y, 26, 25, 4, 22 + sway, 3.2f - 0.0f);
       return std::min({torso, head, snout, tail});
     };
     auto leg = [](float hx, float hy, float fx, float fy) {
-      return [=](float x, float y) { return sd_segment(x, y, hx, hy, fx, fy, 2.4f); };
+      return [=](float x, float y) { return SdSegment(x, y, hx, hy, fx, fy, 2.4f); };
     };
     float s = std::sin(phase) * 6, c = std::cos(phase) * 6;
     Material legs = skin;
     legs.bevel = 2;
     for (auto l : {leg(32, 28, 30 + s, 37), leg(52, 28, 52 - s, 37)})
-      bevel(img, 0, 0, 80, 40, l, legs, [](float, float) { return hex(0x3F8F2A); });
-    bevel(img, 0, 0, 80, 40, body, skin, [](float x, float y) {
-      float spots = cells(x * 0.22f, y * 0.22f, 7) < 0.25f ? 1.0f : 0.0f;
-      Rgba c = y > 26 ? hex(0xC8D86A) : hex(0x5DBB3A);
-      return mix(c, hex(0x2E6B1C), spots * 0.7f);
+      Bevel(img, 0, 0, 80, 40, l, legs, [](float, float) { return Hex(0x3F8F2A); });
+    Bevel(img, 0, 0, 80, 40, body, skin, [](float x, float y) {
+      float spots = Cells(x * 0.22f, y * 0.22f, 7) < 0.25f ? 1.0f : 0.0f;
+      Rgba c = y > 26 ? Hex(0xC8D86A) : Hex(0x5DBB3A);
+      return Mix(c, Hex(0x2E6B1C), spots * 0.7f);
     });
     for (auto l : {leg(35, 29, 35 - c, 38), leg(55, 29, 55 + c, 38)})
-      bevel(img, 0, 0, 80, 40, l, legs, [](float, float) { return hex(0x57A83A); });
-    glow(img, 65, 18, 2.6f, rgb(1, 0.9f, 0.1f, 1), 0.5f);
-    glow(img, 65.5f, 18, 1.0f, rgb(0, 0, 0, 1), 0.3f);
+      Bevel(img, 0, 0, 80, 40, l, legs, [](float, float) { return Hex(0x57A83A); });
+    Glow(img, 65, 18, 2.6f, Rgb(1, 0.9f, 0.1f, 1), 0.5f);
+    Glow(img, 65.5f, 18, 1.0f, Rgb(0, 0, 0, 1), 0.3f);
   });
 }
 
-Image paint_egg() {
-  return strip(15, 20, 4, [](int f, Image& img) {
+Image PaintEgg() {
+  return Strip(15, 20, 4, [](int f, Image& img) {
     float tilt = std::sin(f * kPi / 2) * 0.18f;
     Material m;
     m.bevel = 5;
     m.gloss = 0.6f;
-    bevel(
+    Bevel(
         img, 0, 0, 15, 20,
         [tilt](float x, float y) {
-          rotate(x, y, 7.5f, 18, -tilt);
+          Rotate(x, y, 7.5f, 18, -tilt);
           float k = y < 11 ? 1.25f : 1.0f;  // narrower at the top
           return std::hypot((x - 7.5f) * k, (y - 11) * 0.8f) - 6.3f;
         },
         m,
         [tilt](float x, float y) {
-          rotate(x, y, 7.5f, 18, -tilt);
-          bool spot = cells(x * 0.35f, y * 0.35f, 3) < 0.22f;
-          return spot ? hex(0x7A9A3A) : hex(0xEDE6C8);
+          Rotate(x, y, 7.5f, 18, -tilt);
+          bool spot = Cells(x * 0.35f, y * 0.35f, 3) < 0.22f;
+          return spot ? Hex(0x7A9A3A) : Hex(0xEDE6C8);
         });
   });
 }
 
-Image paint_boss_life() {
+Image PaintBossLife() {
   Image img(70, 5);
-  img.paint([](float x, float y) {
-    Rgba c = mix(hex(0xFF3020), hex(0xFFD030), x / 70);
+  img.Paint([](float x, float y) {
+    Rgba c = Mix(Hex(0xFF3020), Hex(0xFFD030), x / 70);
     float shade = y < 2 ? 1.15f : 0.85f;
-    return Rgba{clamp01(c.r * shade), clamp01(c.g * shade), clamp01(c.b * shade), 1};
+    return Rgba{Clamp01(c.r * shade), Clamp01(c.g * shade), Clamp01(c.b * shade), 1};
   });
   return img;
 }
 
-Image paint_boss_bullet() {
+Image PaintBossBullet() {
   // White so the game's blue tint shows; the swirl turns over the strip.
-  return strip(20, 20, 14, [](int f, Image& img) {
+  return Strip(20, 20, 14, [](int f, Image& img) {
     float a = f * 2 * kPi / 14;
-    glow(img, 10, 10, 10, rgb(1, 1, 1, 0.55f), 1.5f);
-    img.paint([&](float x, float y) {
+    Glow(img, 10, 10, 10, Rgb(1, 1, 1, 0.55f), 1.5f);
+    img.Paint([&](float x, float y) {
       float dx = x - 10, dy = y - 10, d = std::hypot(dx, dy);
       if (d > 7) return Rgba{};
       float arm = std::sin(std::atan2(dy, dx) * 3 + d * 0.7f - a);
       float v = 0.65f + 0.35f * arm;
-      return Rgba{v, v, v, clamp01(7 - d)};
+      return Rgba{v, v, v, Clamp01(7 - d)};
     });
-    glow(img, 8, 8, 3, rgb(1, 1, 1, 1), 1);
+    Glow(img, 8, 8, 3, Rgb(1, 1, 1, 1), 1);
   });
 }
 
-Image paint_black_hole() {
+Image PaintBlackHole() {
   Image img(160, 160);
-  img.paint([](float x, float y) {
+  img.Paint([](float x, float y) {
     float dx = x - 80, dy = y - 80, d = std::hypot(dx, dy) / 80;
     if (d >= 1) return Rgba{};
     float ang = std::atan2(dy, dx);
     float swirl = 0.5f + 0.5f * std::sin(ang * 4 + d * 14);
     float ring = std::exp(-std::pow((d - 0.42f) / 0.12f, 2.0f));
-    float core = smooth(0.34f, 0.22f, d);
-    Rgba disc = mix(hex(0x2A0A50), hex(0xC080FF), swirl * ring + ring * 0.5f);
-    float a = (1 - smooth(0.6f, 1.0f, d)) * (0.55f + 0.45f * ring);
-    Rgba c = mix(disc, rgb(0, 0, 0), core);
+    float core = Smooth(0.34f, 0.22f, d);
+    Rgba disc = Mix(Hex(0x2A0A50), Hex(0xC080FF), swirl * ring + ring * 0.5f);
+    float a = (1 - Smooth(0.6f, 1.0f, d)) * (0.55f + 0.45f * ring);
+    Rgba c = Mix(disc, Rgb(0, 0, 0), core);
     return Rgba{c.r, c.g, c.b, std::max(a, core)};
   });
   return img;
 }
 
-Image paint_web() {
-  return strip(64, 64, 4, [](int f, Image& img) {
+Image PaintWeb() {
+  return Strip(64, 64, 4, [](int f, Image& img) {
     float grow = 0.7f + 0.1f * f;  // the web opens as it flies
     float r = 30 * grow;
-    img.paint([&](float x, float y) {
+    img.Paint([&](float x, float y) {
       float dx = x - 32, dy = y - 32, d = std::hypot(dx, dy);
       if (d > r) return Rgba{};
       float ang = std::atan2(dy, dx);
       float spoke = std::fabs(std::sin(ang * 4)) * d;
       float ringd = std::fabs(std::fmod(d + 100, r / 4) - r / 8);
       float line = std::min(spoke, std::fabs(ringd - r / 8));
-      float a = clamp01(1.1f - line) * (1 - 0.5f * d / r);
+      float a = Clamp01(1.1f - line) * (1 - 0.5f * d / r);
       return Rgba{0.95f, 0.95f, 1, a};
     });
   });
 }
 
-Image paint_cloud(int width, int height, int seed) {
+Image PaintCloud(int width, int height, int seed) {
   Image img(width, height);
   float cx = width / 2.0f, cy = height / 2.0f;
-  img.paint([&](float x, float y) {
+  img.Paint([&](float x, float y) {
     float dx = (x - cx) / cx, dy = (y - cy) / cy;
     float falloff = 1 - std::sqrt(dx * dx + dy * dy);
-    float n = fbm(x * 0.025f, y * 0.025f, 5, seed);
-    float v = clamp01((n - 0.5f + falloff * 0.8f) * 2.2f);
-    v *= smooth(0.0f, 0.25f, falloff);
+    float n = Fbm(x * 0.025f, y * 0.025f, 5, seed);
+    float v = Clamp01((n - 0.5f + falloff * 0.8f) * 2.2f);
+    v *= Smooth(0.0f, 0.25f, falloff);
     float shade = 0.82f + 0.18f * (1 - y / height);
     return Rgba{shade, shade, shade * 1.02f > 1 ? 1 : shade * 1.02f, v};
   });
   return img;
 }
 
-Image paint_loading() {
-  return strip(40, 40, 16, [](int f, Image& img) {
+Image PaintLoading() {
+  return Strip(40, 40, 16, [](int f, Image& img) {
     for (int k = 0; k < 16; ++k) {
       float a = k * 2 * kPi / 16;
       int age = (f - k + 16) % 16;  // the head of the ring is the brightest
       float b = std::pow(1 - age / 16.0f, 2.0f);
       float x = 20 + 14 * std::sin(a), y = 20 - 14 * std::cos(a);
-      glow(img, x, y, 4.5f, rgb(0.35f + 0.65f * b, 0.7f + 0.3f * b, 1, 0.25f + 0.75f * b),
+      Glow(img, x, y, 4.5f, Rgb(0.35f + 0.65f * b, 0.7f + 0.3f * b, 1, 0.25f + 0.75f * b),
            1.2f);
     }
   });
 }
 
-Image paint_cursor() {
+Image PaintCursor() {
   Image img(32, 32);
   // An arrow with its tip at the top-left pixel.
   auto arrow = [](float x, float y) {
@@ -256,21 +254,21 @@ Image paint_cursor() {
     float e2 = (16 * y - 16 * x) / 22.6f;           // left of the edge to (16,16)
     float e3 = (22 - y) * 0.6f - x * 0.37f + 0.0f;  // above the lower edge
     float tri = -std::min({e1, e2, e3});
-    float tail = sd_segment(x, y, 8, 16, 14, 27, 2.6f);
+    float tail = SdSegment(x, y, 8, 16, 14, 27, 2.6f);
     return std::min(tri, tail);
   };
-  img.paint([&](float x, float y) {
+  img.Paint([&](float x, float y) {
     float d = arrow(x - 1, y - 1);
-    return Rgba{0, 0, 0, clamp01(1.8f - d) * 0.9f};
+    return Rgba{0, 0, 0, Clamp01(1.8f - d) * 0.9f};
   });
   Material m;
   m.bevel = 2.5f;
   m.gloss = 0.9f;
   m.outline = 0;
-  bevel(
+  Bevel(
       img, 0, 0, 32, 32,
       [&](float x, float y) { return arrow(x - 1.5f, y - 1.5f) + 0.8f; }, m,
-      [](float x, float y) { return mix(hex(0xFFF4C0), hex(0xF0A020), (x + y) / 40); });
+      [](float x, float y) { return Mix(Hex(0xFFF4C0), Hex(0xF0A020), (x + y) / 40); });
   return img;
 }
 

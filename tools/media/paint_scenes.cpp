@@ -10,49 +10,49 @@ namespace media {
 namespace {
 
 // Quenat: cool, crystalline facets under a faint glow.
-Rgba quenat(float x, float y, int n) {
+Rgba Quenat(float x, float y, int n) {
   float hue = 0.52f + 0.018f * n;
   float sc = 0.010f + 0.0015f * (n % 4);
   int id = 0;
-  float d = cells(x * sc, y * sc * 1.4f, 300 + n, &id);
-  float facet = hash2(id, 3, n);
+  float d = Cells(x * sc, y * sc * 1.4f, 300 + n, &id);
+  float facet = Hash2(id, 3, n);
   float v = 0.18f + 0.22f * facet + 0.1f * (1 - d);
   float edge =
-      smooth(0.05f, 0.0f, std::fabs(d - cells(x * sc + 0.02f, y * sc * 1.4f, 300 + n)));
-  Rgba c = hsv(hue + 0.05f * facet, 0.6f, v);
+      Smooth(0.05f, 0.0f, std::fabs(d - Cells(x * sc + 0.02f, y * sc * 1.4f, 300 + n)));
+  Rgba c = Hsv(hue + 0.05f * facet, 0.6f, v);
   float light =
       std::exp(-std::pow((x - 400) / 500, 2.0f) - std::pow((y - 120) / 420, 2.0f));
-  c = scale(c, 0.7f + 0.5f * light);
-  c = mix(c, hsv(hue, 0.3f, 0.8f), edge * 0.25f);
-  float star = hash2(static_cast<int>(x), static_cast<int>(y), n) > 0.9985f ? 0.5f : 0.0f;
-  return Rgba{clamp01(c.r + star), clamp01(c.g + star), clamp01(c.b + star), 1};
+  c = Scale(c, 0.7f + 0.5f * light);
+  c = Mix(c, Hsv(hue, 0.3f, 0.8f), edge * 0.25f);
+  float star = Hash2(static_cast<int>(x), static_cast<int>(y), n) > 0.9985f ? 0.5f : 0.0f;
+  return Rgba{Clamp01(c.r + star), Clamp01(c.g + star), Clamp01(c.b + star), 1};
 }
 
 // Maya: warm stone blocks with carvings and creepers.
-Rgba maya(float x, float y, int n) {
+Rgba Maya(float x, float y, int n) {
   float bh = 48 + 6 * (n % 3), bw = 96 + 12 * (n % 2);
   float row = std::floor(y / bh);
   float off = std::fmod(row, 2.0f) * bw / 2;
   float bx = std::fmod(x + off + 1000, bw), by = std::fmod(y, bh);
   float mortar = std::min({bx, by, bw - bx, bh - by});
-  float block = smooth(0.0f, 3.0f, mortar);
+  float block = Smooth(0.0f, 3.0f, mortar);
   int bid = static_cast<int>(std::floor((x + off) / bw)) * 31 + static_cast<int>(row);
-  float tone = hash2(bid, n, 7);
-  float grain = fbm(x * 0.03f, y * 0.03f, 4, 400 + n);
+  float tone = Hash2(bid, n, 7);
+  float grain = Fbm(x * 0.03f, y * 0.03f, 4, 400 + n);
   // Each level its own stone: sandstone, grey, red and green-grey.
   const float hues[5] = {0.08f, 0.1f, 0.02f, 0.16f, 0.06f};
   const float sats[5] = {0.45f, 0.15f, 0.5f, 0.25f, 0.35f};
   Rgba stone =
-      hsv(hues[n % 5] + 0.02f * tone, sats[n % 5], 0.22f + 0.12f * tone + 0.12f * grain);
+      Hsv(hues[n % 5] + 0.02f * tone, sats[n % 5], 0.22f + 0.12f * tone + 0.12f * grain);
   // Glyph carving on some blocks.
   if (tone > 0.72f) {
     float gx = bx - bw / 2, gy = by - bh / 2;
     float ring = std::fabs(std::hypot(gx, gy) - bh * 0.28f);
     float cross = std::min(std::fabs(gx), std::fabs(gy));
     if ((ring < 2.0f || (cross < 1.5f && std::hypot(gx, gy) < bh * 0.2f)))
-      stone = scale(stone, 0.6f);
+      stone = Scale(stone, 0.6f);
   }
-  Rgba c = scale(stone, 0.4f + 0.6f * block);
+  Rgba c = Scale(stone, 0.4f + 0.6f * block);
   // Every other level has a great carved sun disc in the wall.
   if (n % 2 == 1) {
     float d = std::hypot(x - 400, y - 260);
@@ -62,61 +62,61 @@ Rgba maya(float x, float y, int n) {
                          std::fabs(std::sin(std::atan2(y - 260, x - 400) * 8)) < 0.15f
                      ? 0.65f
                      : 1.0f;
-    c = scale(c, rings * rays * (d < 210 ? 1.12f : 1.0f));
+    c = Scale(c, rings * rays * (d < 210 ? 1.12f : 1.0f));
   }
   // Creepers hanging from the top and climbing the sides, thicker in some levels.
-  float vine = fbm(x * 0.02f, y * 0.01f, 4, 500 + n);
-  float reach = smooth(260, 0, y) + smooth(120, 0, x) + smooth(680, 800, x);
+  float vine = Fbm(x * 0.02f, y * 0.01f, 4, 500 + n);
+  float reach = Smooth(260, 0, y) + Smooth(120, 0, x) + Smooth(680, 800, x);
   float density = 0.2f + 0.05f * static_cast<float>((n * 3) % 5);
-  float leaves = smooth(0.55f, 0.7f, vine + reach * density);
-  Rgba leaf = hsv(0.25f + 0.05f * fbm(x * 0.1f, y * 0.1f, 2, 9), 0.7f,
-                  0.18f + 0.25f * fbm(x * 0.15f, y * 0.15f, 2, 11));
-  c = mix(c, leaf, leaves);
+  float leaves = Smooth(0.55f, 0.7f, vine + reach * density);
+  Rgba leaf = Hsv(0.25f + 0.05f * Fbm(x * 0.1f, y * 0.1f, 2, 9), 0.7f,
+                  0.18f + 0.25f * Fbm(x * 0.15f, y * 0.15f, 2, 11));
+  c = Mix(c, leaf, leaves);
   float warm =
       std::exp(-std::pow((x - 400) / 520, 2.0f) - std::pow((y - 200) / 450, 2.0f));
-  return Rgba{clamp01(c.r * (0.55f + 0.5f * warm)), clamp01(c.g * (0.55f + 0.42f * warm)),
-              clamp01(c.b * (0.55f + 0.35f * warm)), 1};
+  return Rgba{Clamp01(c.r * (0.55f + 0.5f * warm)), Clamp01(c.g * (0.55f + 0.42f * warm)),
+              Clamp01(c.b * (0.55f + 0.35f * warm)), 1};
 }
 
 // The last pack: a nebula with a faint lattice.
-Rgba nebula(float x, float y, int n) {
-  float a = fbm(x * 0.004f + n, y * 0.004f, 5, 600 + n);
-  float b = fbm(x * 0.007f, y * 0.007f + n, 4, 700 + n);
-  Rgba c = mix(hex(0x0A0418), hsv(0.8f + 0.03f * n, 0.7f, 0.45f), smooth(0.45f, 0.8f, a));
-  c = mix(c, hsv(0.55f + 0.02f * n, 0.6f, 0.5f), smooth(0.6f, 0.85f, b) * 0.6f);
+Rgba Nebula(float x, float y, int n) {
+  float a = Fbm(x * 0.004f + n, y * 0.004f, 5, 600 + n);
+  float b = Fbm(x * 0.007f, y * 0.007f + n, 4, 700 + n);
+  Rgba c = Mix(Hex(0x0A0418), Hsv(0.8f + 0.03f * n, 0.7f, 0.45f), Smooth(0.45f, 0.8f, a));
+  c = Mix(c, Hsv(0.55f + 0.02f * n, 0.6f, 0.5f), Smooth(0.6f, 0.85f, b) * 0.6f);
   float gx = std::fabs(std::fmod(x + 1000, 80.0f) - 40),
         gy = std::fabs(std::fmod(y + 1000, 80.0f) - 40);
-  float grid = std::max(smooth(39, 40, gx), smooth(39, 40, gy)) * 0.12f * (y / 600);
-  float star = hash2(static_cast<int>(x), static_cast<int>(y), 50 + n);
+  float grid = std::max(Smooth(39, 40, gx), Smooth(39, 40, gy)) * 0.12f * (y / 600);
+  float star = Hash2(static_cast<int>(x), static_cast<int>(y), 50 + n);
   float s = star > 0.998f ? 0.8f : star > 0.993f ? 0.25f : 0;
-  return Rgba{clamp01(c.r + grid * 0.6f + s), clamp01(c.g + grid * 0.8f + s),
-              clamp01(c.b + grid + s), 1};
+  return Rgba{Clamp01(c.r + grid * 0.6f + s), Clamp01(c.g + grid * 0.8f + s),
+              Clamp01(c.b + grid + s), 1};
 }
 
-Rgba puzzle_scene(float x, float y) {
+Rgba PuzzleScene(float x, float y) {
   // The finished picture: a golden sun over the crystal spires of Quenat and
   // the temple of Maya, the two campaigns meeting.
-  Rgba sky = mix(hex(0x101C50), hex(0xF0A050), clamp01((y - 110) / 300));
-  float star = hash2(static_cast<int>(x), static_cast<int>(y), 3) > 0.994f
-                   ? clamp01((260 - y) / 140)
+  Rgba sky = Mix(Hex(0x101C50), Hex(0xF0A050), Clamp01((y - 110) / 300));
+  float star = Hash2(static_cast<int>(x), static_cast<int>(y), 3) > 0.994f
+                   ? Clamp01((260 - y) / 140)
                    : 0;
-  sky = Rgba{clamp01(sky.r + star), clamp01(sky.g + star), clamp01(sky.b + star), 1};
+  sky = Rgba{Clamp01(sky.r + star), Clamp01(sky.g + star), Clamp01(sky.b + star), 1};
   float sun = std::hypot(x - 385, y - 230);
   float rays = 0.5f + 0.5f * std::sin(std::atan2(y - 230, x - 385) * 12);
-  Rgba c = mix(sky, hex(0xFFD070), smooth(180, 90, sun) * rays * 0.4f);
-  c = mix(c, hex(0xFFF4C0), smooth(62, 48, sun));
+  Rgba c = Mix(sky, Hex(0xFFD070), Smooth(180, 90, sun) * rays * 0.4f);
+  c = Mix(c, Hex(0xFFF4C0), Smooth(62, 48, sun));
   // Distant hills.
-  float hill = 330 + 18 * fbm(x * 0.02f, 0.3f, 3, 5);
-  if (y > hill) c = mix(hex(0x5A4A70), hex(0x3A2A50), clamp01((y - hill) / 60));
+  float hill = 330 + 18 * Fbm(x * 0.02f, 0.3f, 3, 5);
+  if (y > hill) c = Mix(Hex(0x5A4A70), Hex(0x3A2A50), Clamp01((y - hill) / 60));
   // Crystal spires, each with a lit and a shaded face.
   for (int k = 0; k < 5; ++k) {
-    float sx = 248 + k * 28.0f, top = 240 + 40 * hash2(k, 0, 9), base = 440;
-    float half = (14 + 4 * hash2(k, 1, 9)) * (y - top) / (base - top);
+    float sx = 248 + k * 28.0f, top = 240 + 40 * Hash2(k, 0, 9), base = 440;
+    float half = (14 + 4 * Hash2(k, 1, 9)) * (y - top) / (base - top);
     if (y > top && std::fabs(x - sx) < half) {
       float u = (x - sx) / std::max(half, 0.5f);
-      Rgba face = u < 0 ? mix(hex(0x3A6AC0), hex(0x8AC0FF), (u + 1))
-                        : mix(hex(0xD8F0FF), hex(0x9AD0FF), u);
-      c = mix(face, hex(0xFFFFFF), smooth(top + 18, top, y) * 0.6f);
+      Rgba face = u < 0 ? Mix(Hex(0x3A6AC0), Hex(0x8AC0FF), (u + 1))
+                        : Mix(Hex(0xD8F0FF), Hex(0x9AD0FF), u);
+      c = Mix(face, Hex(0xFFFFFF), Smooth(top + 18, top, y) * 0.6f);
     }
   }
   // The stepped temple with its shrine.
@@ -124,19 +124,19 @@ Rgba puzzle_scene(float x, float y) {
   float reach = 26 + step * 14;
   if (y > 300 && std::fabs(x - 475) < reach) {
     float in_step = std::fmod(y - 300, 17.0f);
-    Rgba stone = mix(hex(0xB07A40), hex(0x7A4A22), (x - 475 + reach) / (2 * reach));
-    c = in_step < 3 ? mix(stone, hex(0xF0C080), 0.6f) : stone;
+    Rgba stone = Mix(Hex(0xB07A40), Hex(0x7A4A22), (x - 475 + reach) / (2 * reach));
+    c = in_step < 3 ? Mix(stone, Hex(0xF0C080), 0.6f) : stone;
     if (std::fabs(x - 475) < 6 && in_step > 5 && step >= 5)
-      c = hex(0x2A180C);  // the stair
+      c = Hex(0x2A180C);  // the stair
   }
   if (y > 270 && y <= 300 && std::fabs(x - 475) < 18) {
-    c = std::fabs(x - 475) < 6 && y > 282 ? hex(0x2A180C) : hex(0xC89050);
+    c = std::fabs(x - 475) < 6 && y > 282 ? Hex(0x2A180C) : Hex(0xC89050);
   }
   // Jungle ground.
-  float ground = 425 + 8 * fbm(x * 0.05f, 1.7f, 3, 6);
+  float ground = 425 + 8 * Fbm(x * 0.05f, 1.7f, 3, 6);
   if (y > ground)
-    c = mix(hex(0x3A8A2A), hex(0x143A10),
-            clamp01((y - ground) / 40) * 0.6f + 0.4f * fbm(x * 0.1f, y * 0.1f, 2, 7));
+    c = Mix(Hex(0x3A8A2A), Hex(0x143A10),
+            Clamp01((y - ground) / 40) * 0.6f + 0.4f * Fbm(x * 0.1f, y * 0.1f, 2, 7));
   return c;
 }
 
@@ -156,14 +156,14 @@ const std::array<Piece, 10> kPieces = {{{132, 94, 294, 254},
 
 // Which piece owns a point of the picture: among the boxes that hold it, the
 // one whose centre is nearest relative to its size, with a wavy border.
-int owner(float x, float y) {
+int Owner(float x, float y) {
   int best = -1;
   float best_d = 1e9f;
   for (int i = 0; i < 10; ++i) {
     const Piece& p = kPieces[i];
     float dx = std::fabs(x - p.cx) / (p.w / 2), dy = std::fabs(y - p.cy) / (p.h / 2);
     if (dx >= 0.97f || dy >= 0.97f) continue;
-    float d = std::max(dx, dy) + 0.12f * (noise2(x * 0.05f, y * 0.05f, 90 + i) - 0.5f);
+    float d = std::max(dx, dy) + 0.12f * (Noise2(x * 0.05f, y * 0.05f, 90 + i) - 0.5f);
     if (d < best_d) best_d = d, best = i;
   }
   return best;
@@ -171,53 +171,53 @@ int owner(float x, float y) {
 
 }  // namespace
 
-Image paint_background(int number) {
+Image PaintBackground(int number) {
   Image img(800, 600);
   int theme = (number / 10) % 3, n = number % 10;
-  img.map([&](float x, float y, Rgba) {
+  img.Map([&](float x, float y, Rgba) {
     switch (theme) {
       case 0:
-        return quenat(x, y, n);
+        return Quenat(x, y, n);
       case 1:
-        return maya(x, y, n);
+        return Maya(x, y, n);
       default:
-        return nebula(x, y, n);
+        return Nebula(x, y, n);
     }
   });
   return img;
 }
 
-Image paint_puzzle_background() {
+Image PaintPuzzleBackground() {
   Image img(800, 600);
-  img.map([](float x, float y, Rgba) {
-    float n = fbm(x * 0.005f, y * 0.005f, 4, 77);
-    Rgba c = mix(hex(0x0A0C1A), hex(0x22284A), n);
+  img.Map([](float x, float y, Rgba) {
+    float n = Fbm(x * 0.005f, y * 0.005f, 4, 77);
+    Rgba c = Mix(Hex(0x0A0C1A), Hex(0x22284A), n);
     // The places of the pieces show as a faint ghost of the picture.
-    if (owner(x, y) >= 0) c = mix(c, puzzle_scene(x, y), 0.18f);
+    if (Owner(x, y) >= 0) c = Mix(c, PuzzleScene(x, y), 0.18f);
     return Rgba{c.r, c.g, c.b, 1};
   });
   return img;
 }
 
-Image paint_puzzle_piece(int piece) {
+Image PaintPuzzlePiece(int piece) {
   const Piece& p = kPieces[piece - 1];
   int w = static_cast<int>(p.w), h = static_cast<int>(p.h);
   Image img(w, h);
   float ox = p.cx - p.w / 2, oy = p.cy - p.h / 2;
-  img.map([&](float x, float y, Rgba) {
+  img.Map([&](float x, float y, Rgba) {
     float gx = ox + x, gy = oy + y;
-    if (owner(gx, gy) != piece - 1) return Rgba{};
+    if (Owner(gx, gy) != piece - 1) return Rgba{};
     // Distance to the piece's border, searched in a small ring, gives the bevel.
     float edge = 4;
     for (int r = 1; r <= 3 && edge > 3; ++r)
       for (int k = 0; k < 8; ++k) {
         float a = k * kPi / 4;
-        if (owner(gx + r * std::cos(a), gy + r * std::sin(a)) != piece - 1) {
+        if (Owner(gx + r * std::cos(a), gy + r * std::sin(a)) != piece - 1) {
           edge = float(r);
           break;
         }
       }
-    Rgba c = puzzle_scene(gx, gy);
+    Rgba c = PuzzleScene(gx, gy);
     float k = edge < 3.5f ? 0.6f + 0.13f * edge : 1.0f;
     return Rgba{c.r * k, c.g * k, c.b * k, 1};
   });

@@ -36,7 +36,7 @@ struct Preset {
   float colour_var = 0, alpha_var = 0;
 };
 
-std::vector<uint8_t> encode(const Preset& p) {
+std::vector<uint8_t> Encode(const Preset& p) {
   std::vector<uint8_t> b;
   auto u32 = [&](uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
@@ -66,7 +66,7 @@ std::vector<uint8_t> encode(const Preset& p) {
 }
 
 // A one-shot burst: everything leaves at once and falls or fades.
-Preset burst(int count, Colour from, Colour to, float speed, float gravity) {
+Preset Burst(int count, Colour from, Colour to, float speed, float gravity) {
   Preset p;
   p.emission = count;
   p.lifetime = 0.06f;
@@ -83,7 +83,7 @@ Preset burst(int count, Colour from, Colour to, float speed, float gravity) {
 }
 
 // An endless soft trail or glow that follows its emitter.
-Preset trail(int rate, Colour from, Colour to, float size, float life) {
+Preset Trail(int rate, Colour from, Colour to, float size, float life) {
   Preset p;
   p.emission = rate;
   p.lifetime = -1;
@@ -94,138 +94,138 @@ Preset trail(int rate, Colour from, Colour to, float size, float life) {
   return p;
 }
 
-Preset preset(int n) {
+Preset PresetNumber(int n) {
   const Colour white{1, 1, 1, 1}, clear{1, 1, 1, 0};
   switch (n) {
     case 0:
-      return burst(500, white, {1, 0.9f, 0.4f, 0}, 3, 3);  // hit sparks
+      return Burst(500, white, {1, 0.9f, 0.4f, 0}, 3, 3);  // hit sparks
     case 1: {
       Preset p =
-          burst(700, {0.9f, 0.8f, 0.65f, 1}, {0.5f, 0.4f, 0.3f, 0}, 4, 8);  // debris
+          Burst(700, {0.9f, 0.8f, 0.65f, 1}, {0.5f, 0.4f, 0.3f, 0}, 4, 8);  // debris
       p.size_start = 0.45f, p.size_end = 0.3f, p.spin_start = 3, p.spin_end = 10;
       return p;
     }
     case 2: {
       Preset p =
-          burst(300, {0.8f, 0.8f, 0.8f, 0.6f}, {0.6f, 0.6f, 0.6f, 0}, 1, -1);  // smoke
+          Burst(300, {0.8f, 0.8f, 0.8f, 0.6f}, {0.6f, 0.6f, 0.6f, 0}, 1, -1);  // smoke
       p.size_start = 0.6f, p.size_end = 1.4f, p.life_min = 0.5f, p.life_max = 1.1f;
       return p;
     }
     case 3:
-      return burst(900, {0.6f, 1, 0.4f, 1}, {1, 1, 0.3f, 0}, 4, 2);  // creature, boss
+      return Burst(900, {0.6f, 1, 0.4f, 1}, {1, 1, 0.3f, 0}, 4, 2);  // creature, boss
     case 4:
-      return burst(600, {1, 0.3f, 0.25f, 1}, {1, 0.8f, 0.2f, 0}, 3.5f, 5);  // red bricks
+      return Burst(600, {1, 0.3f, 0.25f, 1}, {1, 0.8f, 0.2f, 0}, 3.5f, 5);  // red bricks
     case 5:
-      return burst(600, {1, 0.6f, 0.2f, 1}, {1, 0.9f, 0.4f, 0}, 3.5f, 5);  // orange
+      return Burst(600, {1, 0.6f, 0.2f, 1}, {1, 0.9f, 0.4f, 0}, 3.5f, 5);  // orange
     case 6:
-      return burst(600, {1, 0.95f, 0.3f, 1}, {1, 1, 0.8f, 0}, 3.5f, 5);  // yellow
+      return Burst(600, {1, 0.95f, 0.3f, 1}, {1, 1, 0.8f, 0}, 3.5f, 5);  // yellow
     case 7:
-      return burst(600, {0.4f, 1, 0.4f, 1}, {0.8f, 1, 0.5f, 0}, 3.5f, 5);  // green
+      return Burst(600, {0.4f, 1, 0.4f, 1}, {0.8f, 1, 0.5f, 0}, 3.5f, 5);  // green
     case 8:
-      return burst(600, {0.3f, 0.6f, 1, 1}, {0.7f, 0.9f, 1, 0}, 3.5f, 5);  // blue
+      return Burst(600, {0.3f, 0.6f, 1, 1}, {0.7f, 0.9f, 1, 0}, 3.5f, 5);  // blue
     case 9:
-      return burst(600, {0.8f, 0.4f, 1, 1}, {1, 0.7f, 1, 0}, 3.5f, 5);  // purple
+      return Burst(600, {0.8f, 0.4f, 1, 1}, {1, 0.7f, 1, 0}, 3.5f, 5);  // purple
     case 10: {
       Preset p =
-          burst(400, {0.75f, 0.65f, 0.55f, 1}, {0.5f, 0.45f, 0.4f, 0}, 4, 9);  // rock
+          Burst(400, {0.75f, 0.65f, 0.55f, 1}, {0.5f, 0.45f, 0.4f, 0}, 4, 9);  // rock
       p.direction = 0, p.spread = 2.6f;
       return p;
     }
     case 11:
-      return burst(500, {0.7f, 0.9f, 1, 1}, {1, 1, 1, 0}, 3, 6);  // ice
+      return Burst(500, {0.7f, 0.9f, 1, 1}, {1, 1, 1, 0}, 3, 6);  // ice
     case 12:
-      return burst(400, {0.85f, 0.95f, 1, 0.9f}, {0.7f, 0.9f, 1, 0}, 3, 7);  // glass
+      return Burst(400, {0.85f, 0.95f, 1, 0.9f}, {0.7f, 0.9f, 1, 0}, 3, 7);  // glass
     case 13:
-      return trail(60, {0.6f, 0.8f, 1, 0.45f}, {0.3f, 0.5f, 1, 0}, 0.35f,
+      return Trail(60, {0.6f, 0.8f, 1, 0.45f}, {0.3f, 0.5f, 1, 0}, 0.35f,
                    0.3f);  // ball trail
     case 14:
-      return burst(500, {1, 0.85f, 0.3f, 1}, {1, 0.6f, 0.1f, 0}, 3, 4);  // gold
+      return Burst(500, {1, 0.85f, 0.3f, 1}, {1, 0.6f, 0.1f, 0}, 3, 4);  // gold
     case 15: {
       Preset p =
-          burst(800, {1, 0.8f, 0.3f, 1}, {0.9f, 0.2f, 0.05f, 0}, 5, 1);  // bomb fire
+          Burst(800, {1, 0.8f, 0.3f, 1}, {0.9f, 0.2f, 0.05f, 0}, 5, 1);  // bomb fire
       p.size_start = 1.0f, p.size_end = 0.3f;
       return p;
     }
     case 16: {
-      Preset p = preset(2);
+      Preset p = PresetNumber(2);
       p.emission = 500;
       p.size_end = 2.0f;
       return p;
     }  // bomb smoke
     case 17: {
-      Preset p = burst(400, {0.7f, 0.85f, 1, 1}, {0.4f, 0.5f, 1, 0}, 5, 0);  // electric
+      Preset p = Burst(400, {0.7f, 0.85f, 1, 1}, {0.4f, 0.5f, 1, 0}, 5, 0);  // electric
       p.life_min = 0.1f, p.life_max = 0.3f;
       return p;
     }
     case 18: {
       Preset p =
-          burst(250, {0.4f, 0.8f, 0.3f, 1}, {0.3f, 0.6f, 0.2f, 0}, 2, 3);  // leaves
+          Burst(250, {0.4f, 0.8f, 0.3f, 1}, {0.3f, 0.6f, 0.2f, 0}, 2, 3);  // leaves
       p.spin_start = 2, p.spin_end = 4, p.life_max = 1.4f;
       return p;
     }
     case 19:
-      return burst(500, {0.6f, 0.85f, 1, 1}, {0.9f, 0.95f, 1, 0}, 4, 5);  // crystal
+      return Burst(500, {0.6f, 0.85f, 1, 1}, {0.9f, 0.95f, 1, 0}, 4, 5);  // crystal
     case 20: {
-      Preset p = preset(2);
+      Preset p = PresetNumber(2);
       p.start = {0.8f, 0.65f, 0.45f, 0.6f};
       p.end = {0.6f, 0.5f, 0.35f, 0};
       return p;
     }
     case 21:
-      return burst(500, {0.5f, 0.3f, 0.7f, 1}, {0.2f, 0.1f, 0.3f, 0}, 3, 5);  // dark
+      return Burst(500, {0.5f, 0.3f, 0.7f, 1}, {0.2f, 0.1f, 0.3f, 0}, 3, 5);  // dark
     case 22: {
-      Preset p = burst(200, white, {1, 1, 0.6f, 0}, 2, -2);
+      Preset p = Burst(200, white, {1, 1, 0.6f, 0}, 2, -2);
       p.direction = 0;
       p.spread = 1.5f;
       return p;
     }
     case 23:
-      return burst(400, {1, 0.85f, 0.2f, 1}, {0.3f, 0.3f, 0.3f, 0}, 3, 6);  // hatch
+      return Burst(400, {1, 0.85f, 0.2f, 1}, {0.3f, 0.3f, 0.3f, 0}, 3, 6);  // hatch
     case 24: {
       Preset p =
-          burst(300, {1, 0.35f, 0.2f, 1}, {1, 0.8f, 0.2f, 0}, 5, 6);  // lost ball, fire
+          Burst(300, {1, 0.35f, 0.2f, 1}, {1, 0.8f, 0.2f, 0}, 5, 6);  // lost ball, fire
       p.lifetime = 0.3f, p.direction = 0, p.spread = 1.3f, p.life_min = 0.5f,
       p.life_max = 1.0f;
       return p;
     }
     case 25: {
       Preset p =
-          burst(500, {1, 0.95f, 0.6f, 1}, {1, 0.7f, 0.2f, 0}, 3, 0);  // puzzle arrival
+          Burst(500, {1, 0.95f, 0.6f, 1}, {1, 0.7f, 0.2f, 0}, 3, 0);  // puzzle arrival
       p.lifetime = 0.15f, p.life_min = 0.6f, p.life_max = 1.2f, p.spin_start = 0,
       p.spin_end = 2;
       return p;
     }
     case 26: {
       Preset p =
-          burst(300, {1, 1, 1, 0.9f}, {0.6f, 0.6f, 0.7f, 0}, 3, 3);  // lost ball, smoke
+          Burst(300, {1, 1, 1, 0.9f}, {0.6f, 0.6f, 0.7f, 0}, 3, 3);  // lost ball, smoke
       p.lifetime = 0.3f, p.direction = 0, p.spread = 1.8f, p.size_end = 1.0f;
       return p;
     }
     case 27: {
       Preset p =
-          trail(45, {1, 0.9f, 0.5f, 0.8f}, {1, 0.6f, 0.2f, 0}, 0.4f, 0.6f);  // cursor
+          Trail(45, {1, 0.9f, 0.5f, 0.8f}, {1, 0.6f, 0.2f, 0}, 0.4f, 0.6f);  // cursor
       p.gravity_min = 0.5f, p.gravity_max = 1.2f;
       return p;
     }
     case 28: {
       Preset p =
-          trail(90, {1, 0.7f, 0.2f, 0.7f}, {1, 0.2f, 0.05f, 0}, 0.9f, 0.35f);  // fireball
+          Trail(90, {1, 0.7f, 0.2f, 0.7f}, {1, 0.2f, 0.05f, 0}, 0.9f, 0.35f);  // fireball
       p.speed_max = 0.6f, p.gravity_min = -3, p.gravity_max = -1;
       return p;
     }
     case 29: {
-      Preset p = trail(30, {1, 0.9f, 0.4f, 0.7f}, {1, 0.7f, 0.2f, 0}, 0.5f,
+      Preset p = Trail(30, {1, 0.9f, 0.4f, 0.7f}, {1, 0.7f, 0.2f, 0}, 0.5f,
                        0.8f);  // capsule glow
       p.speed_max = 0.3f;
       return p;
     }
     case 30:
-      return trail(80, {0.5f, 1, 0.6f, 0.6f}, {0.2f, 1, 0.4f, 0}, 0.4f,
+      return Trail(80, {0.5f, 1, 0.6f, 0.6f}, {0.2f, 1, 0.4f, 0}, 0.4f,
                    0.3f);  // shot trail
     case 31: {
       // Extra life: it starts at the life display in the top-left corner, so
       // it sprays all round and sinks rather than rising off the screen.
-      Preset p = burst(80, {1, 0.4f, 0.5f, 1}, {1, 0.8f, 0.9f, 0}, 1.5f, 1.5f);
+      Preset p = Burst(80, {1, 0.4f, 0.5f, 1}, {1, 0.8f, 0.9f, 0}, 1.5f, 1.5f);
       p.lifetime = 0.5f, p.direction = 0, p.spread = kTau, p.life_min = 0.6f,
       p.life_max = 1.2f;
       p.spin_start = p.spin_end = 0;
@@ -233,7 +233,7 @@ Preset preset(int n) {
     }
     case 32: {
       Preset p =
-          burst(500, {1, 0.9f, 0.4f, 1}, {1, 0.6f, 0.1f, 0}, 3.5f, 2);  // unlock stars
+          Burst(500, {1, 0.9f, 0.4f, 1}, {1, 0.6f, 0.1f, 0}, 3.5f, 2);  // unlock stars
       p.lifetime = 0.3f;
       return p;
     }
@@ -255,29 +255,29 @@ Preset preset(int n) {
     }
     case 35: {
       Preset p =
-          trail(20, {0.6f, 0.8f, 1, 0.35f}, {0.4f, 0.6f, 1, 0}, 1.0f, 1.0f);  // menu glow
+          Trail(20, {0.6f, 0.8f, 1, 0.35f}, {0.4f, 0.6f, 1, 0}, 1.0f, 1.0f);  // menu glow
       p.size_end = 1.6f;
       return p;
     }
     case 36:
-      return burst(700, {0.8f, 0.5f, 1, 1}, {0.4f, 0.1f, 0.8f, 0}, 4,
+      return Burst(700, {0.8f, 0.5f, 1, 1}, {0.4f, 0.1f, 0.8f, 0}, 4,
                    1);  // black-hole boss
     case 37:
-      return burst(700, {0.4f, 0.9f, 1, 1}, {0.1f, 0.5f, 1, 0}, 4, 1);  // roaming boss
+      return Burst(700, {0.4f, 0.9f, 1, 1}, {0.1f, 0.5f, 1, 0}, 4, 1);  // roaming boss
     case 38: {
-      Preset p = burst(250, {1, 1, 0.9f, 0.8f}, clear, 2, 3);
+      Preset p = Burst(250, {1, 1, 0.9f, 0.8f}, clear, 2, 3);
       p.direction = 0;
       p.spread = 2.5f;
       return p;
     }
     case 39: {
-      Preset p = burst(300, {1, 0.85f, 0.3f, 1}, {1, 0.6f, 0.1f, 0}, 2, 8);
+      Preset p = Burst(300, {1, 0.85f, 0.3f, 1}, {1, 0.6f, 0.1f, 0}, 2, 8);
       p.direction = 0;
       p.spread = 1.2f;
       return p;
     }
     case 40: {
-      Preset p = trail(25, {1, 1, 1, 0.9f}, clear, 0.4f, 2.0f);
+      Preset p = Trail(25, {1, 1, 1, 0.9f}, clear, 0.4f, 2.0f);
       p.gravity_min = 0.5f;
       p.gravity_max = 1;
       p.direction = 3.14159f;
@@ -285,30 +285,30 @@ Preset preset(int n) {
       return p;
     }
     case 41: {
-      Preset p = trail(15, {0.8f, 0.95f, 1, 0.7f}, clear, 0.5f, 1.5f);
+      Preset p = Trail(15, {0.8f, 0.95f, 1, 0.7f}, clear, 0.5f, 1.5f);
       p.gravity_min = -1.5f;
       p.gravity_max = -0.5f;
       return p;
     }
     case 42: {
-      Preset p = burst(150, {1, 0.7f, 0.8f, 1}, {1, 0.9f, 0.9f, 0}, 2, 2);
+      Preset p = Burst(150, {1, 0.7f, 0.8f, 1}, {1, 0.9f, 0.9f, 0}, 2, 2);
       p.spin_start = 1;
       p.spin_end = 3;
       return p;
     }
     case 43: {
-      Preset p = trail(60, {1, 0.6f, 0.2f, 1}, {1, 0.3f, 0.1f, 0}, 0.35f,
+      Preset p = Trail(60, {1, 0.6f, 0.2f, 1}, {1, 0.3f, 0.1f, 0}, 0.35f,
                        0.35f);  // roamer sparks
       p.speed_min = 0.5f, p.speed_max = 1.5f;
       return p;
     }
     case 44: {
-      Preset p = trail(40, {1, 1, 1, 0.6f}, clear, 0.6f, 0.6f);  // roamer swirl
+      Preset p = Trail(40, {1, 1, 1, 0.6f}, clear, 0.6f, 0.6f);  // roamer swirl
       p.speed_min = 0.3f, p.speed_max = 0.6f, p.tangential_min = 3, p.tangential_max = 5;
       return p;
     }
     case 45: {
-      Preset p = trail(60, {1, 0.9f, 0.7f, 0.6f}, {0.6f, 0.6f, 0.6f, 0}, 0.5f,
+      Preset p = Trail(60, {1, 0.9f, 0.7f, 0.6f}, {0.6f, 0.6f, 0.6f, 0}, 0.5f,
                        0.5f);  // jet trail
       p.relative = true, p.direction = 3.14159f, p.spread = 0.4f, p.speed_min = 0.3f,
       p.speed_max = 0.8f;
@@ -316,20 +316,20 @@ Preset preset(int n) {
       return p;
     }
     case 46: {  // sparks sprayed from the side of a steel brick that was hit
-      Preset p = burst(250, {1, 1, 0.85f, 1}, {1, 0.6f, 0.2f, 0}, 4, 5);
+      Preset p = Burst(250, {1, 1, 0.85f, 1}, {1, 0.6f, 0.2f, 0}, 4, 5);
       p.spread = 1.4f, p.life_min = 0.15f, p.life_max = 0.45f, p.size_start = 0.35f;
       return p;
     }
     case 47:
-      return burst(500, {0.8f, 1, 0.4f, 1}, {1, 1, 0.6f, 0}, 3, 6);  // egg burst
+      return Burst(500, {0.8f, 1, 0.4f, 1}, {1, 1, 0.6f, 0}, 3, 6);  // egg burst
     case 48: {
-      Preset p = burst(150, {0.95f, 0.95f, 1, 1}, {0.8f, 0.8f, 0.8f, 0}, 2,
+      Preset p = Burst(150, {0.95f, 0.95f, 1, 1}, {0.8f, 0.8f, 0.8f, 0}, 2,
                        3);  // spider web bits
       p.life_max = 1.2f;
       return p;
     }
     default: {
-      Preset p = burst(300, white, clear, 3, -1);
+      Preset p = Burst(300, white, clear, 3, -1);
       p.direction = 0;
       p.spread = 0.8f;
       return p;
@@ -339,7 +339,7 @@ Preset preset(int n) {
 
 }  // namespace
 
-std::vector<Entry> preset_entries() {
+std::vector<Entry> PresetEntries() {
   std::vector<Entry> v;
   for (int n = 0; n < 50; ++n) {
     char name[40];
@@ -347,10 +347,10 @@ std::vector<Entry> preset_entries() {
     Entry e;
     e.path = name;
     e.format = Format::Preset;
-    Preset p = preset(n);
+    Preset p = PresetNumber(n);
     e.what = p.lifetime < 0 ? "particle preset, endless" : "particle preset, one burst";
     e.produce = [n](const std::string& out) {
-      return write_bytes(out, encode(preset(n)));
+      return WriteBytes(out, Encode(PresetNumber(n)));
     };
     v.push_back(std::move(e));
   }

@@ -10,34 +10,34 @@
 
 namespace media {
 
-float sd_box(float x, float y, float cx, float cy, float hw, float hh, float radius) {
+float SdBox(float x, float y, float cx, float cy, float hw, float hh, float radius) {
   float qx = std::fabs(x - cx) - hw + radius, qy = std::fabs(y - cy) - hh + radius;
   float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
   return std::hypot(ox, oy) + std::min(std::max(qx, qy), 0.0f) - radius;
 }
 
-float sd_circle(float x, float y, float cx, float cy, float r) {
+float SdCircle(float x, float y, float cx, float cy, float r) {
   return std::hypot(x - cx, y - cy) - r;
 }
 
-float sd_segment(float x, float y, float ax, float ay, float bx, float by, float r) {
+float SdSegment(float x, float y, float ax, float ay, float bx, float by, float r) {
   float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
   float len2 = dx * dx + dy * dy;
-  float t = len2 > 0 ? clamp01((px * dx + py * dy) / len2) : 0;
+  float t = len2 > 0 ? Clamp01((px * dx + py * dy) / len2) : 0;
   return std::hypot(px - dx * t, py - dy * t) - r;
 }
 
-void bevel(Image& img, int x0, int y0, int w, int h, const Field& field,
+void Bevel(Image& img, int x0, int y0, int w, int h, const Field& field,
            const Material& m, const Surface& surface) {
   const float lx = -0.45f, ly = -0.65f, lz = 0.62f;  // light from the upper left
   auto height = [&](float x, float y) {
     float d = -field(x, y) / m.bevel;
-    d = clamp01(d);
+    d = Clamp01(d);
     return std::sqrt(d * (2 - d));  // a rounded, quarter-circle profile
   };
-  img.paint(x0, y0, w, h, [&](float x, float y) {
+  img.Paint(x0, y0, w, h, [&](float x, float y) {
     float d = field(x, y);
-    float cover = clamp01(0.5f - d);
+    float cover = Clamp01(0.5f - d);
     if (cover <= 0) return Rgba{};
     float hx = (height(x + 0.5f, y) - height(x - 0.5f, y)) * m.bevel;
     float hy = (height(x, y + 0.5f) - height(x, y - 0.5f)) * m.bevel;
@@ -52,25 +52,25 @@ void bevel(Image& img, int x0, int y0, int w, int h, const Field& field,
         std::pow(std::max(0.0f, (nx * hvx + ny * hvy + nz * hvz) / hl), m.shininess);
     Rgba base = surface ? surface(x, y) : m.base;
     float light = m.ambient + (1 - m.ambient) * diffuse / lz;
-    float rim = 1 - m.outline * (1 - smooth(-1.6f, 0.0f, -d - 0.5f));
+    float rim = 1 - m.outline * (1 - Smooth(-1.6f, 0.0f, -d - 0.5f));
     Rgba c{base.r * light * rim + shine * m.gloss, base.g * light * rim + shine * m.gloss,
            base.b * light * rim + shine * m.gloss, base.a * cover};
-    c.r = clamp01(c.r), c.g = clamp01(c.g), c.b = clamp01(c.b);
+    c.r = Clamp01(c.r), c.g = Clamp01(c.g), c.b = Clamp01(c.b);
     return c;
   });
 }
 
-void sphere(Image& img, float cx, float cy, float r, float spin,
+void Sphere(Image& img, float cx, float cy, float r, float spin,
             const std::function<Rgba(float, float, float)>& surface, float gloss) {
   const float lx = -0.5f, ly = -0.6f, lz = 0.62f;
   float ln = std::sqrt(lx * lx + ly * ly + lz * lz);
   int x0 = static_cast<int>(std::floor(cx - r - 1)),
       y0 = static_cast<int>(std::floor(cy - r - 1));
   int size = static_cast<int>(std::ceil(2 * r + 3));
-  img.paint(x0, y0, size, size, [&](float x, float y) {
+  img.Paint(x0, y0, size, size, [&](float x, float y) {
     float dx = (x - cx) / r, dy = (y - cy) / r;
     float d2 = dx * dx + dy * dy;
-    float cover = clamp01((1 - std::sqrt(d2)) * r + 0.5f);
+    float cover = Clamp01((1 - std::sqrt(d2)) * r + 0.5f);
     if (cover <= 0) return Rgba{};
     float dz = std::sqrt(std::max(0.0f, 1 - d2));
     // Roll the surface about an axis tilted from the vertical.
@@ -83,24 +83,24 @@ void sphere(Image& img, float cx, float cy, float r, float spin,
     float shine = std::pow(std::max(0.0f, (dx * hx + dy * hy + dz * hz) / hl), 40.0f);
     float light = 0.3f + 0.85f * diffuse;
     float rim = 0.25f * std::pow(1 - dz, 3.0f);  // a faint back light on the edge
-    return Rgba{clamp01(base.r * light + shine * gloss + rim),
-                clamp01(base.g * light + shine * gloss + rim),
-                clamp01(base.b * light + shine * gloss + rim), base.a * cover};
+    return Rgba{Clamp01(base.r * light + shine * gloss + rim),
+                Clamp01(base.g * light + shine * gloss + rim),
+                Clamp01(base.b * light + shine * gloss + rim), base.a * cover};
   });
 }
 
-void glow(Image& img, float cx, float cy, float r, Rgba c, float power) {
+void Glow(Image& img, float cx, float cy, float r, Rgba c, float power) {
   int x0 = static_cast<int>(std::floor(cx - r)),
       y0 = static_cast<int>(std::floor(cy - r));
   int size = static_cast<int>(std::ceil(2 * r + 2));
-  img.paint(x0, y0, size, size, [&](float x, float y) {
+  img.Paint(x0, y0, size, size, [&](float x, float y) {
     float d = std::hypot(x - cx, y - cy) / r;
     if (d >= 1) return Rgba{};
     return Rgba{c.r, c.g, c.b, c.a * std::pow(1 - d, power)};
   });
 }
 
-std::string face_path(Face face) {
+std::string FacePath(Face face) {
   const char* dir = "/usr/share/fonts/truetype/dejavu/";
   switch (face) {
     case Face::Sans:
@@ -120,12 +120,12 @@ namespace {
 
 // FreeType faces are not safe to share between threads; the painters run in
 // parallel, so text rendering is serialised.
-std::mutex& text_lock() {
+std::mutex& TextLock() {
   static std::mutex m;
   return m;
 }
 
-std::u32string decode_utf8(const std::string& s) {
+std::u32string DecodeUtf8(const std::string& s) {
   std::u32string out;
   for (size_t i = 0; i < s.size();) {
     unsigned char c = static_cast<unsigned char>(s[i]);
@@ -146,21 +146,21 @@ struct Mask {
   std::vector<float> a;
 };
 
-Mask render_mask(const std::string& utf8, float size, Face face) {
-  std::lock_guard<std::mutex> guard(text_lock());
+Mask RenderMask(const std::string& utf8, float size, Face face) {
+  std::lock_guard<std::mutex> guard(TextLock());
   static FT_Library lib = nullptr;
   if (!lib && FT_Init_FreeType(&lib)) {
     std::fprintf(stderr, "media: FreeType cannot start\n");
     std::exit(1);
   }
   FT_Face f = nullptr;
-  std::string path = face_path(face);
+  std::string path = FacePath(face);
   if (FT_New_Face(lib, path.c_str(), 0, &f)) {
     std::fprintf(stderr, "media: cannot open the font face %s\n", path.c_str());
     std::exit(1);
   }
   FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(std::lrint(size)));
-  std::u32string text = decode_utf8(utf8);
+  std::u32string text = DecodeUtf8(utf8);
   int ascent = static_cast<int>(f->size->metrics.ascender >> 6);
   int descent = static_cast<int>(-(f->size->metrics.descender >> 6));
   int pen = 0;
@@ -193,25 +193,25 @@ Mask render_mask(const std::string& utf8, float size, Face face) {
 
 }  // namespace
 
-void text(Image& img, const std::string& utf8, float cx, float cy, float size, Rgba c,
+void Text(Image& img, const std::string& utf8, float cx, float cy, float size, Rgba c,
           Face face) {
-  Mask m = render_mask(utf8, size, face);
+  Mask m = RenderMask(utf8, size, face);
   int ox = static_cast<int>(std::lrint(cx - m.w / 2.0f));
   int oy = static_cast<int>(std::lrint(cy - m.h / 2.0f));
   for (int y = 0; y < m.h; ++y)
     for (int x = 0; x < m.w; ++x) {
       float a = m.a[static_cast<size_t>(y) * m.w + x];
-      if (a > 0) img.over(ox + x, oy + y, Rgba{c.r, c.g, c.b, c.a * a});
+      if (a > 0) img.Over(ox + x, oy + y, Rgba{c.r, c.g, c.b, c.a * a});
     }
 }
 
-void label(Image& img, const std::string& utf8, float cx, float cy, float size, Rgba c,
+void Label(Image& img, const std::string& utf8, float cx, float cy, float size, Rgba c,
            Face face) {
   Rgba dark{c.r * 0.15f, c.g * 0.15f, c.b * 0.15f, 0.85f * c.a};
   for (int oy = -1; oy <= 1; ++oy)
     for (int ox = -1; ox <= 1; ++ox)
-      if (ox || oy) text(img, utf8, cx + ox, cy + oy + 0.5f, size, dark, face);
-  text(img, utf8, cx, cy, size, c, face);
+      if (ox || oy) Text(img, utf8, cx + ox, cy + oy + 0.5f, size, dark, face);
+  Text(img, utf8, cx, cy, size, c, face);
 }
 
 }  // namespace media

@@ -13,7 +13,7 @@ using Samples = std::vector<float>;
 enum class Wave { Sine, Triangle, Square, Saw };
 
 // Band-limited enough for effects: the square and saw are softened.
-inline float wave(Wave w, float phase) {
+inline float WaveAt(Wave w, float phase) {
   float p = phase - std::floor(phase);
   switch (w) {
     case Wave::Sine:
@@ -28,7 +28,7 @@ inline float wave(Wave w, float phase) {
 }
 
 // Attack then exponential decay (seconds).
-inline float envelope(float t, float attack, float decay) {
+inline float Envelope(float t, float attack, float decay) {
   if (t < 0) return 0;
   if (t < attack) return t / attack;
   return std::exp(-(t - attack) / decay);
@@ -37,7 +37,7 @@ inline float envelope(float t, float attack, float decay) {
 class Noise {
  public:
   explicit Noise(uint32_t seed) : s_(seed * 747796405u + 2891336453u) {}
-  float white() {
+  float White() {
     s_ = s_ * 1664525u + 1013904223u;
     return static_cast<float>(s_ >> 8) / 8388608.0f - 1.0f;
   }
@@ -52,11 +52,11 @@ class LowPass {
  public:
   LowPass() = default;
   LowPass(float cutoff, int rate) : a_(1 - std::exp(-6.2831853f * cutoff / rate)) {}
-  float run(float x) {
+  float Run(float x) {
     y_ += a_ * (x - y_);
     return y_;
   }
-  float run(float x, float cutoff, int rate) {
+  float Run(float x, float cutoff, int rate) {
     float a = 1 - std::exp(-6.2831853f * cutoff / rate);
     y_ += a * (x - y_);
     return y_;
@@ -67,17 +67,17 @@ class LowPass {
   float y_ = 0;
 };
 
-Samples silence(float seconds, int rate);
+Samples Silence(float seconds, int rate);
 // Adds src into dst from sample offset `at` with gain, growing dst as needed.
-void mix_into(Samples& dst, const Samples& src, size_t at, float gain);
+void MixInto(Samples& dst, const Samples& src, size_t at, float gain);
 // Scales so the largest magnitude is peak.
-void normalise(Samples& s, float peak);
+void Normalise(Samples& s, float peak);
 
 // A tone gliding exponentially from f0 to f1 Hz, with an attack/decay shape.
-Samples tone(float f0, float f1, float seconds, Wave w, float attack, float decay,
+Samples Tone(float f0, float f1, float seconds, Wave w, float attack, float decay,
              int rate);
 // Noise through a low-pass whose cutoff glides from c0 to c1 Hz.
-Samples hiss(float c0, float c1, float seconds, float attack, float decay, uint32_t seed,
+Samples Hiss(float c0, float c1, float seconds, float attack, float decay, uint32_t seed,
              int rate);
 
 }  // namespace media

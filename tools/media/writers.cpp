@@ -21,102 +21,102 @@ thread_local std::string g_error;
 
 // Writes through a temporary file beside the target, renamed on success.
 template <class Body>
-bool write_via_temp(const std::string& path, Body body) {
+bool WriteViaTemp(const std::string& path, Body body) {
   std::error_code ec;
   fs::path target(path);
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
   if (ec) {
-    set_error("cannot create the folder of " + path + ": " + ec.message());
+    SetError("cannot create the folder of " + path + ": " + ec.message());
     return false;
   }
   fs::path temp = target;
   temp += ".part";
   std::FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) {
-    set_error("cannot create " + temp.string());
+    SetError("cannot create " + temp.string());
     return false;
   }
   bool ok = body(f);
   ok = (std::fclose(f) == 0) && ok;
   if (!ok) {
     fs::remove(temp, ec);
-    if (last_error().empty()) set_error("cannot write " + path);
+    if (LastError().empty()) SetError("cannot write " + path);
     return false;
   }
   fs::rename(temp, target, ec);
   if (ec) {
     fs::remove(temp, ec);
-    set_error("cannot rename into " + path);
+    SetError("cannot rename into " + path);
     return false;
   }
   return true;
 }
 
-uint8_t to8(float v) {
+uint8_t To8(float v) {
   v = v < 0 ? 0 : (v > 1 ? 1 : v);
   return static_cast<uint8_t>(std::lrintf(v * 255.0f));
 }
 
-void put16(std::vector<uint8_t>& b, uint32_t v) {
+void Put16(std::vector<uint8_t>& b, uint32_t v) {
   b.push_back(v & 255);
   b.push_back((v >> 8) & 255);
 }
-void put32(std::vector<uint8_t>& b, uint32_t v) {
-  put16(b, v & 0xFFFF);
-  put16(b, v >> 16);
+void Put32(std::vector<uint8_t>& b, uint32_t v) {
+  Put16(b, v & 0xFFFF);
+  Put16(b, v >> 16);
 }
 
 }  // namespace
 
-const std::string& last_error() { return g_error; }
-void set_error(const std::string& message) { g_error = message; }
+const std::string& LastError() { return g_error; }
+void SetError(const std::string& message) { g_error = message; }
 
-std::vector<uint8_t> to_rgba8(const Image& img) {
-  std::vector<uint8_t> out(static_cast<size_t>(img.width()) * img.height() * 4);
+std::vector<uint8_t> ToRgba8(const Image& img) {
+  std::vector<uint8_t> out(static_cast<size_t>(img.Width()) * img.Height() * 4);
   size_t i = 0;
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x) {
-      const Rgba& p = img.at(x, y);
-      uint8_t a = to8(p.a);
+  for (int y = 0; y < img.Height(); ++y)
+    for (int x = 0; x < img.Width(); ++x) {
+      const Rgba& p = img.At(x, y);
+      uint8_t a = To8(p.a);
       // Fully transparent pixels carry no colour, which keeps files small.
-      out[i++] = a ? to8(p.r) : 0;
-      out[i++] = a ? to8(p.g) : 0;
-      out[i++] = a ? to8(p.b) : 0;
+      out[i++] = a ? To8(p.r) : 0;
+      out[i++] = a ? To8(p.g) : 0;
+      out[i++] = a ? To8(p.b) : 0;
       out[i++] = a;
     }
   return out;
 }
 
-bool write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  return write_via_temp(path, [&](std::FILE* f) {
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  return WriteViaTemp(path, [&](std::FILE* f) {
     return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   });
 }
 
-bool write_png(const std::string& path, const Image& img) {
-  std::vector<uint8_t> rgba = to_rgba8(img);
-  return write_via_temp(path, [&](std::FILE* f) {
+bool WritePng(const std::string& path, const Image& img) {
+  std::vector<uint8_t> rgba = ToRgba8(img);
+  return WriteViaTemp(path, [&](std::FILE* f) {
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
       png_destroy_write_struct(&png, &info);
-      set_error("libpng cannot start for " + path);
+      SetError("libpng cannot start for " + path);
       return false;
     }
     if (setjmp(png_jmpbuf(png))) {
       png_destroy_write_struct(&png, &info);
-      set_error("libpng failed on " + path);
+      SetError("libpng failed on " + path);
       return false;
     }
     png_init_io(png, f);
-    png_set_IHDR(png, info, img.width(), img.height(), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+    png_set_IHDR(png, info, img.Width(), img.Height(), 8, PNG_COLOR_TYPE_RGB_ALPHA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, 6);
     png_write_info(png, info);
-    for (int y = 0; y < img.height(); ++y)
-      png_write_row(png, rgba.data() + static_cast<size_t>(y) * img.width() * 4);
+    for (int y = 0; y < img.Height(); ++y)
+      png_write_row(png, rgba.data() + static_cast<size_t>(y) * img.Width() * 4);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
@@ -128,37 +128,37 @@ struct JpegError {
   jpeg_error_mgr mgr;
   jmp_buf jump;
 };
-void jpeg_fail(j_common_ptr cinfo) {
+void JpegFail(j_common_ptr cinfo) {
   longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
 }
 }  // namespace
 
-bool write_jpeg(const std::string& path, const Image& img, int quality) {
-  std::vector<uint8_t> rgb(static_cast<size_t>(img.width()) * img.height() * 3);
+bool WriteJpeg(const std::string& path, const Image& img, int quality) {
+  std::vector<uint8_t> rgb(static_cast<size_t>(img.Width()) * img.Height() * 3);
   size_t i = 0;
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x) {
+  for (int y = 0; y < img.Height(); ++y)
+    for (int x = 0; x < img.Width(); ++x) {
       // JPEG has no alpha: pictures are flattened onto black.
-      const Rgba& p = img.at(x, y);
-      float a = clamp01(p.a);
-      rgb[i++] = to8(p.r * a);
-      rgb[i++] = to8(p.g * a);
-      rgb[i++] = to8(p.b * a);
+      const Rgba& p = img.At(x, y);
+      float a = Clamp01(p.a);
+      rgb[i++] = To8(p.r * a);
+      rgb[i++] = To8(p.g * a);
+      rgb[i++] = To8(p.b * a);
     }
-  return write_via_temp(path, [&](std::FILE* f) {
+  return WriteViaTemp(path, [&](std::FILE* f) {
     jpeg_compress_struct cinfo;
     JpegError err;
     cinfo.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = jpeg_fail;
+    err.mgr.error_exit = JpegFail;
     if (setjmp(err.jump)) {
       jpeg_destroy_compress(&cinfo);
-      set_error("libjpeg failed on " + path);
+      SetError("libjpeg failed on " + path);
       return false;
     }
     jpeg_create_compress(&cinfo);
     jpeg_stdio_dest(&cinfo, f);
-    cinfo.image_width = static_cast<JDIMENSION>(img.width());
-    cinfo.image_height = static_cast<JDIMENSION>(img.height());
+    cinfo.image_width = static_cast<JDIMENSION>(img.Width());
+    cinfo.image_height = static_cast<JDIMENSION>(img.Height());
     cinfo.input_components = 3;
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
@@ -166,7 +166,7 @@ bool write_jpeg(const std::string& path, const Image& img, int quality) {
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
       JSAMPROW row =
-          rgb.data() + static_cast<size_t>(cinfo.next_scanline) * img.width() * 3;
+          rgb.data() + static_cast<size_t>(cinfo.next_scanline) * img.Width() * 3;
       jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);
@@ -175,38 +175,38 @@ bool write_jpeg(const std::string& path, const Image& img, int quality) {
   });
 }
 
-bool write_wav(const std::string& path, const std::vector<float>& samples, int rate,
-               int channels) {
+bool WriteWav(const std::string& path, const std::vector<float>& samples, int rate,
+              int channels) {
   std::vector<uint8_t> b;
   uint32_t data_bytes = static_cast<uint32_t>(samples.size() * 2);
   b.insert(b.end(), {'R', 'I', 'F', 'F'});
-  put32(b, 36 + data_bytes);
+  Put32(b, 36 + data_bytes);
   b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  put32(b, 16);
-  put16(b, 1);
-  put16(b, static_cast<uint32_t>(channels));
-  put32(b, static_cast<uint32_t>(rate));
-  put32(b, static_cast<uint32_t>(rate * channels * 2));
-  put16(b, static_cast<uint32_t>(channels * 2));
-  put16(b, 16);
+  Put32(b, 16);
+  Put16(b, 1);
+  Put16(b, static_cast<uint32_t>(channels));
+  Put32(b, static_cast<uint32_t>(rate));
+  Put32(b, static_cast<uint32_t>(rate * channels * 2));
+  Put16(b, static_cast<uint32_t>(channels * 2));
+  Put16(b, 16);
   b.insert(b.end(), {'d', 'a', 't', 'a'});
-  put32(b, data_bytes);
+  Put32(b, data_bytes);
   for (float s : samples) {
     float v = s < -1 ? -1 : (s > 1 ? 1 : s);
     int16_t q = static_cast<int16_t>(std::lrintf(v * 32767.0f));
-    put16(b, static_cast<uint16_t>(q));
+    Put16(b, static_cast<uint16_t>(q));
   }
-  return write_bytes(path, b);
+  return WriteBytes(path, b);
 }
 
-bool write_ogg(const std::string& path, const std::vector<float>& stereo, int rate,
-               float quality) {
-  return write_via_temp(path, [&](std::FILE* f) {
+bool WriteOgg(const std::string& path, const std::vector<float>& stereo, int rate,
+              float quality) {
+  return WriteViaTemp(path, [&](std::FILE* f) {
     vorbis_info vi;
     vorbis_info_init(&vi);
     if (vorbis_encode_init_vbr(&vi, 2, rate, quality) != 0) {
       vorbis_info_clear(&vi);
-      set_error("the Vorbis encoder refuses the settings for " + path);
+      SetError("the Vorbis encoder refuses the settings for " + path);
       return false;
     }
     vorbis_comment vc;
@@ -264,7 +264,7 @@ bool write_ogg(const std::string& path, const std::vector<float>& stereo, int ra
     vorbis_dsp_clear(&vd);
     vorbis_comment_clear(&vc);
     vorbis_info_clear(&vi);
-    if (!ok) set_error("cannot write " + path);
+    if (!ok) SetError("cannot write " + path);
     return ok;
   });
 }

@@ -12,20 +12,20 @@
 
 namespace media {
 
-const std::string& last_error();
-void set_error(const std::string& message);
+const std::string& LastError();
+void SetError(const std::string& message);
 
-bool write_bytes(const std::string& path, const std::vector<uint8_t>& bytes);
-bool write_png(const std::string& path, const Image& img);
-bool write_jpeg(const std::string& path, const Image& img, int quality = 90);
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+bool WritePng(const std::string& path, const Image& img);
+bool WriteJpeg(const std::string& path, const Image& img, int quality = 90);
 // 16-bit PCM; samples interleaved when channels is 2, each in -1..1.
-bool write_wav(const std::string& path, const std::vector<float>& samples, int rate,
-               int channels);
+bool WriteWav(const std::string& path, const std::vector<float>& samples, int rate,
+              int channels);
 // Vorbis in Ogg; samples interleaved stereo in -1..1.
-bool write_ogg(const std::string& path, const std::vector<float>& stereo, int rate,
-               float quality);
+bool WriteOgg(const std::string& path, const std::vector<float>& stereo, int rate,
+              float quality);
 
 // 8-bit RGBA rows of a picture (rounded to nearest).
-std::vector<uint8_t> to_rgba8(const Image& img);
+std::vector<uint8_t> ToRgba8(const Image& img);
 
 }  // namespace media
