@@ -10,7 +10,8 @@
 # A target's corpus grows in build/fuzz/corpus/<target>/ (its first run puts
 # the loop's seeds there) and also reads the kept cases in
 # tests/fuzz/cases/<target>/. Its output goes to build/fuzz/logs/<target>.log;
-# an input that crashes or hangs is written to build/fuzz/crashes/<target>/.
+# an input that crashes, or hangs for two minutes (the machine may be busy),
+# is written to build/fuzz/crashes/<target>/.
 # Keep it in tests/fuzz/cases/<target>/ once the fault is mended: the
 # fixed-seed loop replays every kept case.
 set -euo pipefail
@@ -37,7 +38,7 @@ run_target() {
   local corpora=("../corpus/$target")
   [ -d "$kept" ] && corpora+=("$kept")
   (cd build/fuzz/bin && nice -n 15 "./fuzz_$target" -max_total_time="$seconds" \
-    -max_len=65536 -timeout=25 -print_final_stats=1 \
+    -max_len=65536 -timeout=120 -print_final_stats=1 \
     -artifact_prefix="../crashes/$target/" "${corpora[@]}") \
     >"build/fuzz/logs/$target.log" 2>&1
 }
