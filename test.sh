@@ -11,6 +11,13 @@ cmake --build build/test
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 ctest --test-dir build/test --output-on-failure -j "$(nproc)" --timeout 300
+# The sound tests again under the thread sanitizer, in a build of their own.
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOLMARIC_TESTS=ON \
+  -DTOLMARIC_BENCH=OFF -DCMAKE_CXX_FLAGS=-fsanitize=thread \
+  -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread \
+  >/dev/null
+cmake --build build/tsan --target test_audio_threads
+TSAN_OPTIONS=halt_on_error=1 build/tsan/bin/test_audio_threads
 if [ -x scripts/smoke.sh ]; then
   unset SDL_VIDEODRIVER
   xvfb-run -a -s "-screen 0 800x600x24" scripts/smoke.sh build/test/bin

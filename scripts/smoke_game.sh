@@ -24,9 +24,7 @@ done
 [ -f "$bin/options.ini" ] && cp "$bin/options.ini" "$work/"
 
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
-# The audio layer keeps two allocations of its no-sound device past its
-# shutdown; they are not the game's.
-export ASAN_OPTIONS=detect_leaks=0
+export ASAN_OPTIONS=detect_leaks=1
 export SDL_AUDIODRIVER=dummy
 export XDG_RUNTIME_DIR="$work"
 

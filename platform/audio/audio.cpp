@@ -2,7 +2,8 @@
 // mix. Every call takes the one lock the output's callback also takes, so a
 // sound leaves the mix before its memory is freed. SDL's own device calls
 // are made without that lock held: the callback holds SDL's lock while it
-// waits for ours.
+// waits for ours. The callback decodes what streams and music will need
+// before it takes the lock, and holds the lock only to mix (see feed.h).
 #include "platform/audio/audio.h"
 
 #include <SDL.h>
@@ -10,13 +11,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <new>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
+#include "platform/audio/feed.h"
 #include "platform/audio/source.h"
 #include "platform/audio/voice.h"
 #include "platform/failure.h"
@@ -35,8 +39,11 @@ constexpr int kFirstOutput = 1;
 // any sound effect, and small enough that a damaged header cannot exhaust
 // memory.
 constexpr uint32_t kMaxSampleBytes = 64u << 20;
-// Catching up the no-sound device never mixes more than this at once.
+// The no-sound device mixes as fast as a sound card would take the frames;
+// a device that has fallen further behind than this drops the time lost.
 constexpr int64_t kMaxCatchUpSeconds = 10;
+// Frames per pull of the output, as asked of SDL's device.
+constexpr int kOutputFrames = 1024;
 
 struct Sample {
   uint32_t handle = 0;
@@ -68,10 +75,12 @@ struct Layer {
   std::unordered_map<uint32_t, Voice*> channels;
   std::unique_ptr<Sample> pending_sample;
 
-  // The no-sound device keeps time by the clock, mixing on the next call.
-  std::chrono::steady_clock::time_point idle_start;
-  int64_t idle_frames = 0;
-  std::vector<float> scratch;
+  // The no-sound device's thread and how it is told to end, apart from the
+  // mixer's lock so that it can be ended while waiting.
+  std::thread idle_thread;
+  std::mutex idle_lock;
+  std::condition_variable idle_wake;
+  bool idle_stop = false;
 };
 
 // Never destroyed: an output thread may still run while the process exits.
@@ -106,34 +115,71 @@ void MixLocked(Layer& s, float* out, int frames) {
   for (int i = 0; i < 2 * frames; i++) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
-// Brings the no-sound device up to the clock, so that positions advance,
-// streams end and slides finish as if someone were listening.
-void CatchUpIdle(Layer& s) {
-  if (!s.initialized || s.device != kNoSoundDevice || !s.started) return;
-  auto elapsed = std::chrono::steady_clock::now() - s.idle_start;
-  int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count();
-  int64_t target = ns / 1000 * s.rate / 1000000;
-  int64_t todo = std::min(target - s.idle_frames, kMaxCatchUpSeconds * s.rate);
-  s.idle_frames = target;
-  const int chunk = 4096;
-  s.scratch.resize(2 * chunk);
-  while (todo > 0) {
-    int n = static_cast<int>(std::min<int64_t>(todo, chunk));
-    MixLocked(s, s.scratch.data(), n);
-    todo -= n;
+// Decodes, without the lock, what the next frames of the mix will take from
+// every stream and music that plays.
+void ReadAhead(Layer& s, int frames) {
+  std::vector<std::pair<std::shared_ptr<Feed>, int64_t>> wanted;
+  {
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (!s.started) return;
+    for (auto& [handle, voice] : s.channels)
+      if (voice->state == VoiceState::Playing && !voice->decode_only && voice->feed &&
+          voice->feed->ReadsAhead())
+        wanted.emplace_back(voice->feed, voice->FramesWanted(frames, s.rate));
+  }
+  for (auto& [feed, n] : wanted) feed->ReadAhead(n);
+}
+
+// One pull of the output: decoding first, then the mix under the lock.
+void Pull(Layer& s, float* out, int frames) {
+  ReadAhead(s, frames);
+  std::lock_guard<std::mutex> guard(s.lock);
+  MixLocked(s, out, frames);
+}
+
+// The no-sound device: a thread that pulls the mix at the output's rate, as
+// a sound card would, so that positions advance, streams end and slides
+// finish as if someone were listening.
+void IdleOutput(Layer& s, int rate) {
+  using Clock = std::chrono::steady_clock;
+  std::vector<float> buffer(2 * kOutputFrames);
+  const auto period = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(static_cast<double>(kOutputFrames) / rate));
+  auto due = Clock::now();
+  std::unique_lock<std::mutex> wait(s.idle_lock);
+  while (!s.idle_stop) {
+    wait.unlock();
+    Pull(s, buffer.data(), kOutputFrames);
+    wait.lock();
+    due += period;
+    if (Clock::now() - due > std::chrono::seconds(kMaxCatchUpSeconds)) due = Clock::now();
+    s.idle_wake.wait_until(wait, due, [&] { return s.idle_stop; });
   }
 }
 
-void RestartIdleClock(Layer& s) {
-  s.idle_start = std::chrono::steady_clock::now();
-  s.idle_frames = 0;
+void StartIdleOutput(Layer& s, int rate) {
+  {
+    std::lock_guard<std::mutex> guard(s.idle_lock);
+    s.idle_stop = false;
+  }
+  s.idle_thread = std::thread(IdleOutput, std::ref(s), rate);
 }
 
-// Takes the lock and brings an idle device up to date: every call starts so.
+// Called without the mixer's lock: the thread takes it to mix.
+void StopIdleOutput(Layer& s) {
+  if (!s.idle_thread.joinable()) return;
+  {
+    std::lock_guard<std::mutex> guard(s.idle_lock);
+    s.idle_stop = true;
+  }
+  s.idle_wake.notify_all();
+  s.idle_thread.join();
+}
+
 struct Locked {
   Layer& s;
   std::lock_guard<std::mutex> guard;
-  Locked() : s(State()), guard(s.lock) { CatchUpIdle(s); }
+  Locked() : s(State()), guard(s.lock) {}
 };
 
 Voice* FindChannel(Layer& s, uint32_t handle) {
@@ -141,16 +187,17 @@ Voice* FindChannel(Layer& s, uint32_t handle) {
   return it == s.channels.end() ? nullptr : it->second;
 }
 
-int BytesPerFrame(const Voice& v) { return v.source->Channels() * 2; }
+int BytesPerFrame(const Voice& v) { return v.Channels() * 2; }
 
 void ResetVoice(Voice& v, const Sample& sample) {
   v.kind = VoiceKind::SampleChannel;
-  v.source = MakeSampleSource(sample.data);
+  if (v.feed) v.feed->Close();
+  v.feed = std::make_shared<Feed>(MakeSampleSource(sample.data), false);
   v.default_rate = sample.data->rate;
   v.freq = static_cast<float>(sample.data->rate);
   v.volume = 1.0f;
   v.pan = 0.0f;
-  v.loop = (sample.flags & AUDIO_LOOP) != 0;
+  v.SetLoop((sample.flags & AUDIO_LOOP) != 0);
   v.state = VoiceState::Stopped;
   v.CancelSlides();
   v.Seek(0);
@@ -172,12 +219,24 @@ uint32_t AddStream(Layer& s, std::unique_ptr<Voice> voice) {
   return h;
 }
 
-bool FreeStream(Layer& s, uint32_t handle, VoiceKind kind) {
+// Takes a stream or music out of the mix; the caller closes it after
+// letting go of the lock.
+std::unique_ptr<Voice> TakeStream(Layer& s, uint32_t handle, VoiceKind kind) {
   auto it = s.streams.find(handle);
-  if (it == s.streams.end() || it->second->kind != kind) return false;
+  if (it == s.streams.end() || it->second->kind != kind) return nullptr;
+  std::unique_ptr<Voice> voice = std::move(it->second);
   s.channels.erase(handle);
   s.streams.erase(it);
-  return true;
+  return voice;
+}
+
+bool FreeStream(uint32_t handle, VoiceKind kind) {
+  std::unique_ptr<Voice> voice;
+  {
+    Locked l;
+    voice = TakeStream(l.s, handle, kind);
+  }
+  return voice != nullptr;  // closed here, outside the lock
 }
 
 // A file name as the data spell it may differ in case from the file on
@@ -219,10 +278,8 @@ bool ReadFileBytes(const char* name, uint64_t offset, uint64_t length,
 }
 
 void OutputCallback(void*, Uint8* stream, int len) {
-  Layer& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
-  MixLocked(s, reinterpret_cast<float*>(stream),
-            len / static_cast<int>(2 * sizeof(float)));
+  Pull(State(), reinterpret_cast<float*>(stream),
+       len / static_cast<int>(2 * sizeof(float)));
 }
 
 // Opens the sound card. SDL's dummy and disk drivers are no sound card.
@@ -242,7 +299,7 @@ bool OpenOutput(int rate, SDL_AudioDeviceID* device, std::string* name) {
   want.freq = rate;
   want.format = AUDIO_F32SYS;
   want.channels = 2;
-  want.samples = 1024;
+  want.samples = kOutputFrames;
   want.callback = OutputCallback;
   *device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (!*device) {
@@ -298,9 +355,9 @@ int Audio_Init(int device, uint32_t freq, uint32_t, void*) {
     s.rate = static_cast<int>(freq);
     s.sdl_device = sdl_device;
     s.device_name = name;
-    RestartIdleClock(s);
   }
   if (sdl_device) SDL_PauseAudioDevice(sdl_device, 0);
+  if (device == kNoSoundDevice) StartIdleOutput(s, static_cast<int>(freq));
   return 1;
 }
 
@@ -318,10 +375,14 @@ int Audio_Free(void) {
     SDL_CloseAudioDevice(sdl_device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
+  StopIdleOutput(s);
+  // The sounds are closed after the lock is let go; nothing mixes them now.
+  std::unordered_map<uint32_t, std::unique_ptr<Voice>> streams;
+  std::unordered_map<uint32_t, std::unique_ptr<Sample>> samples;
   std::lock_guard<std::mutex> guard(s.lock);
   s.channels.clear();
-  s.streams.clear();
-  s.samples.clear();
+  streams.swap(s.streams);
+  samples.swap(s.samples);
   s.pending_sample.reset();
   s.initialized = false;
   s.device = -1;
@@ -331,7 +392,6 @@ int Audio_Free(void) {
 int Audio_Start(void) {
   Locked l;
   if (!l.s.initialized) return 0;
-  if (!l.s.started) RestartIdleClock(l.s);
   l.s.started = true;
   return 1;
 }
@@ -500,18 +560,14 @@ uint32_t Audio_MusicLoad(int mem, const void* file, uint64_t offset, uint32_t le
   voice->kind = VoiceKind::Music;
   voice->default_rate = rate;
   voice->freq = static_cast<float>(rate);
-  voice->loop = (flags & AUDIO_LOOP) != 0;
-  module->SetLooping(voice->loop);
-  voice->source = std::move(module);
+  voice->feed = std::make_shared<Feed>(std::move(module), true);
+  voice->SetLoop((flags & AUDIO_LOOP) != 0);
   Locked l;
   if (!l.s.initialized) return 0;
   return AddStream(l.s, std::move(voice));
 }
 
-int Audio_MusicFree(uint32_t handle) {
-  Locked l;
-  return FreeStream(l.s, handle, VoiceKind::Music);
-}
+int Audio_MusicFree(uint32_t handle) { return FreeStream(handle, VoiceKind::Music); }
 
 uint32_t Audio_StreamCreateFile(int mem, const void* file, uint64_t offset,
                                 uint64_t length, uint32_t flags) {
@@ -527,24 +583,21 @@ uint32_t Audio_StreamCreateFile(int mem, const void* file, uint64_t offset,
   voice->decode_only = (flags & AUDIO_STREAM_DECODE) != 0;
   voice->default_rate = decoder->Rate();
   voice->freq = static_cast<float>(decoder->Rate());
-  voice->loop = (flags & AUDIO_LOOP) != 0;
-  voice->source = std::move(decoder);
+  voice->feed = std::make_shared<Feed>(std::move(decoder), !voice->decode_only);
+  voice->SetLoop((flags & AUDIO_LOOP) != 0);
   Locked l;
   if (!l.s.initialized) return 0;
   return AddStream(l.s, std::move(voice));
 }
 
-int Audio_StreamFree(uint32_t handle) {
-  Locked l;
-  return FreeStream(l.s, handle, VoiceKind::Stream);
-}
+int Audio_StreamFree(uint32_t handle) { return FreeStream(handle, VoiceKind::Stream); }
 
 int Audio_ChannelGetInfo(uint32_t handle, AudioChannelInfo* info) {
   Locked l;
   Voice* v = FindChannel(l.s, handle);
   if (!v || !info) return 0;
   info->freq = static_cast<uint32_t>(v->default_rate);
-  info->chans = static_cast<uint32_t>(v->source->Channels());
+  info->chans = static_cast<uint32_t>(v->Channels());
   info->flags = (v->loop ? AUDIO_LOOP : 0u) | (v->decode_only ? AUDIO_STREAM_DECODE : 0u);
   return 1;
 }
@@ -595,23 +648,27 @@ int Audio_ChannelSetFlags(uint32_t handle, uint32_t flags) {
   Locked l;
   Voice* v = FindChannel(l.s, handle);
   if (!v) return 0;
-  v->loop = (flags & AUDIO_LOOP) != 0;
-  v->source->SetLooping(v->loop);
+  v->SetLoop((flags & AUDIO_LOOP) != 0);
   return 1;
 }
 
 uint32_t Audio_ChannelGetData(uint32_t handle, void* buffer, uint32_t length) {
-  Locked l;
-  Voice* v = FindChannel(l.s, handle);
-  if (!v || !v->decode_only || !buffer) return static_cast<uint32_t>(-1);
-  int channels = v->source->Channels();
+  // The decoding happens outside the mixer's lock, under the feed's.
+  std::shared_ptr<Feed> feed;
+  {
+    Locked l;
+    Voice* v = FindChannel(l.s, handle);
+    if (!v || !v->decode_only || !buffer) return static_cast<uint32_t>(-1);
+    feed = v->feed;
+  }
+  int channels = feed->Channels();
   uint32_t frame_bytes = static_cast<uint32_t>(channels) * 2;
   int16_t* out = static_cast<int16_t*>(buffer);
   uint32_t frames = length / frame_bytes, done = 0;
   std::vector<float> block(4096 * static_cast<size_t>(channels));
   while (done < frames) {
     int want = static_cast<int>(std::min<uint32_t>(frames - done, 4096));
-    int n = v->source->Read(block.data(), want);
+    int n = feed->Read(block.data(), want);
     if (n <= 0) break;
     for (int i = 0; i < n * channels; i++)
       out[static_cast<size_t>(done) * channels + i] = ToPcm16(block[i]);
@@ -666,7 +723,7 @@ uint64_t Audio_ChannelGetLength(uint32_t handle) {
   Locked l;
   Voice* v = FindChannel(l.s, handle);
   if (!v) return AUDIO_ERROR_LENGTH;
-  int64_t frames = v->source->Length();
+  int64_t frames = v->feed->Length();
   if (frames < 0) return AUDIO_ERROR_LENGTH;
   return static_cast<uint64_t>(frames) * BytesPerFrame(*v);
 }
@@ -684,7 +741,7 @@ int Audio_ChannelSetPosition(uint32_t handle, uint64_t position) {
   if (!v) return 0;
   int64_t frame =
       static_cast<int64_t>(position / static_cast<uint64_t>(BytesPerFrame(*v)));
-  int64_t length = v->source->Length();
+  int64_t length = v->feed->Length();
   if (length >= 0 && frame > length) return 0;
   v->Seek(frame);
   return 1;
@@ -718,16 +775,21 @@ void Audio_UseTestOutput(int on) {
 }
 
 uint32_t Audio_Render(float* out, uint32_t frames) {
-  Locked l;
   if (!out) return 0;
-  if (!l.s.initialized || !l.s.started) {
-    std::fill(out, out + 2 * static_cast<size_t>(frames), 0.0f);
-    return 0;
+  Layer& s = State();
+  {
+    Locked l;
+    // Only the test output is pulled from here: any other device has a
+    // thread of its own that pulls it.
+    if (!s.initialized || !s.started || s.device != kFirstOutput || s.sdl_device) {
+      std::fill(out, out + 2 * static_cast<size_t>(frames), 0.0f);
+      return 0;
+    }
   }
   const uint32_t chunk = 1 << 16;
   for (uint32_t done = 0; done < frames; done += chunk)
-    MixLocked(l.s, out + 2 * static_cast<size_t>(done),
-              static_cast<int>(std::min(chunk, frames - done)));
+    Pull(s, out + 2 * static_cast<size_t>(done),
+         static_cast<int>(std::min(chunk, frames - done)));
   return frames;
 }
 

@@ -10,7 +10,9 @@
 //
 // Dependencies: SDL2 audio for output, libsndfile for WAV/OGG/MP3,
 // libopenmpt for MOD/XM/S3M/IT. Threads: the output's callback mixes on its
-// own thread; one lock guards everything it shares with the callers.
+// own thread (SDL's, or the no-sound device's own); one lock guards
+// everything it shares with the callers, and it decodes streams and music
+// ahead of the mix without that lock held.
 #pragma once
 
 #include <stdint.h>
@@ -77,7 +79,8 @@ TOLMARIC_AUDIO_API const char* Audio_GetFailureReason(void);
 // BASS_GetDeviceDescription: 0 is the no-sound device, 1 the first output.
 TOLMARIC_AUDIO_API const char* Audio_GetDeviceDescription(int device);
 // BASS_Init: device 1 opens the sound card (fails without one), device 0
-// the no-sound device, on which everything plays in time but unheard.
+// the no-sound device, on which everything plays in time but unheard: a
+// thread pulls its mix at the given rate, as a sound card would.
 TOLMARIC_AUDIO_API int Audio_Init(int device, uint32_t freq, uint32_t flags,
                                   void* window);
 // BASS_Free: closes the output and frees every sample, stream and music.
@@ -158,8 +161,8 @@ TOLMARIC_AUDIO_API float Audio_ChannelBytes2Seconds(uint32_t channel, uint64_t b
 // (no sound card, no clock), so the mix is read exactly and repeatably.
 TOLMARIC_AUDIO_API void Audio_UseTestOutput(int on);
 // Mixes the next frames of output into out (stereo interleaved floats,
-// -1..1), as the sound card would hear them. The frames mixed, 0 when the
-// layer is not started.
+// -1..1), as the sound card would hear them. The frames mixed; 0 (and
+// silence) unless the test output is open and started.
 TOLMARIC_AUDIO_API uint32_t Audio_Render(float* out, uint32_t frames);
 
 #ifdef __cplusplus

@@ -2,10 +2,14 @@
 // against. Only the benchmark links this; it keeps SDL2_mixer's types out of
 // the benchmark's own code.
 //
-// SDL2_mixer has no per-channel pitch and plays one music at a time, so a
-// pitched sample is resampled when it is added and only one sound (the OGG
-// stream) is decoded while playing; its mixing runs on SDL's own thread,
-// flat out on a device that writes nowhere and never waits.
+// SDL2_mixer's own mixing callback runs on the calling thread: the peer
+// stands in for SDL's device, keeps the callback SDL2_mixer hands it and
+// calls it from Mix, as the layer's Audio_Render mixes on the caller's
+// thread. What it plays differs from the layer in two ways (the benchmark
+// says so): SDL2_mixer has no per-channel pitch, so a pitched sample is
+// resampled once when it is added; and it plays one music at a time, so the
+// OGG stream is its music (SDL2_mixer's own decoder) and the tracker module
+// is rendered through libopenmpt, as the layer renders it, into a channel.
 #pragma once
 
 #include <cstddef>
@@ -23,16 +27,20 @@ class MixerPeer {
   int AddSample(const std::vector<int16_t>& pcm, int rate, float pitch);
   // Plays a sample looped on its own channel, pan -100..100.
   bool PlayLooped(int sample, int pan);
-  // Plays a sound file (OGG, module, ...) looped as the music.
+  // Plays a sound file (OGG, ...) looped as the music.
   bool PlayMusic(const std::vector<uint8_t>& bytes);
+  // Plays a tracker module looped on a channel of its own.
+  bool PlayModule(const std::vector<uint8_t>& bytes);
   void Stop();
-  // Output frames mixed per second of wall time, over about seconds.
-  double FramesPerSecond(double seconds);
+  // Mixes the next frames of stereo float output, as the device would ask.
+  void Mix(float* out, int frames);
 
  private:
   struct Chunk;
+  struct Module;
   std::vector<Chunk*> chunks_;
   std::vector<std::vector<float>> buffers_;
+  Module* module_ = nullptr;
   void* music_ = nullptr;
   int rate_ = 0;
   int next_channel_ = 0;

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/scratch_folder.h"
@@ -128,6 +131,43 @@ TEST_F(AudioLayer, PitchScalesTheHeardFrequencyAndTheDuration) {
     Mix tail = Render(400);
     EXPECT_EQ(Audio_ChannelIsActive(chn), uint32_t(AUDIO_ACTIVE_STOPPED));
     EXPECT_EQ(Peak(tail.left, 300), 0.0);
+  }
+}
+
+TEST_F(AudioLayer, PitchedPlaybackInterpolatesBetweenNeighbouringFrames) {
+  // A ramp (mono, or stereo with the right channel negated) played at steps
+  // that fixed point holds exactly: every output frame lies on the line
+  // between the two source frames around its position.
+  struct Case {
+    int channels;
+    int freq;  // at kRate: the step through the source
+  } cases[] = {
+      {1, kRate * 3 / 4}, {1, kRate * 3 / 2}, {2, kRate * 3 / 4}, {2, kRate * 5 / 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.channels << " channels at " << c.freq);
+    std::vector<int16_t> pcm;
+    for (int16_t v : Ramp(4000))
+      for (int ch = 0; ch < c.channels; ch++)
+        pcm.push_back(static_cast<int16_t>(ch ? -v : v));
+    uint32_t sample = LoadSample(test_sounds::Wav(pcm, c.channels, kRate));
+    uint32_t chn = Audio_SampleGetChannel(sample, 0);
+    Audio_ChannelSetAttributes(chn, c.freq, 100, 0);
+    Audio_ChannelPlay(chn, 1);
+    const int frames = 2000;
+    Mix m = Render(frames);
+    const double step = static_cast<double>(c.freq) / kRate;
+    int wrong = 0;
+    for (int k = 0; k < frames; k++) {
+      double at = k * step;
+      int i = static_cast<int>(at);
+      float t = static_cast<float>(at - i);
+      float a = RampValue(i), b = RampValue(i + 1);
+      float left = a + (b - a) * t;
+      float right = c.channels == 2 ? -a + (-b + a) * t : left;
+      if (m.left[k] != left || m.right[k] != right) wrong++;
+    }
+    EXPECT_EQ(wrong, 0);
+    Audio_SampleFree(sample);
   }
 }
 
@@ -506,6 +546,87 @@ TEST(AudioDevices, NoSoundDevicePlaysUnheardAndOnlyOneInitAtATime) {
     EXPECT_FALSE(Audio_Init(1, kRate, 0, nullptr));
   }
   EXPECT_EQ(Audio_GetVersion(), uint32_t(AUDIO_VERSION));
+}
+
+// Waits (a few seconds at most) for the no-sound device's own thread to
+// bring about what done tells.
+bool WaitFor(const std::function<bool()>& done) {
+  auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+double PositionSeconds(uint32_t channel) {
+  return Audio_ChannelBytes2Seconds(channel, Audio_ChannelGetPosition(channel));
+}
+
+TEST(AudioDevices, NoSoundDeviceMixesOnItsOwnThreadAtTheOutputRate) {
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(Audio_Init(0, kRate, 0, nullptr));
+  auto wav = test_sounds::Wav(Ramp(kRate * 20), 1, kRate);
+  uint32_t stream = Audio_StreamCreateFile(1, wav.data(), 0, wav.size(), 0);
+  ASSERT_TRUE(Audio_ChannelPlay(stream, 1));
+  // Nobody calls in, and the stream plays on.
+  EXPECT_TRUE(WaitFor([&] { return PositionSeconds(stream) >= 0.1; }));
+  double heard = PositionSeconds(stream);
+  double elapsed =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // Never ahead of the clock by more than the block being mixed.
+  EXPECT_LE(heard, elapsed + 1024.0 / kRate);
+
+  // A fade to -2 ends the stream in time, with no call to drive it.
+  Audio_ChannelSlideAttributes(stream, -1, AUDIO_FADE_AND_STOP, AUDIO_KEEP_PAN, 50);
+  EXPECT_TRUE(WaitFor(
+      [&] { return Audio_ChannelIsActive(stream) == uint32_t(AUDIO_ACTIVE_STOPPED); }));
+  EXPECT_TRUE(Audio_Free());
+}
+
+TEST(AudioDevices, SoundsComeAndGoWhileTheOutputThreadMixes) {
+  ASSERT_TRUE(Audio_Init(0, kRate, 0, nullptr));
+  auto wav = test_sounds::Wav(Ramp(20000), 1, kRate);
+  auto module_bytes = test_sounds::TrackerModule(8);
+  uint32_t sample = Audio_SampleLoad(1, wav.data(), 0, static_cast<uint32_t>(wav.size()),
+                                     4, AUDIO_SAMPLE_OVERVOL);
+  ASSERT_NE(sample, 0u);
+  for (int round = 0; round < 20; round++) {
+    // Each stream plays from memory of its own, freed as soon as the stream
+    // is: the mix must have let go of it by then.
+    auto bytes = std::make_unique<std::vector<uint8_t>>(wav);
+    uint32_t stream =
+        Audio_StreamCreateFile(1, bytes->data(), 0, bytes->size(), AUDIO_LOOP);
+    uint32_t music =
+        Audio_MusicLoad(1, module_bytes.data(), 0,
+                        static_cast<uint32_t>(module_bytes.size()), AUDIO_LOOP, 0);
+    ASSERT_NE(stream, 0u);
+    ASSERT_NE(music, 0u);
+    uint32_t chn = Audio_SampleGetChannel(sample, 0);
+    for (uint32_t h : {stream, music, chn}) {
+      Audio_ChannelSetAttributes(h, 30000 + 500 * round, 80, (round * 13) % 201 - 100);
+      Audio_ChannelPlay(h, 1);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    Audio_ChannelSlideAttributes(stream, -1, 20, 50, 30);
+    Audio_ChannelSetPosition(stream, static_cast<uint64_t>(round) * 200);
+    Audio_ChannelSetFlags(music, round % 2 ? AUDIO_LOOP : 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    EXPECT_NE(Audio_ChannelIsActive(stream), uint32_t(AUDIO_ACTIVE_STOPPED));
+    EXPECT_TRUE(Audio_StreamFree(stream));
+    bytes.reset();
+    EXPECT_TRUE(Audio_MusicFree(music));
+    if (round % 5 == 4) {
+      // The sample goes while its playbacks mix, and comes back.
+      EXPECT_TRUE(Audio_SampleFree(sample));
+      sample = Audio_SampleLoad(1, wav.data(), 0, static_cast<uint32_t>(wav.size()), 4,
+                                AUDIO_SAMPLE_OVERVOL);
+      ASSERT_NE(sample, 0u);
+    }
+  }
+  // Closing the device ends its thread, with sounds still playing.
+  Audio_ChannelPlay(Audio_SampleGetChannel(sample, 0), 1);
+  EXPECT_TRUE(Audio_Free());
 }
 
 }  // namespace
