@@ -15,6 +15,7 @@
 #include "game/frontend/menu_objects.h"
 #include "game/frontend/menu_text_item.h"
 #include "game/frontend/options.h"
+#include "game/frontend/program_reset.h"
 #include "game/frontend/screen_entry.h"
 #include "game/play/assets.h"
 #include "game/play/game_state.h"
@@ -116,6 +117,7 @@ bool ReadCheatMode() {
 }
 
 int WinMain() {
+  ResetProgram();
   EnterProgramFolder();
   if (!CheckSingleInstance(kInstanceName)) {
     platform::ShowMessageBox(kDuplicateCaption, kDuplicateText);

@@ -22,7 +22,7 @@
 
 bool DropHelpGui = false;
 bool DropLevelPackGui = false;
-int HelpPage = 0;
+int HelpPage = 1;
 GuiManager* PauseGui = nullptr;
 GuiManager* ConfirmGui = nullptr;
 
@@ -238,7 +238,7 @@ void DeleteHelpGui() { DeleteAndClear(HelpGui); }
 void ResetScreenEntry() {
   DropHelpGui = false;
   DropLevelPackGui = false;
-  HelpPage = 0;
+  HelpPage = 1;
   PauseGui = nullptr;
   ConfirmGui = nullptr;
 }

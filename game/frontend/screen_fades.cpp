@@ -18,4 +18,5 @@ void ArmScreenTransition(ScreenTransition* transition) {
 void ResetScreenFades() {
   PlayFade = PacksFade = HelpFade = MenuFade = ScreenTransition{};
   FadeAlpha = 0;
+  FadeSprite = nullptr;
 }

@@ -2,6 +2,12 @@
 
 #include <stdio.h>
 
+#include "engine/toolkit/gui_manager.h"
+#include "game/frontend/edit_box.h"
+#include "game/frontend/menu_flow.h"
+#include "game/frontend/menu_image_button.h"
+#include "game/frontend/menu_objects.h"
+#include "game/frontend/menu_transition.h"
 #include "game/play/ball_and_bat.h"
 #include "game/play/game_state.h"
 #include "game/play/level_objects.h"
@@ -62,27 +68,147 @@ BotLevelRun PlayBotLevel(int pack, int level, int frame_limit, int seed) {
 
   Bot bot;
   bool was_lost = false;
-  const int first_frame = harness.frame();
+  int played = 0;
   auto script = [&](int) {
     BotMove move = bot.Decide(ViewOfField());
     return PlayInput{move.mouse_x, 500, move.button_down};
   };
-  auto after = [&](int frame) {
+  auto after = [&](int) {
+    ++played;
     bool lost = ScreenState == Screen::BallLost;
     if (lost && !was_lost) ++run.balls_lost;
     was_lost = lost;
     if (GameProgress.Lives < 3) GameProgress.Lives = 3;
-    if (!run.cleared && ScreenState == Screen::LevelCleared) {
+    if (ScreenState == Screen::LevelCleared) {
       run.cleared = true;
-      run.frames = frame - first_frame + 1;
+      harness.Stop();
     }
   };
   // A second at a time, until the level is cleared or the time is up.
-  while (!run.cleared && harness.frame() - first_frame < frame_limit)
+  while (!run.cleared && played < frame_limit)
     harness.Run(kBotFramesPerSecond, script, after);
-  if (!run.cleared) run.frames = harness.frame() - first_frame;
+  run.frames = played;
   run.points = GameProgress.Score;
   return run;
+}
+
+void ClearLevelByScript() {
+  for (int i = 0; i < PlayField.ObjectCount && i < kMaxObjects; ++i) {
+    LevelObject* o = PlayField.Objects[i];
+    if (o && o->Alive && ObjectClearWeight(o->Type) > 0) o->Destroy();
+  }
+}
+
+bool FrontEndRun::Fail(const std::string& what) {
+  error_ = what + " (screen " + std::to_string(ScreenState) + ", frame " +
+           std::to_string(harness_.frame()) + ")";
+  return false;
+}
+
+bool FrontEndRun::WaitForScreen(int16_t screen, int limit, const char* what) {
+  harness_.RunUntilScreen(screen, limit);
+  if (ScreenState != screen) return Fail(std::string("no ") + what);
+  return true;
+}
+
+bool FrontEndRun::ReachMainMenu(const char* first_name) {
+  harness_.RunUntil(3000, [](int) {
+    return ScreenState == Screen::MainMenu || ScreenState == Screen::FirstProfileName;
+  });
+  if (ScreenState == Screen::FirstProfileName) {
+    if (!NameBox) return Fail("no name box");
+    NameBox->SetText(first_name);
+    harness_.Click(MenuGui, 101);
+  }
+  return WaitForScreen(Screen::MainMenu, 600, "main menu");
+}
+
+bool FrontEndRun::OpenLevelPacks() {
+  harness_.Click(MenuGui, 2);
+  return WaitForScreen(Screen::LevelPackSelection, 600, "level-pack screen");
+}
+
+bool FrontEndRun::FinishLevel(LevelFinish finish, int frame_limit, BotLevelRun* out) {
+  out->pack = GameProgress.LevelPack;
+  out->level = GameProgress.LevelIndex;
+  out->file = LevelFileNames[GameProgress.LevelPack - 1][GameProgress.LevelIndex];
+  Bot bot;
+  bool was_lost = false;
+  int played = 0;
+  auto playing = [] {
+    return ScreenState == Screen::Playing || ScreenState == Screen::BallLost;
+  };
+  auto script = [&](int) {
+    if (!playing()) return PlayInput{};
+    BotMove move = bot.Decide(ViewOfField());
+    return PlayInput{move.mouse_x, 500, move.button_down};
+  };
+  auto after = [&](int) {
+    ++played;
+    bool lost = ScreenState == Screen::BallLost;
+    if (lost && !was_lost) ++out->balls_lost;
+    was_lost = lost;
+    if (GameProgress.Lives < 3) GameProgress.Lives = 3;
+    if (!playing()) harness_.Stop();
+  };
+  if (finish == LevelFinish::Bot)
+    while (playing() && played < frame_limit)
+      harness_.Run(kBotFramesPerSecond, script, after);
+  out->cleared = finish == LevelFinish::Bot && !playing();
+  if (playing()) {
+    ClearLevelByScript();
+    harness_.RunUntil(kBotFramesPerSecond, [&](int) { return !playing(); });
+  }
+  out->frames = played;
+  out->points = GameProgress.Score;
+  if (ScreenState != Screen::LevelCleared && ScreenState != Screen::LevelResults)
+    return Fail("level " + out->file + " did not end in its results");
+  return true;
+}
+
+bool FrontEndRun::PlayPack(int pack, LevelFinish finish, int frame_limit, int seed,
+                           FrontEndPackRun* out) {
+  out->pack = pack;
+  if (ScreenState != Screen::LevelPackSelection) return Fail("not on the level packs");
+  if (pack < 1 || pack > 11 || !PackButtons[pack - 1] || !PackButtons[pack - 1]->enabled)
+    return Fail("pack " + std::to_string(pack) + " is not open");
+  harness_.Click(LevelPackGui, pack);
+  harness_.RunUntil(200, [](int) { return PackPanelOffset <= -800 && !PackSlideLeft; });
+  if (PackPanelOffset > -800) return Fail("the panel did not slide");
+  const int play_item = LevelPackGui->GetControl(35)->visible ? 35 : 36;
+  harness_.Click(LevelPackGui, play_item);
+  if (!WaitForScreen(Screen::Playing, 600, "play")) return false;
+  GameEngine->Random_SetSeed(seed);
+  for (;;) {
+    BotLevelRun level;
+    if (!FinishLevel(finish, frame_limit, &level)) return false;
+    out->levels.push_back(level);
+    // The results: the statistics count up on the pack's last level.
+    harness_.Run(120);
+    harness_.Run(3, [](int index) { return PlayInput{400, 300, index == 1}; });
+    harness_.RunUntil(200, [](int) { return ScreenState != Screen::LevelTransition; });
+    if (ScreenState == Screen::Playing) continue;
+    if (ScreenState != Screen::PackComplete && ScreenState != Screen::GameComplete)
+      return Fail("no next level or pack end");
+    break;
+  }
+  out->end_screen = ScreenState;
+  // The piece flies in; then Space.
+  harness_.Run(90);
+  harness_.Run(2, [](int index) {
+    PlayInput input{400, 300, false};
+    if (index == 0) input.keys = {Key::Space};
+    return input;
+  });
+  return WaitForScreen(Screen::LevelPackSelection, 10, "level packs after the pack");
+}
+
+bool FrontEndRun::ExitProgram() {
+  harness_.Click(LevelPackGui, 100);
+  if (!WaitForScreen(Screen::MainMenu, 600, "main menu")) return false;
+  harness_.Click(MenuGui, 5, 200);
+  if (!harness_.program_ended()) return Fail("the exit item did not end the program");
+  return true;
 }
 
 std::string BotTable(const std::vector<BotLevelRun>& runs) {

@@ -4,15 +4,24 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <system_error>
 
 #include "engine/core/engine_impl.h"
-#include "engine/toolkit/animation.h"
-#include "engine/toolkit/particle_system.h"
+#include "engine/toolkit/gui_manager.h"
+#include "engine/toolkit/sprite.h"
+#include "game/frontend/fader.h"
+#include "game/frontend/frame.h"
+#include "game/frontend/menu_objects.h"
+#include "game/frontend/menu_textures.h"
+#include "game/frontend/program_entry.h"
+#include "game/frontend/program_reset.h"
+#include "game/frontend/puzzle.h"
+#include "game/frontend/results.h"
 #include "game/play/assets.h"
 #include "game/play/ball_and_bat.h"
-#include "game/play/collision.h"
-#include "game/play/effects.h"
 #include "game/play/game_state.h"
 #include "game/play/level_objects.h"
 #include "game/play/levels.h"
@@ -21,17 +30,11 @@
 
 namespace test_support {
 
+namespace fs = std::filesystem;
+
 namespace {
 
 PlayHarness* Current = nullptr;
-
-void ResetAllAreas() {
-  ResetGameState();
-  ResetLevelState();
-  ResetInputEdges();
-  ResetAssets();
-  ResetCollisionState();
-}
 
 struct Hash {
   uint64_t value = 1469598103934665603ull;
@@ -47,26 +50,100 @@ struct Hash {
 
 bool Finite(const Vector2& v) { return isfinite(v.x) && isfinite(v.y); }
 
+bool Listed(const std::vector<int>& keys, int key) {
+  for (int k : keys)
+    if (k == key) return true;
+  return false;
+}
+
+void PushKey(int key, bool down) {
+  platform::Event event;
+  event.type = down ? platform::EventType::KeyDown : platform::EventType::KeyUp;
+  event.key = key;
+  platform::PushEvent(event);
+}
+
+// The program's folder: what the build put beside the tests, the pictures
+// and object files linked (read only), the settings copied (the game
+// writes them).
+bool MakeProgramFolder(const fs::path& built, const fs::path& folder) {
+  std::error_code error;
+  for (const char* name : {"Data", "objects"})
+    if (fs::exists(built / name))
+      fs::create_directory_symlink(built / name, folder / name, error);
+  if (fs::exists(built / "Settings"))
+    fs::copy(built / "Settings", folder / "Settings", fs::copy_options::recursive, error);
+  if (error) return false;
+  for (const fs::directory_entry& entry : fs::directory_iterator(built, error))
+    if (entry.is_regular_file() && entry.path().extension() == ".ini")
+      fs::copy_file(entry.path(), folder / entry.path().filename(), error);
+  return !error;
+}
+
 }  // namespace
 
 PlayHarness::PlayHarness(const PlayHarnessOptions& options) : options_(options) {
   engine.engine->State_SetInt(EngineState::FrameRateLimit, 0);
   if (!engine.Initiate()) return;
+  snprintf(engine.impl->app_path, sizeof engine.impl->app_path, "%s",
+           engine.folder.path().c_str());
+  ResetProgram();
   GameEngine = engine.engine;
-  ResetAllAreas();
   GameEngine->Random_SetSeed(options_.seed);
   char cwd[4096];
   if (!getcwd(cwd, sizeof cwd)) return;
   old_folder_ = cwd;
+  if (!MakeProgramFolder(old_folder_, engine.folder.path())) return;
+  if (chdir(engine.folder.path().c_str()) != 0) return;
+  HoldTimer();
   ok_ = true;
 }
 
-PlayHarness::~PlayHarness() {
+void PlayHarness::HoldTimer() {
+  // Between frames the timer reads the time of the last frame run (the
+  // start time before the first), so what a test times from it lines up
+  // with the frames.
+  engine.impl->timer_delta = options_.frame_delta;
+  engine.impl->timer_time = now();
+  engine.impl->fps = options_.fps;
+}
+
+void PlayHarness::FreeWhatPlayLeft() {
   if (Bat.Body) EndLevel();
-  if (templates_loaded_) FreeObjectTemplates();
-  if (resources_loaded_) FreeGameResources();
-  DeletePowerUpIndicators();
-  ResetAllAreas();
+  if (PuzzleBackground) FreePuzzleScreen();
+  delete ResultsSprite;
+  ResultsSprite = nullptr;
+  if (ResultsTarget) GameEngine->Target_Free(ResultsTarget);
+  ResultsTarget = 0;
+}
+
+void PlayHarness::EndGame() {
+  if (!game_started_) return;
+  game_started_ = false;
+  FreeWhatPlayLeft();
+  // The orderly frees run from the main menu and from play.
+  if (ScreenState != Screen::Playing) ScreenState = Screen::MainMenu;
+  delete IntroFader;
+  IntroFader = nullptr;
+  ShutdownGame();
+}
+
+PlayHarness::~PlayHarness() {
+  if (game_started_) {
+    EndGame();
+  } else if (GameEngine) {
+    FreeWhatPlayLeft();
+    // A cleared level loads the level-pack pictures back.
+    FreeLevelPackTextures();
+    for (Sprite*& sprite : MenuSprites) {
+      delete sprite;
+      sprite = nullptr;
+    }
+    if (templates_loaded_) FreeObjectTemplates();
+    if (resources_loaded_) FreeGameResources();
+    DeletePowerUpIndicators();
+  }
+  ResetProgram();
   GameEngine = nullptr;
   if (!old_folder_.empty() && chdir(old_folder_.c_str()) != 0) perror("chdir");
 }
@@ -83,8 +160,19 @@ bool PlayHarness::LoadGameData(bool everything) {
   // takes that move, so the script's first position holds.
   GameEngine->State_SetFunc(EngineState::FrameFunction, [] { return true; });
   GameEngine->System_Start();
+  HoldTimer();
   for (int type = ObjectType::First; type <= ObjectType::Last; ++type)
     if (!ObjectCatalog.Templates[type]) return false;
+  return true;
+}
+
+bool PlayHarness::StartGame() {
+  if (!ok_ || game_started_) return false;
+  // The program's own reference, given back by its shutdown.
+  GameEngine = CreateEngine(EngineInterfaceVersion);
+  LoadGame();
+  HoldTimer();
+  game_started_ = true;
   return true;
 }
 
@@ -112,17 +200,10 @@ void PlayHarness::BeginPackLevel(int pack, int level) {
 }
 
 void PlayHarness::BeginTextLevel(const std::string& level_text) {
-  {
-    std::ofstream out(engine.folder.Make("level.txt"), std::ios::binary);
-    out << level_text;
-  }
+  WriteFile("level.txt", level_text);
   SetRunDefaults();
   snprintf(LevelFileNames[0][0], kLevelNameLength, "level.txt");
-  // The level file is found in the scratch folder; everything else was read
-  // from beside the program.
-  if (chdir(engine.folder.path().c_str()) != 0) perror("chdir");
   BeginLevel(1, 0);
-  if (chdir(old_folder_.c_str()) != 0) perror("chdir");
   ScreenState = Screen::Playing;
 }
 
@@ -131,7 +212,8 @@ float PlayHarness::now() const {
 }
 
 void PlayHarness::PushInput(const PlayInput& input) {
-  if (!sent_ || input.x != last_sent_.x || input.y != last_sent_.y) {
+  const bool moved = !sent_ || input.x != last_sent_.x || input.y != last_sent_.y;
+  if (moved || input.move) {
     platform::Event move;
     move.type = platform::EventType::MouseMove;
     move.x = static_cast<int>(lrintf(input.x));
@@ -142,86 +224,99 @@ void PlayHarness::PushInput(const PlayInput& input) {
     platform::Event button;
     button.type =
         input.left ? platform::EventType::MouseDown : platform::EventType::MouseUp;
-    button.key = 1;
+    button.key = Key::LButton;
     button.x = static_cast<int>(lrintf(input.x));
     button.y = static_cast<int>(lrintf(input.y));
     platform::PushEvent(button);
   }
+  if (sent_)
+    for (int key : last_sent_.keys)
+      if (!Listed(input.keys, key)) PushKey(key, false);
+  for (int key : input.keys)
+    if (!sent_ || !Listed(last_sent_.keys, key)) PushKey(key, true);
   sent_ = true;
   last_sent_ = input;
-}
-
-void PlayHarness::StandInFrame() {
-  InputEdges.Update(FrameDelta);
-  if (ScreenState == Screen::Playing) LevelStats.Time += FrameDelta;
-  FrameDelta = GameEngine->Timer_GetDelta();
-  Fps = static_cast<int16_t>(GameEngine->Timer_GetFps());
-
-  // The serve: the lost ball waits on the bat at 400 until the last
-  // lost-ball burst has died out, then a life goes and play resumes.
-  if (ScreenState == Screen::BallLost) {
-    Ball* ball = PlayField.Balls[GameProgress.ServeBall];
-    if (ball) {
-      ball->Held = true;
-      for (ParticleEffect* trail : ball->Trails) trail->Stop(true);
-      ball->Glow->Stop(true);
-    }
-    Bat.Pos.x = 400;
-    GameEngine->Input_SetMousePos(400, 580);
-    const ParticleEffect* last = LostBallBursts[kLostBallBursts - 1];
-    const bool over = !last || (last->EmitterAge() == ParticleSystem::kStopped &&
-                                last->LiveCount() == 0);
-    if (over && ball) {
-      ball->SetSpin(16);
-      ball->Pos.y = Bat.Pos.y - 30 * PowerUps.BallScale;
-      --GameProgress.Lives;
-      ScreenState = Screen::Playing;
-      for (ParticleEffect* trail : ball->Trails) trail->Start();
-    }
-  }
-
-  GameEngine->Gfx_BeginScene();
-  if (ScreenState == Screen::Playing) {
-    UpdatePlayField();
-    ++updates_in_frame_;
-  }
-  if (ScreenState == Screen::BallLost) {
-    UpdatePlayField();
-    ++updates_in_frame_;
-  }
-  GameEngine->Gfx_EndScene();
 }
 
 bool PlayHarness::FrameFunction() {
   PlayHarness* h = Current;
   // The timer holds the fixed delta exactly; the first frame is one delta
   // after the start time, never at 0.
-  h->engine.impl->timer_delta = h->options_.frame_delta;
-  h->engine.impl->timer_time = h->now() + h->options_.frame_delta;
-  h->engine.impl->fps = h->options_.fps;
   ++h->frame_;
-  h->updates_in_frame_ = 0;
-  if (h->step_)
-    h->step_();
-  else
-    h->StandInFrame();
-  if (*h->after_) (*h->after_)(h->frame_ - 1);
-  if (--h->frames_left_ <= 0) return true;
-  if (*h->script_) h->PushInput((*h->script_)(h->frame_));
+  h->HoldTimer();
+  const int index = h->run_frame_++;
+  if (RunFrame()) {
+    h->program_ended_ = true;
+    return true;
+  }
+  if (*h->after_) (*h->after_)(index);
+  if (h->stop_ || --h->frames_left_ <= 0) return true;
+  if (*h->script_) h->PushInput((*h->script_)(h->run_frame_));
   return false;
 }
 
-void PlayHarness::Run(int frames, const std::function<PlayInput(int)>& script,
-                      const std::function<void(int)>& after) {
-  if (!ok_ || frames <= 0) return;
+int PlayHarness::Run(int frames, const PlayScript& script,
+                     const std::function<void(int)>& after) {
+  if (!ok_ || frames <= 0 || !GameEngine) return 0;
   Current = this;
   script_ = &script;
   after_ = &after;
   frames_left_ = frames;
-  if (script) PushInput(script(frame_));
+  run_frame_ = 0;
+  stop_ = false;
+  program_ended_ = false;
+  if (script) PushInput(script(0));
   GameEngine->State_SetFunc(EngineState::FrameFunction, &PlayHarness::FrameFunction);
   GameEngine->System_Start();
+  HoldTimer();
   Current = nullptr;
+  script_ = nullptr;
+  after_ = nullptr;
+  return run_frame_;
+}
+
+int PlayHarness::RunUntil(int limit, const std::function<bool(int)>& until,
+                          const PlayScript& script) {
+  return Run(limit, script, [&](int index) {
+    if (until && until(index)) Stop();
+  });
+}
+
+int PlayHarness::RunUntilScreen(int16_t state, int limit) {
+  if (ScreenState == state) return 0;
+  return RunUntil(limit, [state](int) { return ScreenState == state; });
+}
+
+int PlayHarness::Click(GuiManager* gui, int id, int after) {
+  if (!gui) return 0;
+  // A GUI takes no input while it enters.
+  int ran =
+      RunUntil(200, [gui](int) { return gui->transition == GuiManager::TransitionNone; });
+  GuiControl* control = gui->GetControl(id);
+  if (!control) return ran;
+  const float x = nearbyintf((control->rect.x1 + control->rect.x2) / 2);
+  const float y = nearbyintf((control->rect.y1 + control->rect.y2) / 2);
+  return ran + Run(3 + after, [x, y](int index) {
+           PlayInput input{x, y, index == 1};
+           input.move = index < 3;
+           return input;
+         });
+}
+
+void PlayHarness::WriteFile(const std::string& relative, const std::string& content) {
+  std::ofstream out(engine.folder.Make(relative), std::ios::binary);
+  out << content;
+}
+
+std::string PlayHarness::ReadFile(const std::string& relative) const {
+  std::ifstream in(engine.folder.path() + relative, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool PlayHarness::FileExists(const std::string& relative) const {
+  return fs::exists(engine.folder.path() + relative);
 }
 
 uint64_t PlayHarness::StateHash() const {

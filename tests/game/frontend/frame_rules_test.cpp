@@ -1,5 +1,5 @@
-// The frame function's own rules: the extra life, the timed transitions and
-// the cheat keys.
+// The frame function's own rules: the extra life and the timed transitions
+// (the cheat keys are played through the whole game).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -79,66 +79,6 @@ TEST_F(FrameRulesTest, TransitionPastItsEndLeavesTheDarknessWhereItIs) {
   EXPECT_EQ(FadeAlpha, 100);
   EXPECT_EQ(transition_actions, 0);
   EXPECT_TRUE(fade.FadeOutFirst);
-}
-
-class CheatKeysTest : public FlowTest {
- protected:
-  // One frame in which `key` was pressed, with the cheat keys handled.
-  void PressInFrame(int key) {
-    RunFrames({{KeyPress(key)}}, [](int) {
-      HandleCheatKeys();
-      return false;
-    });
-  }
-};
-
-TEST_F(CheatKeysTest, WeaponAndBonusKeysActOnlyInPlay) {
-  ScreenState = Screen::Playing;
-  PressInFrame(Key::F1 + 2);
-  EXPECT_EQ(PowerUps.Weapon, Weapon::PlasmaGun);
-  EXPECT_EQ(PowerUps.PlasmaAmmo, 20);
-  PressInFrame(Key::F1 + 3);
-  EXPECT_EQ(PowerUps.Weapon, Weapon::LightningGun);
-  EXPECT_EQ(PowerUps.LightningAmmo, 1);
-  PressInFrame(Key::F1 + 6);
-  EXPECT_EQ(PowerUps.Weapon, Weapon::BallGun);
-  EXPECT_EQ(PowerUps.BallGunAmmo, 5);
-  float now = engine->Timer_GetTime();
-  PressInFrame(Key::F1 + 4);
-  EXPECT_TRUE(PowerUps.Floor);
-  EXPECT_NEAR(PowerUps.FloorEnd, now + 15, 0.1f);
-  PressInFrame(Key::F1 + 5);
-  EXPECT_TRUE(PowerUps.Sticky);
-  EXPECT_NEAR(PowerUps.StickyEnd, now + 500, 0.1f);
-
-  ResetGameState();
-  ScreenState = Screen::Paused;
-  PressInFrame(Key::F1 + 2);
-  PressInFrame(Key::F1 + 5);
-  EXPECT_EQ(PowerUps.Weapon, Weapon::None);
-  EXPECT_FALSE(PowerUps.Sticky);
-}
-
-TEST_F(CheatKeysTest, FireballToggleTwiceRestoresNormalBalls) {
-  ScreenState = Screen::Playing;
-  PressInFrame(Key::F1 + 1);
-  EXPECT_TRUE(PowerUps.Fireball);
-  EXPECT_EQ(PowerUps.BallPower, BallPower::Big);
-  EXPECT_GT(PowerUps.BallSizeEnd, engine->Timer_GetTime() + 999);
-  PressInFrame(Key::F1 + 1);
-  EXPECT_FALSE(PowerUps.Fireball);
-  EXPECT_EQ(PowerUps.BallPower, BallPower::Normal);
-  EXPECT_EQ(PowerUps.BallScale, 1.0f);
-  EXPECT_LT(PowerUps.BallSizeEnd, engine->Timer_GetTime());
-}
-
-TEST_F(CheatKeysTest, ScreenshotKeyWorksInEveryScreen) {
-  ScreenState = Screen::MainMenu;
-  PressInFrame(Key::F1 + 9);
-  EXPECT_TRUE(FileExists("shot000.bmp"));
-  ScreenState = Screen::Playing;
-  PressInFrame(Key::F1 + 11);
-  EXPECT_TRUE(FileExists("shot001.bmp"));
 }
 
 }  // namespace

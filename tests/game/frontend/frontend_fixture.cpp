@@ -6,12 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/frontend/menu_objects.h"
-#include "game/frontend/menu_transition.h"
-#include "game/frontend/options.h"
-#include "game/frontend/profiles.h"
-#include "game/frontend/screen_entry.h"
-#include "game/frontend/screen_fades.h"
+#include "game/frontend/program_reset.h"
 #include "game/play/game_state.h"
 
 namespace frontend_test {
@@ -21,17 +16,14 @@ void FrontendTest::SetUp() {
   engine = harness.engine;
   std::snprintf(harness.impl->app_path, sizeof harness.impl->app_path, "%s",
                 harness.folder.path().c_str());
+  ResetProgram();
   GameEngine = engine;
-  ResetGameState();
-  ResetOptions();
-  ResetProfiles();
-  ResetMenuTransition();
-  ResetMenuObjects();
-  ResetScreenFades();
-  ResetScreenEntry();
 }
 
-void FrontendTest::TearDown() { GameEngine = nullptr; }
+void FrontendTest::TearDown() {
+  ResetProgram();
+  GameEngine = nullptr;
+}
 
 void FrontendTest::WriteFile(const std::string& relative, const std::string& content) {
   std::ofstream out(harness.folder.Make(relative), std::ios::binary);

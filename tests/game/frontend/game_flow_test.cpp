@@ -19,6 +19,8 @@
 #include "game/play/game_state.h"
 #include "game/play/level_objects.h"
 #include "platform/testing/recording_graphics.h"
+#include "platform/window.h"
+#include "tests/game/frontend/flow_fixture.h"
 #include "tests/game/frontend/game_world.h"
 
 namespace flow_test {
@@ -82,16 +84,24 @@ TEST_F(GameFlowTest, ContinuedGameRestartsTheLifeCountBelowTheThreshold) {
 
 TEST_F(GameFlowTest, SpaceAndEscPauseOnlyInPlay) {
   StartPackOne();
-  RunGameFrames(1, nullptr, [](int) { return FrameEvents{KeyPress(Key::Space)}; });
+  RunGameFrames(1, nullptr, PressKey(Key::Space));
   EXPECT_EQ(ScreenState, Screen::Paused);
 
   ScreenState = Screen::Playing;
-  RunGameFrames(1, nullptr, [](int) { return FrameEvents{KeyPress(Key::Escape)}; });
+  RunGameFrames(1, nullptr, PressKey(Key::Escape));
   EXPECT_EQ(ScreenState, Screen::Paused);
 
   ScreenState = Screen::BallLost;
-  RunGameFrames(1, nullptr, [](int) { return FrameEvents{KeyPress(Key::Space)}; });
+  RunGameFrames(1, nullptr, PressKey(Key::Space));
   EXPECT_NE(ScreenState, Screen::Paused);
+}
+
+TEST_F(GameFlowTest, CloseRequestPausesPlayAndNeverClosesTheWindow) {
+  StartPackOne();
+  platform::PushEvent(WindowEvent(platform::EventType::CloseRequest));
+  EXPECT_EQ(RunGameFrames(3), 3);  // the loop went on after the close
+  EXPECT_FALSE(play->program_ended());
+  EXPECT_EQ(ScreenState, Screen::Paused);
 }
 
 TEST_F(GameFlowTest, PauseKeepsBonusTimeAndContinueResumes) {
@@ -99,7 +109,7 @@ TEST_F(GameFlowTest, PauseKeepsBonusTimeAndContinueResumes) {
   float now = engine->Timer_GetTime();
   PowerUps.Sticky = true;
   PowerUps.StickyEnd = now + 12;
-  RunGameFrames(1, nullptr, [](int) { return FrameEvents{KeyPress(Key::Space)}; });
+  RunGameFrames(1, nullptr, PressKey(Key::Space));
   ASSERT_EQ(ScreenState, Screen::Paused);
   RunGameFrames(300);  // three seconds in the pause menu
   EXPECT_NEAR(PowerUps.StickyEnd - engine->Timer_GetTime(), 12, 0.1f);
@@ -111,7 +121,7 @@ TEST_F(GameFlowTest, QuitConfirmationStoresThePositionAndResetsTheBallSpeed) {
   StartPackOne();
   GameProgress.Score = 1234;
   DifficultyTable.BallSpeed[1] = GameProgress.BaseBallSpeed + 150;  // a capsule's change
-  RunGameFrames(1, nullptr, [](int) { return FrameEvents{KeyPress(Key::Escape)}; });
+  RunGameFrames(1, nullptr, PressKey(Key::Escape));
   ClickControl(PauseGui, 2);
   ASSERT_EQ(ScreenState, Screen::QuitConfirm);
   ClickControl(ConfirmGui, 2);  // no: back to the pause menu
@@ -135,8 +145,7 @@ TEST_F(GameFlowTest, LostLivesEndInGameOverAndAClickLeaves) {
   RunGameFrames(200);
   EXPECT_EQ(GameOverShade, 120);
   EXPECT_EQ(FadeSprite->GetColor(), 120u << 24);
-  RunGameFrames(2, nullptr,
-                [](int index) { return FrameEvents{MouseButton(index == 0, 400, 300)}; });
+  RunGameFrames(2, nullptr, ClickAt(0));
   EXPECT_EQ(ScreenState, Screen::LevelPackSelection);
   EXPECT_EQ(SavedGames[0].Pack, 1);
   EXPECT_EQ(SavedGames[0].Level, 0);
@@ -148,8 +157,7 @@ TEST_F(GameFlowTest, ClearedLevelShowsResultsAtOnceAndMovesOn) {
   ScreenState = Screen::LevelCleared;
   RunGameFrames(1);
   EXPECT_EQ(ScreenState, Screen::LevelResults);  // in the same frame
-  RunGameFrames(2, nullptr,
-                [](int index) { return FrameEvents{MouseButton(index == 0, 400, 300)}; });
+  RunGameFrames(2, nullptr, ClickAt(0));
   ASSERT_EQ(ScreenState, Screen::LevelTransition);
   RunUntilScreen(Screen::Playing, 200);
   EXPECT_EQ(ScreenState, Screen::Playing);
@@ -159,27 +167,25 @@ TEST_F(GameFlowTest, ClearedLevelShowsResultsAtOnceAndMovesOn) {
 
   // The pack's last level ends the pack.
   ScreenState = Screen::LevelCleared;
-  RunGameFrames(3, nullptr,
-                [](int index) { return FrameEvents{MouseButton(index == 1, 400, 300)}; });
+  RunGameFrames(3, nullptr, ClickAt(1));
   RunUntilScreen(Screen::PackComplete, 200);
   EXPECT_EQ(ScreenState, Screen::PackComplete);
 }
 
 TEST_F(GameFlowTest, CheatKeysNeedCheatMode) {
   StartPackOne();
+  // H is held from here on, and one more key pressed in a frame.
   auto press = [this](int key) {
-    RunGameFrames(1, nullptr, [key](int) { return FrameEvents{KeyPress(key)}; });
+    RunGameFrames(1, nullptr, [key](int) { return Keys({'H', key}); });
   };
   auto help_lines = [this]() {
-    harness.device->ClearLog();
-    RunGameFrames(1);
+    play->engine.device->ClearLog();
+    RunGameFrames(1, nullptr, [](int) { return Keys({'H'}); });
     int lines = 0;
-    for (const platform::RecordedDraw& draw : harness.device->draws)
+    for (const platform::RecordedDraw& draw : play->engine.device->draws)
       if (draw.kind == platform::PrimitiveKind::Lines) lines += draw.count;
     return lines;
   };
-  // H stays down from here on: no release is sent.
-  press('H');
   press(Key::F1 + 2);
   press(Key::F1);
   EXPECT_EQ(PowerUps.Weapon, Weapon::None);
@@ -194,6 +200,68 @@ TEST_F(GameFlowTest, CheatKeysNeedCheatMode) {
   for (int i = 0; i < PlayField.ObjectCount; ++i)
     EXPECT_FALSE(PlayField.Objects[i] && PlayField.Objects[i]->Alive) << i;
   EXPECT_LT(PlayField.ObjectsToClear, 1);
+}
+
+class CheatKeysTest : public GameWorldTest {
+ protected:
+  void SetUp() override {
+    GameWorldTest::SetUp();
+    if (HasFatalFailure()) return;
+    StartPackOne();
+    ASSERT_EQ(ScreenState, Screen::Playing);
+    CheatMode = true;
+  }
+  // One frame in which `key` is pressed, and one in which it is released.
+  void PressInFrame(int key) { RunGameFrames(2, nullptr, PressKey(key)); }
+};
+
+TEST_F(CheatKeysTest, WeaponAndBonusKeysActOnlyInPlay) {
+  PressInFrame(Key::F1 + 2);
+  EXPECT_EQ(PowerUps.Weapon, Weapon::PlasmaGun);
+  EXPECT_EQ(PowerUps.PlasmaAmmo, 20);
+  PressInFrame(Key::F1 + 3);
+  EXPECT_EQ(PowerUps.Weapon, Weapon::LightningGun);
+  EXPECT_EQ(PowerUps.LightningAmmo, 1);
+  PressInFrame(Key::F1 + 6);
+  EXPECT_EQ(PowerUps.Weapon, Weapon::BallGun);
+  EXPECT_EQ(PowerUps.BallGunAmmo, 5);
+  float now = engine->Timer_GetTime();
+  PressInFrame(Key::F1 + 4);
+  EXPECT_TRUE(PowerUps.Floor);
+  EXPECT_NEAR(PowerUps.FloorEnd, now + 15, 0.1f);
+  PressInFrame(Key::F1 + 5);
+  EXPECT_TRUE(PowerUps.Sticky);
+  EXPECT_NEAR(PowerUps.StickyEnd, now + 500, 0.1f);
+
+  PowerUps.Weapon = Weapon::None;
+  PowerUps.Sticky = false;
+  PressInFrame(Key::Space);
+  ASSERT_EQ(ScreenState, Screen::Paused);
+  PressInFrame(Key::F1 + 2);
+  PressInFrame(Key::F1 + 5);
+  EXPECT_EQ(PowerUps.Weapon, Weapon::None);
+  EXPECT_FALSE(PowerUps.Sticky);
+}
+
+TEST_F(CheatKeysTest, FireballToggleTwiceRestoresNormalBalls) {
+  PressInFrame(Key::F1 + 1);
+  EXPECT_TRUE(PowerUps.Fireball);
+  EXPECT_EQ(PowerUps.BallPower, BallPower::Big);
+  EXPECT_GT(PowerUps.BallSizeEnd, engine->Timer_GetTime() + 999);
+  PressInFrame(Key::F1 + 1);
+  EXPECT_FALSE(PowerUps.Fireball);
+  EXPECT_EQ(PowerUps.BallPower, BallPower::Normal);
+  EXPECT_EQ(PowerUps.BallScale, 1.0f);
+  EXPECT_LT(PowerUps.BallSizeEnd, engine->Timer_GetTime());
+}
+
+TEST_F(CheatKeysTest, ScreenshotKeyWorksInEveryScreen) {
+  PressInFrame(Key::F1 + 11);
+  EXPECT_TRUE(FileExists("shot000.bmp"));
+  // F12 cleared the level as well; F10 works on its results too.
+  ASSERT_EQ(ScreenState, Screen::LevelResults);
+  PressInFrame(Key::F1 + 9);
+  EXPECT_TRUE(FileExists("shot001.bmp"));
 }
 
 }  // namespace

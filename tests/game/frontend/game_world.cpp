@@ -1,53 +1,33 @@
 #include "tests/game/frontend/game_world.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "engine/toolkit/gui_manager.h"
-#include "game/frontend/fader.h"
-#include "game/frontend/frame.h"
 #include "game/frontend/game_flow.h"
-#include "game/frontend/options.h"
-#include "game/frontend/profiles.h"
-#include "game/frontend/program_entry.h"
 #include "game/frontend/screen_entry.h"
 #include "game/frontend/screen_fades.h"
 #include "game/play/game_state.h"
-#include "game/play/levels.h"
 
 namespace flow_test {
 
-namespace fs = std::filesystem;
-
-platform::Event MouseMove(int x, int y) {
-  platform::Event event;
-  event.type = platform::EventType::MouseMove;
-  event.x = x;
-  event.y = y;
-  return event;
+PlayInput Keys(std::vector<int> keys) {
+  PlayInput input;
+  input.x = MousePos.x;
+  input.y = MousePos.y;
+  input.keys = std::move(keys);
+  return input;
 }
 
-platform::Event MouseButton(bool down, int x, int y) {
-  platform::Event event;
-  event.type = down ? platform::EventType::MouseDown : platform::EventType::MouseUp;
-  event.key = Key::LButton;
-  event.x = x;
-  event.y = y;
-  return event;
+PlayScript PressKey(int key) {
+  return [key](int index) { return index == 0 ? Keys({key}) : Keys({}); };
+}
+
+PlayScript ClickAt(int down) {
+  return [down](int index) { return PlayInput{400, 300, index == down}; };
 }
 
 void GameWorldTest::SetUp() {
-  FlowTest::SetUp();
-  if (HasFatalFailure()) return;
-  // The tests run in the folder the programs are built into, beside the data.
-  fs::path built = fs::current_path();
-  old_folder_ = built.string();
-  fs::path folder = harness.folder.path();
-  for (const char* name : {"Data", "objects"})
-    if (fs::exists(built / name))
-      fs::create_directory_symlink(built / name, folder / name);
-  fs::copy(built / "Settings", folder / "Settings", fs::copy_options::recursive);
+  play = std::make_unique<test_support::PlayHarness>();
+  ASSERT_TRUE(play->ok()) << play->engine.engine->System_GetErrorText();
+  engine = play->engine.engine;
   // Pack 1 with two levels; no frame-rate pacing beyond 100 per second.
   WriteFile("Settings/levels/lpack01.ini",
             "[Lpack01]\n0=Settings/levels/lev01_01.txt\n1=Settings/levels/lev01_02.txt\n"
@@ -58,61 +38,31 @@ void GameWorldTest::SetUp() {
     WriteFile("Settings/players.ini",
               "[Global]\nActive=1\nTotal=1\n[Player01]\nName=Tester\nQuenat=1\nMaya=1\n"
               "Puzzles=1\n");
-  fs::current_path(folder);
-  ResetProfiles();
-  ResetScreenFades();
-  ResetScreenEntry();
-  // The program's own reference, given back by ShutdownGame.
-  GameEngine = CreateEngine(EngineInterfaceVersion);
-  LoadGame();
+  WriteProgramFiles();
+  ASSERT_TRUE(play->StartGame());
 }
 
 void GameWorldTest::TearDown() {
-  if (GameEngine) {
-    if (Bat.Body) EndLevel();  // a level still in play
-    // Free in the orderly way.
-    ScreenState = Screen::MainMenu;
-    delete IntroFader;
-    IntroFader = nullptr;
-    ShutdownGame();
-  }
-  if (!old_folder_.empty()) fs::current_path(old_folder_);
-  FlowTest::TearDown();
+  play.reset();
+  engine = nullptr;
 }
 
 int GameWorldTest::RunGameFrames(int frames, const std::function<bool(int)>& until,
-                                 const std::function<FrameEvents(int)>& events) {
-  std::vector<FrameEvents> script(static_cast<size_t>(frames));
-  if (events)
-    for (int i = 0; i < frames; ++i) script[static_cast<size_t>(i)] = events(i);
-  return RunFrames(script, [&](int index) {
-    bool end = RunFrame();
-    return end || (until && until(index));
-  });
+                                 const PlayScript& script) {
+  if (until) return play->RunUntil(frames, until, script);
+  return play->Run(frames, script);
 }
 
 int GameWorldTest::RunUntilScreen(int16_t state, int limit) {
-  if (ScreenState == state) return 0;
-  return RunGameFrames(limit, [state](int) { return ScreenState == state; });
+  return play->RunUntilScreen(state, limit);
 }
 
 void GameWorldTest::ClickControl(GuiManager* gui, int id) {
   ASSERT_NE(gui, nullptr);
-  GuiControl* control = gui->GetControl(id);
-  ASSERT_NE(control, nullptr);
-  int x = static_cast<int>((control->rect.x1 + control->rect.x2) / 2);
-  int y = static_cast<int>((control->rect.y1 + control->rect.y2) / 2);
+  ASSERT_NE(gui->GetControl(id), nullptr);
   int16_t before = ScreenState;
-  RunGameFrames(
-      60, [before](int index) { return index > 2 && ScreenState != before; },
-      [x, y](int index) -> FrameEvents {
-        // A warp the screen asked for arrives after the frame's own events,
-        // so the pointer is moved again in each frame of the click.
-        if (index == 0) return {MouseMove(x, y)};
-        if (index == 1) return {MouseMove(x, y), MouseButton(true, x, y)};
-        if (index == 2) return {MouseMove(x, y), MouseButton(false, x, y)};
-        return {};
-      });
+  play->Click(gui, id);
+  RunGameFrames(60, [before](int) { return ScreenState != before; });
 }
 
 void GameWorldTest::StartPackOne(bool new_game) {
@@ -125,11 +75,16 @@ void GameWorldTest::StartPackOne(bool new_game) {
   RunUntilScreen(Screen::Playing, 200);
 }
 
+void GameWorldTest::WriteFile(const std::string& relative, const std::string& content) {
+  play->WriteFile(relative, content);
+}
+
 std::string GameWorldTest::ReadProgramFile(const std::string& relative) const {
-  std::ifstream in(harness.folder.path() + relative, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return play->ReadFile(relative);
+}
+
+bool GameWorldTest::FileExists(const std::string& relative) const {
+  return play->FileExists(relative);
 }
 
 }  // namespace flow_test

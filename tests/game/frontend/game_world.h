@@ -1,52 +1,65 @@
-// The whole game in one test process: a scratch program folder that holds
-// the built pictures and object files (linked) and copies of the settings,
-// the current folder moved there, and the program's own start-up (LoadGame)
-// run on the engine's test backends. Frames run through the engine's main
-// loop with RunFrame as the frame function and scripted input. Pack 1 has
-// two levels of the game's content; a test starts play through the level-pack
-// screen's transition, as the menu does.
+// The whole game in one test process, on the play harness: the harness's
+// program folder (the built pictures and object files, copies of the
+// settings), pack 1 cut to two levels of the game's content, and the
+// program's own start-up (LoadGame) run on the engine's test backends.
+// Every frame is RunFrame with the harness's scripted mouse and keys at the
+// fixed delta; a test starts play through the level-pack screen's
+// transition, as the menu does.
 #pragma once
 
-#include <functional>
-#include <string>
-#include <vector>
+#include <gtest/gtest.h>
 
-#include "tests/game/frontend/flow_fixture.h"
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "tests/support/play_harness.h"
 
 class GuiManager;
 
 namespace flow_test {
 
-platform::Event MouseMove(int x, int y);
-platform::Event MouseButton(bool down, int x, int y);
+using test_support::PlayInput;
+using test_support::PlayScript;
 
-class GameWorldTest : public FlowTest {
+// The mouse where it is and `keys` held in this frame.
+PlayInput Keys(std::vector<int> keys);
+// A script that presses `key` in the run's first frame only.
+PlayScript PressKey(int key);
+// A script whose left button is down in the run's frame `down` only, at
+// (400, 300).
+PlayScript ClickAt(int down);
+
+class GameWorldTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
 
   // Writes "Settings/players.ini" with one profile; before LoadGame.
   virtual bool WithProfile() const { return true; }
+  // Files written before the program starts.
+  virtual void WriteProgramFiles() {}
 
-  // Runs RunFrame through the main loop, `frames` times or until `until`
-  // holds after a frame (checked with the frame index), with `events`
-  // (frame index -> events) arriving before each frame. The frames run.
+  // `frames` frames, or until `until` holds after a frame (checked with
+  // the run's frame index). The frames run.
   int RunGameFrames(int frames, const std::function<bool(int)>& until = nullptr,
-                    const std::function<FrameEvents(int)>& events = nullptr);
-  // Frames until the screen is `state`; at most `limit`.
+                    const PlayScript& script = nullptr);
   int RunUntilScreen(int16_t state, int limit = 2000);
-  // A left click (down in one frame, up in the next) at the centre of a
-  // control of a GUI, then frames until the screen changes (at most 50).
+  // A left click at the centre of a control of a GUI, then frames until
+  // the screen changes (at most 60).
   void ClickControl(GuiManager* gui, int id);
 
   // Starts pack 1 at normal difficulty from the level-pack screen: the
   // transition darkens, play starts, the screen clears.
   void StartPackOne(bool new_game = true);
 
+  void WriteFile(const std::string& relative, const std::string& content);
   std::string ReadProgramFile(const std::string& relative) const;
+  bool FileExists(const std::string& relative) const;
+  const std::string& folder() const { return play->folder(); }
 
- private:
-  std::string old_folder_;
+  std::unique_ptr<test_support::PlayHarness> play;
+  Engine* engine = nullptr;  // the harness's own reference
 };
 
 }  // namespace flow_test

@@ -4,6 +4,7 @@
 #include "game/frontend/menu_flow.h"
 
 #include <gtest/gtest.h>
+#include <math.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -35,50 +36,25 @@ namespace {
 
 class MenuFlowTest : public GameWorldTest {
  protected:
-  void SetUp() override {
-    ResetMenuFlow();
-    ResetMenuDrawing();
-    GameWorldTest::SetUp();
-  }
-
   void ReachMainMenu() {
     RunUntilScreen(Screen::MainMenu);
     ASSERT_EQ(ScreenState, Screen::MainMenu);
     RunGameFrames(5);
   }
 
-  static void Centre(GuiManager* gui, int id, int* x, int* y) {
-    GuiControl* control = gui->GetControl(id);
-    ASSERT_NE(control, nullptr) << "control " << id;
-    *x = static_cast<int>((control->rect.x1 + control->rect.x2) / 2);
-    *y = static_cast<int>((control->rect.y1 + control->rect.y2) / 2);
-  }
-
-  // Runs `count` frames (fewer when RunFrame ends the program) with
-  // `events` before each; true when RunFrame returned true.
-  bool Frames(int count, const std::function<FrameEvents(int)>& events = nullptr) {
-    std::vector<FrameEvents> script(static_cast<size_t>(count));
-    if (events)
-      for (int i = 0; i < count; ++i) script[static_cast<size_t>(i)] = events(i);
-    bool ended = false;
-    RunFrames(script, [&](int) { return ended = RunFrame(); });
-    return ended;
+  // Runs `count` frames (fewer when RunFrame ends the program) with the
+  // script; true when RunFrame returned true.
+  bool Frames(int count, const PlayScript& script = nullptr) {
+    play->Run(count, script);
+    return play->program_ended();
   }
 
   // A left click on a control, then `after` frames; true when RunFrame
   // ended the program meanwhile.
   bool Click(GuiManager* gui, int id, int after = 40) {
-    // A GUI takes no input while it enters.
-    RunGameFrames(200,
-                  [gui](int) { return gui->transition == GuiManager::TransitionNone; });
-    int x = 0, y = 0;
-    Centre(gui, id, &x, &y);
-    return Frames(3 + after, [x, y](int index) -> FrameEvents {
-      if (index == 0) return {MouseMove(x, y)};
-      if (index == 1) return {MouseMove(x, y), MouseButton(true, x, y)};
-      if (index == 2) return {MouseMove(x, y), MouseButton(false, x, y)};
-      return {};
-    });
+    EXPECT_NE(gui->GetControl(id), nullptr) << "control " << id;
+    play->Click(gui, id, after);
+    return play->program_ended();
   }
 
   // A click on a control whose choice changes the screen, then frames until
@@ -96,16 +72,14 @@ class MenuFlowTest : public GameWorldTest {
     ASSERT_NE(slider, nullptr);
     RunGameFrames(200,
                   [](int) { return MenuGui->transition == GuiManager::TransitionNone; });
-    int y = static_cast<int>((slider->rect.y1 + slider->rect.y2) / 2);
-    int from = static_cast<int>(slider->rect.x1 + 1);
-    int to = static_cast<int>(slider->rect.x1 +
-                              fraction * (slider->rect.x2 - slider->rect.x1));
-    Frames(6, [=](int index) -> FrameEvents {
-      if (index == 0) return {MouseMove(from, y)};
-      if (index == 1) return {MouseMove(from, y), MouseButton(true, from, y)};
-      if (index == 2) return {MouseMove(to, y)};
-      if (index == 3) return {MouseMove(to, y), MouseButton(false, to, y)};
-      return {};
+    float y = nearbyintf((slider->rect.y1 + slider->rect.y2) / 2);
+    float from = nearbyintf(slider->rect.x1 + 1);
+    float to =
+        nearbyintf(slider->rect.x1 + fraction * (slider->rect.x2 - slider->rect.x1));
+    Frames(6, [=](int index) {
+      PlayInput input{index < 2 ? from : to, y, index == 1 || index == 2};
+      input.move = true;
+      return input;
     });
   }
 };
@@ -125,10 +99,7 @@ TEST_F(MenuFlowTest, EscAndTheExitItemEndTheProgramAfterTheMenuHasLeft) {
     ReachMainMenu();
     bool ended = false;
     if (c.by_escape)
-      ended = Frames(60, [](int index) -> FrameEvents {
-        if (index == 0) return {KeyPress(Key::Escape)};
-        return {};
-      });
+      ended = Frames(60, PressKey(Key::Escape));
     else
       ended = Click(MenuGui, 5, 60);
     EXPECT_TRUE(ended);
@@ -184,12 +155,12 @@ TEST_F(MenuFlowTest, FullscreenToggledAndCancelledStaysForTheNextStartOnly) {
 TEST_F(MenuFlowTest, LanguageItemStartsTheProgramBesideTheGameAndEnds) {
   for (bool present : {false, true}) {
     SCOPED_TRACE(present ? "present" : "missing");
-    std::string marker = harness.folder.path() + "language-ran";
+    std::string marker = folder() + "language-ran";
     if (present) {
       WriteFile("Language", "#!/bin/sh\necho ran > '" + marker + "'\n");
-      chmod((harness.folder.path() + "Language").c_str(), 0755);
+      chmod((folder() + "Language").c_str(), 0755);
     }
-    EXPECT_EQ(LanguageProgramPath(), harness.folder.path() + "Language");
+    EXPECT_EQ(LanguageProgramPath(), folder() + "Language");
     ReachMainMenu();
     Choose(MenuGui, 3, Screen::Options);
     EXPECT_TRUE(Click(MenuGui, 30, 5));
@@ -418,10 +389,11 @@ TEST_F(MenuFlowTest, TheSkyScrollsOneRepeatingTextureWidthEveryTwoHundredSeconds
   EXPECT_EQ(MenuBackdrop.v[0].tv, 0);
   EXPECT_EQ(MenuBackdrop.v[2].tv, 1);
   // Beyond 1 the sky only goes on when its texture repeats.
-  platform::TextureId sky = harness.impl->DeviceTexture(GameAssets.MenuBackdropTexture);
+  platform::TextureId sky =
+      play->engine.impl->DeviceTexture(GameAssets.MenuBackdropTexture);
   ASSERT_NE(sky, 0u);
-  ASSERT_TRUE(harness.device->textures.count(sky));
-  EXPECT_TRUE(harness.device->textures[sky].wrap);
+  ASSERT_TRUE(play->engine.device->textures.count(sky));
+  EXPECT_TRUE(play->engine.device->textures[sky].wrap);
 }
 
 // Where the main menu's moving pictures stand: the panel halves apart by the
@@ -431,15 +403,15 @@ TEST_F(MenuFlowTest, PanelHalvesFollowTheSlideAndTheEyesTheMouse) {
   MenuTransition = kMenuTransitionEnd;
   MousePos = Vector2(800, 600);
   auto first_quad_of = [&](TextureHandle texture) {
-    platform::TextureId id = harness.impl->DeviceTexture(texture);
-    for (const platform::RecordedDraw& draw : harness.device->draws)
+    platform::TextureId id = play->engine.impl->DeviceTexture(texture);
+    for (const platform::RecordedDraw& draw : play->engine.device->draws)
       if (draw.texture == id && draw.vertices.size() >= 4)
         return std::vector<platform::DeviceVertex>(draw.vertices.begin(),
                                                    draw.vertices.begin() + 4);
     return std::vector<platform::DeviceVertex>{};
   };
   ASSERT_TRUE(engine->Gfx_BeginScene());
-  harness.device->ClearLog();
+  play->engine.device->ClearLog();
   RenderMenuScreens();
   engine->Gfx_EndScene();
 

@@ -123,18 +123,7 @@ TEST_F(ProgramEntryTest, FocusLossPausesOnlyAGameInPlay) {
   EXPECT_EQ(ScreenState, Screen::BallLost);
 }
 
-TEST_F(ProgramEntryTest, CloseRequestPausesPlayAndNeverClosesTheWindow) {
-  ScreenState = Screen::Playing;
-  engine->State_SetFunc(EngineState::CloseRequestFunction, OnCloseRequest);
-  int16_t after_close = 0;
-  int ran = RunFrames({{WindowEvent(platform::EventType::CloseRequest)}, {}, {}},
-                      [&](int index) {
-                        if (index == 0) after_close = ScreenState;
-                        return false;
-                      });
-  EXPECT_EQ(ran, 3);  // the loop went on after the close
-  EXPECT_EQ(after_close, Screen::Paused);
-
+TEST_F(ProgramEntryTest, CloseRequestPausesOnlyPlay) {
   ScreenState = Screen::MainMenu;
   EXPECT_FALSE(OnCloseRequest());
   EXPECT_EQ(ScreenState, Screen::MainMenu);

@@ -25,10 +25,6 @@ namespace {
 class PuzzleTest : public GameWorldTest {
  protected:
   void SetUp() override {
-    ResetMenuFlow();
-    ResetMenuDrawing();
-    ResetResults();
-    ResetPuzzle();
     GameWorldTest::SetUp();
     if (HasFatalFailure()) return;
     RunUntilScreen(Screen::MainMenu);
@@ -48,7 +44,7 @@ class PuzzleTest : public GameWorldTest {
     int16_t screen = ScreenState;
     RunGameFrames(100);
     ASSERT_EQ(ScreenState, screen) << "left without Space";
-    RunGameFrames(1, nullptr, [](int) { return FrameEvents{KeyPress(Key::Space)}; });
+    RunGameFrames(2, nullptr, PressKey(Key::Space));
     ASSERT_EQ(ScreenState, Screen::LevelPackSelection);
     RunGameFrames(3);
   }
@@ -135,7 +131,7 @@ TEST_F(PuzzleTest, PackElevenEndsTheGameWithTheWholePicture) {
   ScreenState = Screen::GameComplete;
   RunGameFrames(5);
   for (const PuzzlePiece& piece : PuzzlePieces) EXPECT_EQ(piece.Scale, 1);
-  RunGameFrames(1, nullptr, [](int) { return FrameEvents{KeyPress(Key::Space)}; });
+  RunGameFrames(2, nullptr, PressKey(Key::Space));
   EXPECT_EQ(ScreenState, Screen::LevelPackSelection);
   EXPECT_EQ(PuzzlePieces[0].PieceSprite, nullptr);
   EXPECT_EQ(PuzzleCount, 11);
@@ -160,7 +156,7 @@ TEST_F(PuzzleTest, ThePacksLastLevelCountsUpItsStatisticsAndShowsThePuzzle) {
     PlayFade.EndTime = engine->Timer_GetTime() + 1;
     RunUntilScreen(Screen::Playing, 200);
     ASSERT_EQ(ScreenState, Screen::Playing);
-    auto click = [](int index) { return FrameEvents{MouseButton(index == 1, 400, 300)}; };
+    PlayScript click = ClickAt(1);
     while (GameProgress.LevelIndex + 1 < GameProgress.LevelCount) {
       ScreenState = Screen::LevelCleared;
       RunGameFrames(3, nullptr, click);
@@ -181,11 +177,7 @@ TEST_F(PuzzleTest, ThePacksLastLevelCountsUpItsStatisticsAndShowsThePuzzle) {
     EXPECT_NE(PuzzleBackground, nullptr);
     // The next pack's statistics start from zero.
     EXPECT_TRUE(StatisticsCountUp.Restart);
-    platform::Event release = KeyPress(Key::Space);
-    release.type = platform::EventType::KeyUp;
-    RunGameFrames(2, nullptr, [&](int index) {
-      return FrameEvents{index == 0 ? KeyPress(Key::Space) : release};
-    });
+    RunGameFrames(2, nullptr, PressKey(Key::Space));
     EXPECT_EQ(ScreenState, Screen::LevelPackSelection);
     EXPECT_EQ(PuzzleBackground, nullptr);
   }

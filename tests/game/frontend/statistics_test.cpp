@@ -15,11 +15,6 @@ namespace {
 
 class StatisticsTest : public FrontendTest {
  protected:
-  void SetUp() override {
-    FrontendTest::SetUp();
-    ResetResults();
-  }
-
   // What the panel shows after each call, until nothing changes any more.
   template <typename Shown>
   std::vector<Shown> CountUp(Shown (*shown)(), int limit = 2000) {

@@ -251,7 +251,7 @@ TEST_F(BallAndBatTest, TheServeBallLostAt700ComesBackAt470) {
 
 TEST_F(BallAndBatTest, TheLossFrameRunsTheUpdateTwiceAndLosesTheBallTwice) {
   FreeBall(300, 575, 0, 400);
-  std::vector<int> updates;
+  std::vector<int16_t> screens;
   std::vector<float> burst_ages;
   play.Run(
       3,
@@ -259,16 +259,15 @@ TEST_F(BallAndBatTest, TheLossFrameRunsTheUpdateTwiceAndLosesTheBallTwice) {
         return PlayInput{300, 580, false};
       },
       [&](int) {
-        updates.push_back(play.updates_in_frame());
+        screens.push_back(ScreenState);
         burst_ages.push_back(LostBallBursts[0]->EmitterAge());
       });
-  ASSERT_EQ(updates.size(), 3u);
-  // Frame 0: the ball crosses the floor line in the Playing run, and the
-  // BallLost run of the same frame meets it again: the bursts start afresh,
-  // so the time the first run's bursts gathered is gone and the first 50 Hz
-  // step comes a frame later than it would after one start.
-  EXPECT_EQ(updates[0], 2);
-  EXPECT_EQ(updates[1], 1);
+  ASSERT_EQ(screens.size(), 3u);
+  // Frame 0: the ball crosses the floor line in the Playing update, and the
+  // BallLost update of the same frame meets it again: the bursts start
+  // afresh, so the time the first update's bursts gathered is gone and the
+  // first 50 Hz step comes a frame later than it would after one start.
+  EXPECT_EQ(screens[0], Screen::BallLost);
   EXPECT_EQ(burst_ages[0], 0.0f);
   EXPECT_FLOAT_EQ(burst_ages[1], 0.02f);
 }

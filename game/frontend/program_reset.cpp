@@ -1,0 +1,48 @@
+#include "game/frontend/program_reset.h"
+
+#include "game/frontend/frame.h"
+#include "game/frontend/game_flow.h"
+#include "game/frontend/menu_drawing.h"
+#include "game/frontend/menu_flow.h"
+#include "game/frontend/menu_objects.h"
+#include "game/frontend/menu_transition.h"
+#include "game/frontend/options.h"
+#include "game/frontend/profiles.h"
+#include "game/frontend/program_entry.h"
+#include "game/frontend/puzzle.h"
+#include "game/frontend/results.h"
+#include "game/frontend/screen_entry.h"
+#include "game/frontend/screen_fades.h"
+#include "game/play/assets.h"
+#include "game/play/behaviours.h"
+#include "game/play/bosses.h"
+#include "game/play/collision.h"
+#include "game/play/effects.h"
+#include "game/play/events.h"
+#include "game/play/game_state.h"
+#include "game/play/levels.h"
+
+void ResetProgram() {
+  ResetGameState();
+  ResetLevelState();
+  ResetAssets();
+  ResetInputEdges();
+  ResetCollisionState();
+  ResetBehaviourState();
+  ResetBossState();
+  ResetEventState();
+
+  ResetOptions();
+  ResetProfiles();
+  ResetProgramEntry();
+  ResetFrame();
+  ResetGameFlow();
+  ResetMenuFlow();
+  ResetMenuDrawing();
+  ResetMenuObjects();
+  ResetMenuTransition();
+  ResetScreenEntry();
+  ResetScreenFades();
+  ResetResults();
+  ResetPuzzle();
+}
