@@ -1,5 +1,5 @@
 // The pack statistics' count-up: each stage steps toward its target by a
-// step chosen from the target, may pass it for one call, then settles on it
+// step chosen from the target, may pass it for one step, then settles on it
 // exactly and lets the next stage run.
 #include <gtest/gtest.h>
 
@@ -9,31 +9,18 @@
 #include "game/frontend/results.h"
 #include "game/play/game_state.h"
 #include "tests/game/frontend/frontend_fixture.h"
+#include "tests/game/frontend/game_world.h"
 
 namespace frontend_test {
 namespace {
 
-class StatisticsTest : public FrontendTest {
- protected:
-  // What the panel shows after each call, until nothing changes any more.
-  template <typename Shown>
-  std::vector<Shown> CountUp(Shown (*shown)(), int limit = 2000) {
-    std::vector<Shown> seen;
-    for (int i = 0; i < limit; ++i) {
-      RenderStatistics();
-      Shown now = shown();
-      if (!seen.empty() && seen.back() == now) break;
-      seen.push_back(now);
-    }
-    return seen;
-  }
+class StatisticsTest : public FrontendTest {};
 
-  static bool Contains(const std::vector<std::string>& seen, const std::string& value) {
-    for (const std::string& s : seen)
-      if (s == value) return true;
-    return false;
-  }
-};
+bool Contains(const std::vector<std::string>& seen, const std::string& value) {
+  for (const std::string& s : seen)
+    if (s == value) return true;
+  return false;
+}
 
 std::string ShownTime() {
   char text[16];
@@ -44,9 +31,37 @@ std::string ShownTime() {
 
 int ShownScore() { return StatisticsCountUp.Score; }
 
-TEST_F(StatisticsTest, TheTimeCountsInStepsOfFivePastItsTargetThenSettles) {
-  LevelStats.TotalTime = 125.6f;
-  std::vector<std::string> seen = CountUp(ShownTime);
+// The pack's last level cleared through the frame function: the panel
+// counts up one step a frame on the results screen.
+class PackStatisticsTest : public flow_test::GameWorldTest {
+ protected:
+  // What the panel shows after each frame, until it stops changing, for a
+  // pack that ends with this score and time.
+  template <typename Shown>
+  std::vector<Shown> CountUp(int32_t score, float total_time, Shown (*shown)()) {
+    StartPackOne();
+    EXPECT_EQ(ScreenState, Screen::Playing);
+    // Play is on the pack's last level; its own time is already in the
+    // totals.
+    GameProgress.LevelIndex = static_cast<int16_t>(GameProgress.LevelCount - 1);
+    GameProgress.Score = score;
+    LevelStats.Time = 0;
+    LevelStats.TotalTime = total_time;
+    ScreenState = Screen::LevelCleared;
+    std::vector<Shown> seen;
+    RunGameFrames(3000, [&](int) {
+      EXPECT_EQ(ScreenState, Screen::LevelResults);
+      Shown now = shown();
+      if (!seen.empty() && seen.back() == now) return true;
+      seen.push_back(now);
+      return false;
+    });
+    return seen;
+  }
+};
+
+TEST_F(PackStatisticsTest, TheTimeCountsInStepsOfFivePastItsTargetThenSettles) {
+  std::vector<std::string> seen = CountUp(0, 125.6f, ShownTime);
   for (const char* passed : {"00:05", "00:55", "01:00", "02:05", "02:10"})
     EXPECT_TRUE(Contains(seen, passed)) << passed;
   EXPECT_FALSE(Contains(seen, "00:60"));
@@ -54,9 +69,8 @@ TEST_F(StatisticsTest, TheTimeCountsInStepsOfFivePastItsTargetThenSettles) {
   EXPECT_EQ(StatisticsCountUp.TotalSeconds, 126);
 }
 
-TEST_F(StatisticsTest, TheScoreStepsByItsTargetsSizeAndOvershootsOnce) {
-  GameProgress.Score = 1001;
-  std::vector<int> seen = CountUp(ShownScore);
+TEST_F(PackStatisticsTest, TheScoreStepsByItsTargetsSizeAndOvershootsOnce) {
+  std::vector<int> seen = CountUp(1001, 0, ShownScore);
   ASSERT_GE(seen.size(), 3u);
   EXPECT_EQ(seen[0], 20);
   EXPECT_EQ(seen[seen.size() - 3], 1000);

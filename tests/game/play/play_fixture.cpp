@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/core/engine_impl.h"
+#include "game/frontend/program_reset.h"
 #include "game/play/assets.h"
 #include "game/play/ball_and_bat.h"
 #include "game/play/effects.h"
@@ -35,10 +36,7 @@ void PlayFixture::SetUp() {
   ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
   old_folder = cwd;
   ASSERT_EQ(chdir(harness.folder.path().c_str()), 0);
-  ResetGameState();
-  ResetLevelState();
-  ResetInputEdges();
-  ResetAssets();
+  ResetProgram();
 }
 
 void PlayFixture::TearDown() {
@@ -52,10 +50,7 @@ void PlayFixture::TearDown() {
   FreeObjectTemplates();
   for (auto& row : ObjectCatalog.Textures)
     for (TextureHandle& t : row) FreeTextureHandle(t);
-  ResetGameState();
-  ResetLevelState();
-  ResetInputEdges();
-  ResetAssets();
+  ResetProgram();
   GameEngine = nullptr;
   ASSERT_EQ(chdir(old_folder.c_str()), 0);
 }
