@@ -53,7 +53,7 @@ size_t RecordLength(const LevelFileRecord& r) {
 constexpr float kDisplayBottom = 45;
 
 // Packs that hold their full ten levels; the others hold at least one.
-bool HasTenLevels(int pack) { return pack >= 1 && pack <= 3; }
+bool HasTenLevels(int pack) { return pack >= 1 && pack <= 8; }
 
 struct Box {
   float x1, y1, x2, y2;
