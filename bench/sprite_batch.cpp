@@ -1,12 +1,18 @@
-// Batched sprite drawing: the same scene of 32 x 32 alpha-blended sprites drawn
-// through the engine and through SDL2's own renderer (SDL_RenderGeometry,
-// batching on) in one run, frames per second of each and their ratio; then the
-// engine's own cost per quad on a device that discards the draws. Every frame
-// of both ends with one pixel read back, so each frame is really drawn.
-//   bench_sprite_batch [seconds per measurement, default 1.5]
+// Batched sprite drawing: the same scenes of 32 x 32 alpha-blended sprites
+// drawn through the engine and through SDL2's own renderer (SDL_RenderGeometry,
+// batching on). The two take turns in short chunks of frames, round after
+// round, so that a change of load on the machine falls on both; each round
+// gives one ratio of frame rates (engine / SDL, above 1 means the engine is
+// faster), and the table shows the lowest, median and highest ratio. Every
+// frame of both ends with one pixel read back, so each frame is really drawn.
+// Then the engine's own cost per quad, on a device that discards the draws.
+//   bench_sprite_batch [rounds, default 7] [seconds per chunk, default 0.25]
+//                      [sprites: run only the scenes of this count]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -34,68 +40,118 @@ double Seconds(Clock::time_point since) {
   return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-// Runs frames for about `seconds` after a few unmeasured ones; frames per second.
-template <typename DrawFrame>
-double MeasureFps(double seconds, DrawFrame draw) {
-  for (int i = 0; i < 3; i++) draw();
-  int frames = 0;
-  Clock::time_point start = Clock::now();
-  do {
-    draw();
-    frames++;
-  } while (Seconds(start) < seconds || frames < 5);
-  return frames / Seconds(start);
+struct Spread {
+  double min = 0, median = 0, max = 0;
+};
+
+Spread SpreadOf(std::vector<double> values) {
+  Spread s;
+  if (values.empty()) return s;
+  std::sort(values.begin(), values.end());
+  s.min = values.front();
+  s.max = values.back();
+  size_t n = values.size();
+  s.median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+  return s;
 }
 
-double EngineFps(Engine* engine, const TextureHandle textures[2], const Case& c,
-                 double seconds) {
-  demo::SpriteScene scene(c.sprites, kWidth, kHeight);
-  return MeasureFps(seconds, [&] {
-    scene.Step(kStep);
-    engine->Gfx_BeginScene(0);
-    engine->Gfx_Clear(0xFF101828);
-    demo::DrawScene(engine, scene, textures, c.style);
-    engine->Gfx_EndScene();
+// The load average over the last minute, as the system reports it.
+std::string LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string one;
+  if (!(in >> one)) return "unknown";
+  return one;
+}
+
+// One side of the comparison: draws one whole frame of its scene.
+class Side {
+ public:
+  virtual ~Side() = default;
+  virtual void Frame() = 0;
+
+  // Frames for about `seconds`, at least two; frames per second.
+  double Chunk(double seconds) {
+    int frames = 0;
+    Clock::time_point start = Clock::now();
+    do {
+      Frame();
+      frames++;
+    } while (Seconds(start) < seconds || frames < 2);
+    return frames / Seconds(start);
+  }
+};
+
+class EngineSide final : public Side {
+ public:
+  EngineSide(Engine* engine, const TextureHandle textures[2], const Case& c)
+      : engine_(engine), scene_(c.sprites, kWidth, kHeight), style_(c.style) {
+    textures_[0] = textures[0];
+    textures_[1] = textures[1];
+  }
+
+  void Frame() override {
+    scene_.Step(kStep);
+    engine_->Gfx_BeginScene(0);
+    engine_->Gfx_Clear(0xFF101828);
+    demo::DrawScene(engine_, scene_, textures_, style_);
+    engine_->Gfx_EndScene();
     // Reading a pixel back waits until the frame is really drawn.
     uint32_t pixel;
-    static_cast<EngineImpl*>(engine)->gfx->ReadBackBuffer(0, 0, 1, 1, &pixel, 1);
-  });
-}
+    static_cast<EngineImpl*>(engine_)->gfx->ReadBackBuffer(0, 0, 1, 1, &pixel, 1);
+  }
 
-double ReferenceFps(platform::ReferenceRenderer& sdl, const int textures[2],
-                    const Case& c, double seconds) {
-  demo::SpriteScene scene(c.sprites, kWidth, kHeight);
-  std::vector<platform::ReferenceVertex> corners;
-  const bool additive = c.style == demo::SceneStyle::Additive;
-  return MeasureFps(seconds, [&] {
-    scene.Step(kStep);
-    sdl.Clear(0xFF101828);
+ private:
+  Engine* engine_;
+  TextureHandle textures_[2];
+  demo::SpriteScene scene_;
+  demo::SceneStyle style_;
+};
+
+class SdlSide final : public Side {
+ public:
+  SdlSide(platform::ReferenceRenderer& sdl, const int textures[2], const Case& c)
+      : sdl_(sdl), scene_(c.sprites, kWidth, kHeight), style_(c.style) {
+    textures_[0] = textures[0];
+    textures_[1] = textures[1];
+  }
+
+  void Frame() override {
+    scene_.Step(kStep);
+    sdl_.Clear(0xFF101828);
     // Runs of sprites with one texture go in one call, as the engine batches.
+    const bool additive = style_ == demo::SceneStyle::Additive;
     int run_texture = -1;
-    corners.clear();
+    corners_.clear();
     auto flush = [&] {
-      if (!corners.empty())
-        sdl.DrawQuads(textures[run_texture], additive, corners.data(),
-                      static_cast<int>(corners.size() / 4));
-      corners.clear();
+      if (!corners_.empty())
+        sdl_.DrawQuads(textures_[run_texture], additive, corners_.data(),
+                       static_cast<int>(corners_.size() / 4));
+      corners_.clear();
     };
-    for (const demo::SceneSprite& s : scene.sprites) {
-      int t = c.style == demo::SceneStyle::TwoTextures ? s.texture : 0;
+    for (const demo::SceneSprite& s : scene_.sprites) {
+      int t = style_ == demo::SceneStyle::TwoTextures ? s.texture : 0;
       if (t != run_texture) {
         flush();
         run_texture = t;
       }
       const float n = demo::kSpriteSize;
-      corners.push_back({s.x, s.y, s.color, 0, 0});
-      corners.push_back({s.x + n, s.y, s.color, 1, 0});
-      corners.push_back({s.x + n, s.y + n, s.color, 1, 1});
-      corners.push_back({s.x, s.y + n, s.color, 0, 1});
+      corners_.push_back({s.x, s.y, s.color, 0, 0});
+      corners_.push_back({s.x + n, s.y, s.color, 1, 0});
+      corners_.push_back({s.x + n, s.y + n, s.color, 1, 1});
+      corners_.push_back({s.x, s.y + n, s.color, 0, 1});
     }
     flush();
-    sdl.Present();
-    sdl.Finish();
-  });
-}
+    sdl_.Present();
+    sdl_.Finish();
+  }
+
+ private:
+  platform::ReferenceRenderer& sdl_;
+  int textures_[2];
+  demo::SpriteScene scene_;
+  demo::SceneStyle style_;
+  std::vector<platform::ReferenceVertex> corners_;
+};
 
 Engine* StartEngine() {
   Engine* engine = CreateEngine(EngineInterfaceVersion);
@@ -115,38 +171,49 @@ void StopEngine(Engine* engine) {
   engine->Release();
 }
 
-// Nanoseconds per quad handed to the engine, draws discarded by the device.
-double EngineCostPerQuad(int quads) {
+// Nanoseconds per quad handed to the engine, draws discarded by the device:
+// one figure per round.
+std::vector<double> EngineCostPerQuad(int quads, int rounds) {
+  std::vector<double> figures;
   platform::UseWindowBackend(platform::WindowBackend::Scripted);
   platform::UseGraphicsBackend(platform::GraphicsBackend::Discarding);
-  Engine* engine = StartEngine();
-  if (!engine) return 0;
-  TextureHandle textures[2];
-  demo::MakeSceneTextures(engine, textures);
-  demo::SpriteScene scene(1000, kWidth, kHeight);
-  const int rounds = quads / 1000;
-  Clock::time_point start = Clock::now();
-  engine->Gfx_BeginScene(0);
-  for (int r = 0; r < rounds; r++)
-    demo::DrawScene(engine, scene, textures, demo::SceneStyle::OneTexture);
-  engine->Gfx_EndScene();
-  double ns = Seconds(start) * 1e9 / (rounds * 1000.0);
-  StopEngine(engine);
+  if (Engine* engine = StartEngine()) {
+    TextureHandle textures[2];
+    demo::MakeSceneTextures(engine, textures);
+    demo::SpriteScene scene(1000, kWidth, kHeight);
+    const int scenes = quads / 1000;
+    for (int round = 0; round <= rounds; round++) {
+      Clock::time_point start = Clock::now();
+      engine->Gfx_BeginScene(0);
+      for (int r = 0; r < scenes; r++)
+        demo::DrawScene(engine, scene, textures, demo::SceneStyle::OneTexture);
+      engine->Gfx_EndScene();
+      // The first round only warms the caches.
+      if (round > 0) figures.push_back(Seconds(start) * 1e9 / (scenes * 1000.0));
+    }
+    StopEngine(engine);
+  }
   platform::UseGraphicsBackend(platform::GraphicsBackend::OpenGL);
   platform::UseWindowBackend(platform::WindowBackend::Sdl);
-  return ns;
+  return figures;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  double seconds = argc > 1 ? std::atof(argv[1]) : 1.5;
-  if (seconds <= 0) seconds = 1.5;
+  int rounds = argc > 1 ? std::atoi(argv[1]) : 7;
+  if (rounds < 1) rounds = 7;
+  double chunk = argc > 2 ? std::atof(argv[2]) : 0.25;
+  if (chunk <= 0) chunk = 0.25;
+  const int only = argc > 3 ? std::atoi(argv[3]) : -1;
 
   const Case cases[] = {
+      {"0 sprites (clear and present)", 0, demo::SceneStyle::OneTexture},
       {"1,000 sprites", 1000, demo::SceneStyle::OneTexture},
       {"5,000 sprites", 5000, demo::SceneStyle::OneTexture},
       {"20,000 sprites", 20000, demo::SceneStyle::OneTexture},
+      {"50,000 sprites", 50000, demo::SceneStyle::OneTexture},
+      {"100,000 sprites", 100000, demo::SceneStyle::OneTexture},
       {"5,000, two textures alternating", 5000, demo::SceneStyle::TwoTextures},
       {"5,000 additive particles", 5000, demo::SceneStyle::Additive},
   };
@@ -168,22 +235,54 @@ int main(int argc, char** argv) {
   }
 
   std::printf(
-      "Sprite batch benchmark: %dx%d, 32 x 32 alpha-blended sprites, %.1f s each\n",
-      kWidth, kHeight, seconds);
+      "Sprite batch benchmark: %dx%d, 32 x 32 alpha-blended sprites;\n"
+      "%d rounds of %.2f s per side, the sides taking turns; load average %s\n",
+      kWidth, kHeight, rounds, chunk, LoadAverage().c_str());
   std::printf("SDL2 renderer: %s\n\n", have_sdl ? sdl.Name() : "unavailable");
-  std::printf("%-34s %12s %12s %8s\n", "scene", "engine fps", "SDL fps", "ratio");
+  std::printf("%-32s %10s %10s   %s\n", "scene", "engine ms", "SDL ms",
+              "engine / SDL: min / median / max");
   for (const Case& c : cases) {
-    double ours = EngineFps(engine, engine_textures, c, seconds);
-    double theirs = have_sdl ? ReferenceFps(sdl, sdl_textures, c, seconds) : 0;
-    std::printf("%-34s %12.1f %12.1f %8.2f\n", c.name, ours, theirs,
-                theirs > 0 ? ours / theirs : 0.0);
+    if (only >= 0 && c.sprites != only) continue;
+    EngineSide ours(engine, engine_textures, c);
+    std::vector<double> our_fps, ratios;
+    std::vector<double> their_fps;
+    if (have_sdl) {
+      SdlSide theirs(sdl, sdl_textures, c);
+      // Unmeasured frames first: buffers and caches of both reach their size.
+      ours.Chunk(chunk / 2);
+      theirs.Chunk(chunk / 2);
+      for (int round = 0; round < rounds; round++) {
+        // Each side goes first every other round.
+        double a = 0, b = 0;
+        if (round % 2 == 0) {
+          a = ours.Chunk(chunk);
+          b = theirs.Chunk(chunk);
+        } else {
+          b = theirs.Chunk(chunk);
+          a = ours.Chunk(chunk);
+        }
+        our_fps.push_back(a);
+        their_fps.push_back(b);
+        ratios.push_back(a / b);
+      }
+    } else {
+      ours.Chunk(chunk / 2);
+      for (int round = 0; round < rounds; round++) our_fps.push_back(ours.Chunk(chunk));
+    }
+    Spread o = SpreadOf(our_fps), t = SpreadOf(their_fps), r = SpreadOf(ratios);
+    std::printf("%-32s %10.3f %10.3f   %.2f / %.2f / %.2f\n", c.name, 1000.0 / o.median,
+                have_sdl ? 1000.0 / t.median : 0.0, r.min, r.median, r.max);
     std::fflush(stdout);
   }
   engine->Texture_Free(engine_textures[0]);
   engine->Texture_Free(engine_textures[1]);
   StopEngine(engine);
 
-  std::printf("\nEngine cost per quad (device discards draws): %.1f ns\n",
-              EngineCostPerQuad(2000000));
+  Spread cost = SpreadOf(EngineCostPerQuad(1000000, rounds));
+  std::printf(
+      "\nEngine cost per quad (device discards draws), min / median / max: "
+      "%.1f / %.1f / %.1f ns\n",
+      cost.min, cost.median, cost.max);
+  std::printf("Load average at the end: %s\n", LoadAverage().c_str());
   return 0;
 }
