@@ -1,14 +1,17 @@
 // The graphics device on OpenGL 3.3 core.
 //
-// Everything is drawn into frame buffers whose row 0 is the top of the
-// picture: the persistent back buffer of the frame's size and the render
-// targets. Row 0 at the top makes a render target's texture read the right
-// way up (v = 0 is its top row) and lets pixels be read top row first.
-// Presenting blits the back buffer into the window, flipped and letterboxed.
+// The frame keeps its pixels from one present to the next (screenshots,
+// frames that do not clear). Where the window shows it pixel for pixel and
+// its back buffer survives a present (present.h), the frame is drawn straight
+// into the window. Otherwise it is drawn into an off-screen back buffer of
+// the frame's size, which presenting copies into the window, scaled and
+// letterboxed; the device moves between the two as the window's size changes.
 //
-// The vertex shader moves everything by half a pixel, because the engine's
-// projection expects pixel centres on integer coordinates (the convention of
-// the device the data were made for), while OpenGL puts them at .5.
+// Off-screen frame buffers (that back buffer and the render targets) have
+// row 0 at the top of the picture, so a render target's texture reads the
+// right way up (v = 0 is its top row). The window's row 0 is its bottom; the
+// frame is drawn into it through the same flip, turned back by an upper-left
+// clip origin, so that pixels on an edge fall the same way in both.
 #include "platform/opengl/device.h"
 
 #include <SDL.h>
@@ -26,6 +29,8 @@
 #include "platform/clock.h"
 #include "platform/failure.h"
 #include "platform/opengl/functions.h"
+#include "platform/opengl/present.h"
+#include "platform/opengl/shaders.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -34,51 +39,6 @@ namespace {
 constexpr int kMaxQuads = kMaxBatchVertices / 4;
 // Vertices of the streaming buffer: many batches before it starts again.
 constexpr int kRingVertices = kMaxBatchVertices * 64;
-
-const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 position;
-layout(location = 1) in vec4 color_bgra;
-layout(location = 2) in vec2 uv;
-uniform mat4 view_projection;
-uniform vec2 pixel;  // one pixel of the viewport in clip units / 2
-out vec4 color;
-out vec2 texcoord;
-void main() {
-  vec4 p = view_projection * vec4(position, 1.0);
-  // Half a pixel right and down, y flipped so row 0 is the top.
-  p.x += pixel.x * p.w;
-  p.y = -p.y + pixel.y * p.w;
-  // Depth runs 0 to 1 in the engine, -1 to 1 here.
-  p.z = p.z * 2.0 - p.w;
-  gl_Position = p;
-  color = color_bgra.bgra;
-  texcoord = uv;
-}
-)";
-
-// One program per pair of states (textured or not, colour added or
-// multiplied), so no pixel pays for a choice made per draw.
-const char* kFragmentShader = R"(
-in vec4 color;
-in vec2 texcoord;
-uniform sampler2D tex;
-out vec4 frag;
-void main() {
-#if TEXTURED
-  vec4 t = texture(tex, texcoord);
-#else
-  vec4 t = vec4(1.0);
-#endif
-#if COLOR_ADD
-  vec4 c = vec4(min(t.rgb + color.rgb, vec3(1.0)), t.a * color.a);
-#else
-  vec4 c = t * color;
-#endif
-  // Alpha 0 is never drawn, also not with additive blending.
-  if (c.a < 0.5 / 255.0) discard;
-  frag = c;
-}
-)";
 
 // Keeps the driver's libraries mapped until the process ends. The driver
 // leaves a few allocations behind when it is unloaded; mapped, they name
@@ -137,8 +97,16 @@ class OpenGLDevice final : public GraphicsDevice {
       SetFailureReason("the OpenGL driver lacks functions of version 3.3");
       return false;
     }
+    gl_.LoadClipControl(&SDL_GL_GetProcAddress);
     PinDriverLibraries();
     window.FrameSize(&frame_w_, &frame_h_);
+    presenter_.Open(window_);
+    int red = 0, green = 0, blue = 0;
+    SDL_GL_GetAttribute(SDL_GL_RED_SIZE, &red);
+    SDL_GL_GetAttribute(SDL_GL_GREEN_SIZE, &green);
+    SDL_GL_GetAttribute(SDL_GL_BLUE_SIZE, &blue);
+    // A window of fewer bits would change the frame's pixel values.
+    window_is_rgb8_ = red == 8 && green == 8 && blue == 8;
     return true;
   }
 
@@ -188,7 +156,8 @@ class OpenGLDevice final : public GraphicsDevice {
   bool CreateDevice(const PresentParams& params) override {
     if (!context_) return false;
     params_ = params;
-    if (!CreateProgram()) return false;
+    current_program_ = -1;
+    if (!CreateShaderPrograms(gl_, programs_)) return false;
     CreateBuffers();
     if (!CreateBackBuffer()) return false;
     ApplySwapInterval();
@@ -199,6 +168,7 @@ class OpenGLDevice final : public GraphicsDevice {
     gl_.DepthMask(GL_FALSE);
     gl_.Disable(GL_DEPTH_TEST);
     gl_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &max_texture_size_);
+    PlaceFrame();
     SetViewport(0, 0, params.width, params.height);
     created_ = true;
     return true;
@@ -216,7 +186,8 @@ class OpenGLDevice final : public GraphicsDevice {
       ClearBound(0, target.depth != 0);
     }
     current_target_ = 0;
-    BindFramebuffer(back_framebuffer_);
+    PlaceFrame();
+    BindFramebuffer(CurrentFramebuffer());
     SetViewport(0, 0, params.width, params.height);
     return true;
   }
@@ -231,25 +202,25 @@ class OpenGLDevice final : public GraphicsDevice {
     if (!created_) return;
     MakeCurrent();
     int dw = 0, dh = 0;
-    SDL_GL_GetDrawableSize(window_, &dw, &dh);
-    FrameRect r = LetterboxRect(params_.width, params_.height, dw, dh);
-    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, back_framebuffer_);
-    gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    gl_.Viewport(0, 0, dw, dh);
-    if (r.width != dw || r.height != dh) {
-      // Black bars where the frame does not reach.
-      gl_.ClearColor(0, 0, 0, 1);
-      gl_.Clear(GL_COLOR_BUFFER_BIT);
+    window_ref_->DrawableSize(&dw, &dh);
+    const bool was_direct = direct_;
+    if (direct_ && !CanDrawDirect(dw, dh)) {
+      // The window no longer shows the frame pixel for pixel: the frame moves
+      // into the off-screen back buffer, rows turned the other way up.
+      gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+      gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, back_framebuffer_);
+      gl_.BlitFramebuffer(0, 0, params_.width, params_.height, 0, params_.height,
+                          params_.width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      direct_ = false;
     }
-    int bottom = dh - (r.y + r.height);
-    bool scaled = r.width != params_.width || r.height != params_.height;
-    // Row 0 of the back buffer is the top: blit it to the top of the window.
-    gl_.BlitFramebuffer(0, 0, params_.width, params_.height, r.x, bottom + r.height,
-                        r.x + r.width, bottom, GL_COLOR_BUFFER_BIT,
-                        scaled ? GL_LINEAR : GL_NEAREST);
-    SDL_GL_SwapWindow(window_);
-    BindFramebuffer(CurrentFramebuffer());
-    gl_.Viewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
+    if (!direct_) CopyBackBufferToWindow(dw, dh);
+    presenter_.Present(dw, dh);
+    // After a copy pixel for pixel the window holds the frame and keeps it.
+    if (!direct_ && CanDrawDirect(dw, dh)) direct_ = true;
+    if (!was_direct || !direct_) {
+      BindFramebuffer(CurrentFramebuffer());
+      ApplyViewport();
+    }
     PaceToRefresh();
   }
 
@@ -286,8 +257,7 @@ class OpenGLDevice final : public GraphicsDevice {
     viewport_[1] = y;
     viewport_[2] = w;
     viewport_[3] = h;
-    gl_.Viewport(x, y, w, h);
-    uniforms_dirty_ = true;
+    ApplyViewport();
   }
 
   void Draw(PrimitiveKind kind, const DeviceVertex* vertices, int count) override {
@@ -464,7 +434,7 @@ class OpenGLDevice final : public GraphicsDevice {
     targets_.erase(it);
     if (current_target_ == target) {
       current_target_ = 0;
-      BindFramebuffer(back_framebuffer_);
+      BindFramebuffer(CurrentFramebuffer());
     }
     gl_.DeleteFramebuffers(1, &t.framebuffer);
     if (t.depth) gl_.DeleteRenderbuffers(1, &t.depth);
@@ -481,6 +451,7 @@ class OpenGLDevice final : public GraphicsDevice {
     if (target != 0 && !targets_.count(target)) return false;
     current_target_ = target;
     BindFramebuffer(CurrentFramebuffer());
+    ApplyViewport();
     return true;
   }
 
@@ -489,8 +460,19 @@ class OpenGLDevice final : public GraphicsDevice {
     if (!created_ || !pixels || pitch < w || x < 0 || y < 0 || w <= 0 || h <= 0 ||
         x + w > params_.width || y + h > params_.height)
       return false;
-    BindFramebuffer(back_framebuffer_);
-    ReadPixels(x, y, w, h, pixels, pitch, false);
+    if (direct_) {
+      // The window's rows run from the bottom up.
+      BindFramebuffer(0);
+      read_rows_.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+      ReadPixels(x, params_.height - y - h, w, h, read_rows_.data(), w, false);
+      for (int row = 0; row < h; row++)
+        std::memcpy(pixels + static_cast<ptrdiff_t>(row) * pitch,
+                    read_rows_.data() + static_cast<ptrdiff_t>(h - 1 - row) * w,
+                    sizeof(uint32_t) * static_cast<size_t>(w));
+    } else {
+      BindFramebuffer(back_framebuffer_);
+      ReadPixels(x, y, w, h, pixels, pitch, false);
+    }
     BindFramebuffer(CurrentFramebuffer());
     return true;
   }
@@ -534,62 +516,6 @@ class OpenGLDevice final : public GraphicsDevice {
       SDL_DisplayMode m;
       if (SDL_GetDisplayMode(0, i, &m) == 0) add(m.w, m.h, m.refresh_rate);
     }
-  }
-
-  bool CreateProgram() {
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-    if (!vs) return false;
-    bool ok = true;
-    for (int variant = 0; variant < 4 && ok; variant++) {
-      std::string source = "#version 330 core\n#define TEXTURED ";
-      source += (variant & 1) ? "1" : "0";
-      source += "\n#define COLOR_ADD ";
-      source += (variant & 2) ? "1" : "0";
-      source += kFragmentShader;
-      GLuint fs = Compile(GL_FRAGMENT_SHADER, source.c_str());
-      if (!fs) {
-        ok = false;
-        break;
-      }
-      Program& p = programs_[variant];
-      p.id = gl_.CreateProgram();
-      gl_.AttachShader(p.id, vs);
-      gl_.AttachShader(p.id, fs);
-      gl_.LinkProgram(p.id);
-      gl_.DeleteShader(fs);
-      GLint linked = 0;
-      gl_.GetProgramiv(p.id, GL_LINK_STATUS, &linked);
-      if (!linked) {
-        char log[1024] = "";
-        gl_.GetProgramInfoLog(p.id, sizeof log, nullptr, log);
-        SetFailureReason(std::string("the shader program does not link: ") + log);
-        ok = false;
-        break;
-      }
-      gl_.UseProgram(p.id);
-      p.view_projection = gl_.GetUniformLocation(p.id, "view_projection");
-      p.pixel = gl_.GetUniformLocation(p.id, "pixel");
-      gl_.Uniform1i(gl_.GetUniformLocation(p.id, "tex"), 0);
-    }
-    gl_.DeleteShader(vs);
-    current_program_ = -1;
-    return ok;
-  }
-
-  GLuint Compile(GLenum type, const char* source) {
-    GLuint s = gl_.CreateShader(type);
-    gl_.ShaderSource(s, 1, &source, nullptr);
-    gl_.CompileShader(s);
-    GLint ok = 0;
-    gl_.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-      char log[1024] = "";
-      gl_.GetShaderInfoLog(s, sizeof log, nullptr, log);
-      SetFailureReason(std::string("a shader does not compile: ") + log);
-      gl_.DeleteShader(s);
-      return 0;
-    }
-    return s;
   }
 
   void CreateBuffers() {
@@ -683,7 +609,58 @@ class OpenGLDevice final : public GraphicsDevice {
       auto it = targets_.find(current_target_);
       if (it != targets_.end()) return it->second.framebuffer;
     }
-    return back_framebuffer_;
+    return direct_ ? 0 : back_framebuffer_;
+  }
+
+  bool DrawingIntoWindow() const { return direct_ && current_target_ == 0; }
+
+  bool CanDrawDirect(int drawable_w, int drawable_h) const {
+    return presenter_.KeepsContents() && window_is_rgb8_ && gl_.ClipControl &&
+           !params_.depth && drawable_w == params_.width && drawable_h == params_.height;
+  }
+
+  // Chooses where the frame is drawn after the back buffer was (re)made; a
+  // window chosen starts cleared like the back buffer.
+  void PlaceFrame() {
+    int dw = 0, dh = 0;
+    window_ref_->DrawableSize(&dw, &dh);
+    direct_ = CanDrawDirect(dw, dh);
+    if (!direct_) return;
+    BindFramebuffer(0);
+    ClearBound(0, false);
+  }
+
+  // The viewport counts rows from the top; the window's rows count from the
+  // bottom.
+  void ApplyViewport() {
+    const bool window = DrawingIntoWindow();
+    int y = viewport_[1];
+    if (window) y = params_.height - (viewport_[1] + viewport_[3]);
+    gl_.Viewport(viewport_[0], y, viewport_[2], viewport_[3]);
+    if (window != clip_upper_left_) {
+      gl_.ClipControl(window ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+      clip_upper_left_ = window;
+    }
+    uniforms_dirty_ = true;
+  }
+
+  // Blits the off-screen back buffer into the window, scaled and letterboxed.
+  void CopyBackBufferToWindow(int dw, int dh) {
+    FrameRect r = LetterboxRect(params_.width, params_.height, dw, dh);
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, back_framebuffer_);
+    gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl_.Viewport(0, 0, dw, dh);
+    if (r.width != dw || r.height != dh) {
+      // Black bars where the frame does not reach.
+      gl_.ClearColor(0, 0, 0, 1);
+      gl_.Clear(GL_COLOR_BUFFER_BIT);
+    }
+    int bottom = dh - (r.y + r.height);
+    bool scaled = r.width != params_.width || r.height != params_.height;
+    // Row 0 of the back buffer is the top: blit it to the top of the window.
+    gl_.BlitFramebuffer(0, 0, params_.width, params_.height, r.x, bottom + r.height,
+                        r.x + r.width, bottom, GL_COLOR_BUFFER_BIT,
+                        scaled ? GL_LINEAR : GL_NEAREST);
   }
 
   bool CurrentHasDepth() const {
@@ -734,7 +711,7 @@ class OpenGLDevice final : public GraphicsDevice {
       uniforms_dirty_ = false;
     }
     int variant = (texture_ ? 1 : 0) | (color_add_ ? 2 : 0);
-    Program& p = programs_[variant];
+    ShaderProgram& p = programs_[variant];
     if (variant != current_program_) {
       gl_.UseProgram(p.id);
       current_program_ = variant;
@@ -792,7 +769,7 @@ class OpenGLDevice final : public GraphicsDevice {
     if (vertex_buffer_) gl_.DeleteBuffers(1, &vertex_buffer_);
     if (index_buffer_) gl_.DeleteBuffers(1, &index_buffer_);
     if (vertex_array_) gl_.DeleteVertexArrays(1, &vertex_array_);
-    for (Program& p : programs_)
+    for (ShaderProgram& p : programs_)
       if (p.id) gl_.DeleteProgram(p.id);
     SDL_GL_DeleteContext(context_);
     context_ = nullptr;
@@ -802,18 +779,18 @@ class OpenGLDevice final : public GraphicsDevice {
   Window* window_ref_ = nullptr;
   SDL_GLContext context_ = nullptr;
   GlFunctions gl_;
+  WindowPresenter presenter_;
+  bool window_is_rgb8_ = false;
+  bool direct_ = false;  // the frame is drawn straight into the window
+  bool clip_upper_left_ = false;
+  std::vector<uint32_t> read_rows_;
   int frame_w_ = 800, frame_h_ = 600;
   std::vector<DisplayMode> modes_;
   PresentParams params_;
   bool created_ = false;
   GLint max_texture_size_ = 2048;
 
-  struct Program {
-    GLuint id = 0;
-    GLint view_projection = -1, pixel = -1;
-    unsigned generation = 0;  // the uniforms it was last given
-  };
-  Program programs_[4];
+  ShaderProgram programs_[kShaderPrograms];
   int current_program_ = -1;
   unsigned uniform_generation_ = 1;
   GLuint vertex_array_ = 0, vertex_buffer_ = 0, index_buffer_ = 0;

@@ -8,6 +8,7 @@ namespace platform {
 
 #define TOLMARIC_GL_FUNCTIONS(X)                               \
   X(PFNGLGETSTRINGPROC, GetString)                             \
+  X(PFNGLGETSTRINGIPROC, GetStringi)                           \
   X(PFNGLGETINTEGERVPROC, GetIntegerv)                         \
   X(PFNGLGETERRORPROC, GetError)                               \
   X(PFNGLENABLEPROC, Enable)                                   \
@@ -79,8 +80,14 @@ struct GlFunctions {
   TOLMARIC_GL_FUNCTIONS(TOLMARIC_GL_MEMBER)
 #undef TOLMARIC_GL_MEMBER
 
+  // Beyond version 3.3, where the driver offers it (4.5 or the extension);
+  // null otherwise.
+  PFNGLCLIPCONTROLPROC ClipControl = nullptr;
+
   // Fetches every function through the loader; false when one is missing.
   bool Load(void* (*get_proc)(const char* name));
+  // With a current context and the required functions loaded.
+  void LoadClipControl(void* (*get_proc)(const char* name));
 };
 
 }  // namespace platform

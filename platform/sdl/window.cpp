@@ -2,6 +2,11 @@
 // a key press takes the typed character of the text event that follows it,
 // focus changes are passed on only when the state changes, and mouse
 // positions are mapped from the window into the frame's pixels.
+//
+// In full screen the window's size is asked of the X server at every pump:
+// where no window manager makes the window as large as the desktop, SDL still
+// reports the desktop's size, and a frame letterboxed into that would be cut
+// off and shifted.
 #include "platform/sdl/window.h"
 
 #include <SDL.h>
@@ -17,6 +22,7 @@
 #include "platform/key_state.h"
 #include "platform/pushed_events.h"
 #include "platform/sdl/keys.h"
+#include "platform/sdl/x11_geometry.h"
 #include "platform/text_encoding.h"
 
 namespace platform {
@@ -83,6 +89,7 @@ class SdlWindow final : public Window {
       return false;
     }
     created_ = true;
+    if (fullscreen_) AskServerSize();
     SDL_StartTextInput();
     SDL_Keymod mod = SDL_GetModState();
     keys_.SetToggled(0x14, (mod & KMOD_CAPS) != 0);
@@ -132,7 +139,9 @@ class SdlWindow final : public Window {
     fullscreen_ = fullscreen;
     if (fullscreen) {
       SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      AskServerSize();
     } else {
+      server_size_known_ = false;
       SDL_SetWindowFullscreen(window_, 0);
       SDL_SetWindowSize(window_, frame_width, frame_height);
       if (has_windowed_position_) {
@@ -193,6 +202,7 @@ class SdlWindow final : public Window {
     std::vector<SDL_Event> events;
     SDL_Event e;
     while (SDL_PollEvent(&e)) events.push_back(e);
+    if (fullscreen_) AskServerSize();
 
     bool warp_seen = false;
     bool close_asked = false;
@@ -318,13 +328,28 @@ class SdlWindow final : public Window {
   void DrawableSize(int* width, int* height) const override {
     *width = frame_w_;
     *height = frame_h_;
-    if (window_) SDL_GL_GetDrawableSize(window_, width, height);
+    if (server_size_known_) {
+      *width = server_w_;
+      *height = server_h_;
+    } else if (window_) {
+      SDL_GL_GetDrawableSize(window_, width, height);
+    }
   }
 
  private:
+  // On X11 a window's pixels and its coordinates are the same units.
+  void AskServerSize() {
+    server_size_known_ = X11WindowSize(window_, &server_w_, &server_h_);
+  }
+
   FrameRect View() const {
     int w = frame_w_, h = frame_h_;
-    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    if (server_size_known_) {
+      w = server_w_;
+      h = server_h_;
+    } else if (window_) {
+      SDL_GetWindowSize(window_, &w, &h);
+    }
     return LetterboxRect(frame_w_, frame_h_, w, h);
   }
 
@@ -380,6 +405,8 @@ class SdlWindow final : public Window {
   bool focused_ = true;
   bool cursor_visible_ = true;
   int frame_w_ = 800, frame_h_ = 600;
+  bool server_size_known_ = false;  // full screen on X11: the server's size
+  int server_w_ = 0, server_h_ = 0;
   bool has_windowed_position_ = false;
   int windowed_x_ = 0, windowed_y_ = 0;
   bool warp_pending_ = false;

@@ -1,17 +1,57 @@
 // The OpenGL device on the offscreen video driver: what survives a reset and
-// how pixels go in and out. Drawing itself is checked through the engine.
+// how pixels go in and out, and that the frame is the same wherever the
+// device keeps it. Drawing itself is checked through the engine. The full
+// screen test runs only on an X server larger than the frame (test.sh starts
+// one).
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/matrix.h"
 #include "platform/testing/backends.h"
+#include "platform/testing/window_capture.h"
 #include "platform/window.h"
 
 namespace {
 
+using platform::DeviceVertex;
+using platform::Matrix4;
 using platform::PixelFormat;
+using platform::PrimitiveKind;
+using platform::TransformKind;
+
+// The engine's pixel projection: integer coordinates on pixel edges.
+void UsePixelProjection(platform::GraphicsDevice& device, int w, int h) {
+  device.SetTransform(TransformKind::View, Matrix4::Identity());
+  device.SetTransform(TransformKind::Projection,
+                      Matrix4::Scaling(1, -1, 1) *
+                          Matrix4::Translation(-0.5f, static_cast<float>(h) + 0.5f, 0) *
+                          Matrix4::OrthoOffCenterLH(0, static_cast<float>(w), 0,
+                                                    static_cast<float>(h), 0, 1));
+  device.SetViewport(0, 0, w, h);
+}
+
+// The projection of a clip rectangle: the same pixels, cut to the rectangle.
+void ClipTo(platform::GraphicsDevice& device, int x, int y, int w, int h) {
+  device.SetViewport(x, y, w, h);
+  device.SetTransform(
+      TransformKind::Projection,
+      Matrix4::Scaling(1, -1, 1) * Matrix4::Translation(-0.5f, 0.5f, 0) *
+          Matrix4::OrthoOffCenterLH(static_cast<float>(x), static_cast<float>(x + w),
+                                    static_cast<float>(-(y + h)), static_cast<float>(-y),
+                                    0, 1));
+}
+
+void DrawRect(platform::GraphicsDevice& device, float x0, float y0, float x1, float y1,
+              uint32_t color) {
+  DeviceVertex v[4] = {{x0, y0, 0, color, 0, 0},
+                       {x1, y0, 0, color, 1, 0},
+                       {x1, y1, 0, color, 1, 1},
+                       {x0, y1, 0, color, 0, 1}};
+  device.Draw(PrimitiveKind::Quads, v, 1);
+}
 
 class OpenGLDeviceTest : public ::testing::Test {
  protected:
@@ -39,6 +79,13 @@ class OpenGLDeviceTest : public ::testing::Test {
     uint32_t p = 0;
     EXPECT_TRUE(device->ReadBackBuffer(x, y, 1, 1, &p, 1));
     return p;
+  }
+
+  std::vector<uint32_t> WholeBackBuffer() {
+    std::vector<uint32_t> all(static_cast<size_t>(present.width * present.height));
+    EXPECT_TRUE(device->ReadBackBuffer(0, 0, present.width, present.height, all.data(),
+                                       present.width));
+    return all;
   }
 
   std::unique_ptr<platform::Window> window;
@@ -133,6 +180,135 @@ TEST_F(OpenGLDeviceTest, RenderTargetsAreSelectedAndFreedByHandle) {
   EXPECT_EQ(device->RenderTargetTexture(a), 0u);
   device->Clear(0xFF445566, false);
   EXPECT_EQ(BackPixel(1, 1), 0xFF445566u);
+}
+
+// The window's own back buffer is used where it keeps its pixels; with a
+// depth buffer the frame is always drawn off screen. Both must give the same
+// pixels, the right way up, kept from one present to the next.
+TEST_F(OpenGLDeviceTest, TheFrameIsTheSameInTheWindowAndOffScreen) {
+  auto draw_frames = [&](platform::GraphicsDevice& d) {
+    UsePixelProjection(d, 64, 32);
+    d.SetTexture(0);
+    d.Clear(0xFF202020, false);
+    // Edges through pixel centres, where the rules for ties decide.
+    DrawRect(d, 2.5f, 3.5f, 20.5f, 12.5f, 0xFFFF0000);
+    ClipTo(d, 30, 4, 20, 20);
+    DrawRect(d, 25, 0, 64, 32, 0x8000FF00);
+    UsePixelProjection(d, 64, 32);
+    DeviceVertex lines[4] = {{2, 28.5f, 0, 0xFF0000FF, 0, 0},
+                             {20, 28.5f, 0, 0xFF0000FF, 0, 0},
+                             {0, 30, 0, 0xFF00FFFF, 0, 0},
+                             {63, 20, 0, 0xFF00FFFF, 0, 0}};
+    d.Draw(PrimitiveKind::Lines, lines, 2);
+    d.Present();
+    // The next frame draws over the last one without clearing.
+    DrawRect(d, 40.25f, 10.75f, 60.5f, 30.5f, 0x800000FF);
+    d.Present();
+  };
+  draw_frames(*device);
+  std::vector<uint32_t> in_window = WholeBackBuffer();
+  auto at = [&](int x, int y) { return in_window[static_cast<size_t>(y * 64 + x)]; };
+  EXPECT_EQ(at(1, 1), 0xFF202020u);
+  EXPECT_EQ(at(3, 4), 0xFFFF0000u);
+  EXPECT_EQ(at(20, 12), 0xFF202020u);  // the far edges end before these centres
+  EXPECT_EQ(at(31, 5), 0xFF109010u);   // half green over the background
+  EXPECT_EQ(at(28, 5), 0xFF202020u);   // left of the clip rectangle
+  EXPECT_EQ(at(31, 26), 0xFF202020u);  // below it
+  EXPECT_EQ(at(4, 28), 0xFF0000FFu);   // on the level line
+  EXPECT_EQ(at(45, 28), 0xFF101090u);  // the second frame over the first
+
+  device.reset();
+  device = platform::CreateGraphicsDevice();
+  ASSERT_TRUE(device->Open(*window));
+  present.depth = true;
+  ASSERT_TRUE(device->CreateDevice(present));
+  draw_frames(*device);
+  std::vector<uint32_t> off_screen = WholeBackBuffer();
+  for (size_t i = 0; i < in_window.size(); i++) {
+    ASSERT_EQ(off_screen[i], in_window[i])
+        << "at " << i % 64 << ", " << i / 64 << " of the frame";
+  }
+}
+
+// Full screen makes the window larger than the frame (or says so where no
+// window manager does): the frame moves off screen and back without losing
+// a pixel.
+TEST_F(OpenGLDeviceTest, TheFrameKeepsItsPixelsWhenTheWindowChangesSize) {
+  UsePixelProjection(*device, 64, 32);
+  device->SetTexture(0);
+  device->Clear(0xFF101010, false);
+  DrawRect(*device, 4, 2, 30, 20, 0xFFC08040);
+  device->Present();
+  const std::vector<uint32_t> first = WholeBackBuffer();
+  for (bool fullscreen : {true, false}) {
+    window->SetMode(fullscreen, 64, 32);
+    window->Pump();
+    device->Present();
+    device->Present();
+    EXPECT_EQ(WholeBackBuffer(), first) << (fullscreen ? "full screen" : "windowed");
+  }
+  // Drawing goes on where the frame is now.
+  DrawRect(*device, 0, 0, 2, 2, 0xFF00FF00);
+  device->Present();
+  EXPECT_EQ(BackPixel(1, 1), 0xFF00FF00u);
+  EXPECT_EQ(BackPixel(10, 10), 0xFFC08040u);
+}
+
+// On an X server larger than the frame, with no window manager to make the
+// window as large as the desktop: what shows in the window is the whole
+// frame, letterboxed into the window's real size, not cut off or shifted.
+TEST(OpenGLFullScreenTest, TheWholeFrameShowsInTheWindowsRealSize) {
+  platform::UseWindowBackend(platform::WindowBackend::Sdl);
+  platform::UseGraphicsFactory(nullptr);
+  platform::UseGraphicsBackend(platform::GraphicsBackend::OpenGL);
+  std::unique_ptr<platform::Window> window = platform::CreateWindow();
+  platform::WindowParams params;
+  if (!window->Open() || !window->Create(params)) GTEST_SKIP() << "no video";
+  if (!platform::IsX11Window(*window)) GTEST_SKIP() << "not on an X server";
+  int desktop_w = 0, desktop_h = 0;
+  window->DesktopSize(&desktop_w, &desktop_h);
+  if (desktop_w <= 800 || desktop_h <= 600) GTEST_SKIP() << "the desktop is too small";
+  std::unique_ptr<platform::GraphicsDevice> device = platform::CreateGraphicsDevice();
+  ASSERT_TRUE(device->Open(*window));
+  platform::PresentParams present;
+  present.width = 800;
+  present.height = 600;
+  ASSERT_TRUE(device->CreateDevice(present));
+
+  window->SetMode(true, 800, 600);
+  for (int frame = 0; frame < 3; frame++) {
+    window->Pump();
+    platform::Event e;
+    while (window->Poll(&e)) {
+    }
+    UsePixelProjection(*device, 800, 600);
+    device->SetTexture(0);
+    device->Clear(0xFF3060A0, false);
+    DrawRect(*device, 0, 0, 8, 8, 0xFFFF0000);          // top left
+    DrawRect(*device, 792, 592, 800, 600, 0xFF00FF00);  // bottom right
+    device->Present();
+  }
+  platform::WindowPicture picture;
+  ASSERT_TRUE(platform::CaptureWindow(*window, &picture));
+  int drawable_w = 0, drawable_h = 0;
+  window->DrawableSize(&drawable_w, &drawable_h);
+  EXPECT_EQ(drawable_w, picture.width);
+  EXPECT_EQ(drawable_h, picture.height);
+  platform::FrameRect r =
+      platform::LetterboxRect(800, 600, picture.width, picture.height);
+  ASSERT_GT(r.width, 0);
+  EXPECT_EQ(picture.At(r.x + 1, r.y + 1), 0xFFFF0000u);
+  EXPECT_EQ(picture.At(r.x + r.width - 2, r.y + r.height - 2), 0xFF00FF00u);
+  EXPECT_EQ(picture.At(r.x + r.width / 2, r.y + r.height / 2), 0xFF3060A0u);
+  // Black bars beside or above the frame, where there are any.
+  if (r.x > 0) {
+    EXPECT_EQ(picture.At(r.x - 1, r.y + 1), 0xFF000000u);
+  }
+  if (r.y > 0) {
+    EXPECT_EQ(picture.At(r.x + 1, r.y - 1), 0xFF000000u);
+  }
+  window->SetMode(false, 800, 600);
+  device.reset();
 }
 
 }  // namespace

@@ -182,8 +182,12 @@ TEST_F(SdlWindowTest, InFullScreenPositionsAreMappedBackIntoTheFrame) {
   Drain();
   int desktop_w = 0, desktop_h = 0;
   window->DesktopSize(&desktop_w, &desktop_h);
-  platform::FrameRect view = platform::LetterboxRect(800, 600, desktop_w, desktop_h);
-  ASSERT_GT(view.width, 800) << "the desktop is no larger than the frame";
+  ASSERT_GT(desktop_w, 800) << "the desktop is no larger than the frame";
+  // The window as large as the desktop, or as it was where no window manager
+  // makes it so.
+  int area_w = 0, area_h = 0;
+  window->DrawableSize(&area_w, &area_h);
+  platform::FrameRect view = platform::LetterboxRect(800, 600, area_w, area_h);
   struct Case {
     int wx, wy;  // window pixels
     int fx, fy;  // frame pixels
@@ -192,7 +196,7 @@ TEST_F(SdlWindowTest, InFullScreenPositionsAreMappedBackIntoTheFrame) {
       {view.x + view.width / 2, view.y + view.height / 2, 400, 300},
       {view.x + view.width - 1, view.y + view.height - 1, 799, 599},
       {0, 0, 0, 0},  // on a bar or the edge: the nearest frame pixel
-      {desktop_w - 1, desktop_h - 1, 799, 599},
+      {area_w - 1, area_h - 1, 799, 599},
   };
   for (const Case& c : cases) {
     inject::MouseMotion(c.wx, c.wy);
