@@ -126,6 +126,14 @@ void AddObjects(std::vector<Entry>& m) {
       m.push_back(Picture(ObjectPicturePath(o.type, s), o.width, o.height, o.frames,
                           std::string(o.what) + (o.states > 1 ? ", state " + Two(s) : ""),
                           [t = o.type, s] { return PaintObject(t, s); }));
+  // The bosses once more, small enough for a slot of the help pages.
+  const int help_bosses[4][3] = {
+      {103, 84, 66}, {104, 84, 60}, {105, 72, 54}, {106, 78, 60}};
+  for (const auto& b : help_bosses)
+    m.push_back(
+        Picture("Data/help/boss" + std::to_string(b[0]) + ".png", b[1], b[2], 8,
+                "help picture: boss " + std::to_string(b[0]),
+                [t = b[0], w = b[1], h = b[2]] { return PaintHelpBoss(t, w, h); }));
 }
 
 void AddMenus(std::vector<Entry>& m) {

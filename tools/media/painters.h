@@ -40,6 +40,9 @@ Image PaintCursor();
 // Level objects by type and hit-point state (paint_objects.cpp).
 Image PaintObject(int type, int state);
 
+// A boss's strip shrunk to frames of the given size (paint_help.cpp).
+Image PaintHelpBoss(int type, int frame_w, int frame_h);
+
 // Menus (paint_menu.cpp).
 Image PaintMenuFrame();
 Image PaintMenuPanel(int which);  // 0 main, 1 options, 2 profiles, 3 name entry
