@@ -8,7 +8,9 @@
 
 namespace test_support {
 
-EngineHarness::EngineHarness(HarnessDevice kind) {
+EngineHarness::EngineHarness(HarnessDevice kind, uint32_t clock_start,
+                             int reads_per_millisecond)
+    : clock(clock_start, reads_per_millisecond) {
   platform::ClearPushedEvents();
   if (kind == HarnessDevice::Recording) {
     platform::UseWindowBackend(platform::WindowBackend::Scripted);

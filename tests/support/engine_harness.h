@@ -20,7 +20,11 @@ enum class HarnessDevice {
 
 class EngineHarness {
  public:
-  explicit EngineHarness(HarnessDevice device = HarnessDevice::Recording);
+  // The test clock starts at clock_start and moves on by 1 ms after
+  // reads_per_millisecond equal readings (see TestClock).
+  explicit EngineHarness(HarnessDevice device = HarnessDevice::Recording,
+                         uint32_t clock_start = 0,
+                         int reads_per_millisecond = TestClock::kReadsPerMillisecond);
   ~EngineHarness();
   EngineHarness(const EngineHarness&) = delete;
   EngineHarness& operator=(const EngineHarness&) = delete;

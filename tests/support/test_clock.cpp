@@ -2,12 +2,15 @@
 
 namespace test_support {
 
-TestClock::TestClock(uint32_t start) : now_(start) { platform::UseClock(this); }
+TestClock::TestClock(uint32_t start, int reads_per_millisecond)
+    : now_(start), reads_per_millisecond_(reads_per_millisecond) {
+  platform::UseClock(this);
+}
 
 TestClock::~TestClock() { platform::UseClock(nullptr); }
 
 uint32_t TestClock::Milliseconds() {
-  if (++same_reads_ > kReadsPerMillisecond) Advance(1);
+  if (++same_reads_ > reads_per_millisecond_) Advance(1);
   return now_;
 }
 

@@ -1,7 +1,8 @@
 // A clock that only moves when a test (or the code's own sleeps) moves it.
 // Busy-waiting code must still make progress: when the same time is read a
-// few times in a row, the clock moves on by 1 ms, as a polling loop would see.
-// Installed while the object lives.
+// few times in a row, the clock moves on by 1 ms, as a polling loop would see
+// (with reads_per_millisecond 0, every reading moves it on, so frame deltas
+// follow the main loop's own readings). Installed while the object lives.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,8 @@ class TestClock final : public platform::Clock {
   // Same readings in a row before the clock moves by 1 ms.
   static constexpr int kReadsPerMillisecond = 4;
 
-  explicit TestClock(uint32_t start = 0);
+  explicit TestClock(uint32_t start = 0,
+                     int reads_per_millisecond = kReadsPerMillisecond);
   ~TestClock() override;
   TestClock(const TestClock&) = delete;
   TestClock& operator=(const TestClock&) = delete;
@@ -35,6 +37,7 @@ class TestClock final : public platform::Clock {
 
  private:
   uint32_t now_;
+  int reads_per_millisecond_;
   int same_reads_ = 0;
 };
 

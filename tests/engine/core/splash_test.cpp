@@ -6,12 +6,8 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "platform/clock.h"
-#include "platform/graphics.h"
-#include "platform/testing/backends.h"
 #include "platform/testing/recording_graphics.h"
-#include "platform/window.h"
-#include "tests/support/step_clock.h"
+#include "tests/support/engine_harness.h"
 
 namespace {
 
@@ -48,14 +44,9 @@ bool RecordSplashFrame() {
 class SplashTest : public testing::Test {
  protected:
   void SetUp() override {
-    platform::UseClock(&clock_);
-    platform::UseWindowBackend(platform::WindowBackend::Scripted);
-    platform::UseGraphicsFactory([]() {
-      auto recording = std::make_unique<platform::RecordingGraphicsDevice>();
-      Device = recording.get();
-      return std::unique_ptr<platform::GraphicsDevice>(std::move(recording));
-    });
-    engine_ = TheEngine = CreateEngine(EngineInterfaceVersion);
+    harness_ = std::make_unique<test_support::EngineHarness>(
+        test_support::HarnessDevice::Recording, 5000, 0);
+    engine_ = TheEngine = harness_->engine;
     engine_->State_SetBool(EngineState::Windowed, true);
     engine_->State_SetBool(EngineState::UseSound, false);
     engine_->State_SetInt(EngineState::ScreenWidth, 801);
@@ -63,15 +54,12 @@ class SplashTest : public testing::Test {
     engine_->State_SetInt(EngineState::FrameRateLimit, 8);  // 125 ms frames
     engine_->State_SetFunc(EngineState::FrameFunction, RecordSplashFrame);
     ASSERT_TRUE(engine_->System_Initiate());
+    Device = harness_->device;
   }
   void TearDown() override {
-    engine_->System_Shutdown();
-    engine_->Release();
+    harness_.reset();
     TheEngine = nullptr;
     Device = nullptr;
-    platform::UseGraphicsFactory(nullptr);
-    platform::UseWindowBackend(platform::WindowBackend::Sdl);
-    platform::UseClock(nullptr);
   }
 
   std::vector<SplashFrame> RunSplash() {
@@ -81,7 +69,7 @@ class SplashTest : public testing::Test {
     return Frames;
   }
 
-  test_support::StepClock clock_{5000};
+  std::unique_ptr<test_support::EngineHarness> harness_;
   Engine* engine_ = nullptr;
 };
 

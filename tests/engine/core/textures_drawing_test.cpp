@@ -12,9 +12,8 @@
 #include "engine/core/engine_impl.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
-#include "platform/testing/backends.h"
 #include "platform/testing/recording_graphics.h"
-#include "platform/window.h"
+#include "tests/support/engine_harness.h"
 #include "tests/support/test_pictures.h"
 
 namespace {
@@ -54,19 +53,13 @@ void Configure(Engine* engine, int width, int height) {
 class DrawnTextures : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::UseWindowBackend(platform::WindowBackend::Sdl);
-    platform::UseGraphicsFactory(nullptr);
-    platform::UseGraphicsBackend(platform::GraphicsBackend::OpenGL);
-    engine_ = CreateEngine(EngineInterfaceVersion);
-    ASSERT_NE(engine_, nullptr);
+    harness_ = std::make_unique<test_support::EngineHarness>(
+        test_support::HarnessDevice::OpenGL);
+    engine_ = harness_->engine;
     Configure(engine_, kScreen, kScreen);
     ASSERT_TRUE(engine_->System_Initiate()) << engine_->System_GetErrorText();
   }
-  void TearDown() override {
-    if (!engine_) return;
-    engine_->System_Shutdown();
-    engine_->Release();
-  }
+  void TearDown() override { harness_.reset(); }
   // The frame as the last scene left it, top row first.
   std::vector<uint32_t> Frame() {
     std::vector<uint32_t> frame(kScreen * kScreen);
@@ -75,6 +68,7 @@ class DrawnTextures : public ::testing::Test {
     for (uint32_t& p : frame) p |= 0xFF000000u;  // the screen keeps no alpha
     return frame;
   }
+  std::unique_ptr<test_support::EngineHarness> harness_;
   Engine* engine_ = nullptr;
 };
 
@@ -213,26 +207,15 @@ TEST_F(DrawnTextures, ScreenshotHoldsThePresentedFrame) {
 class RecordedTextures : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::UseWindowBackend(platform::WindowBackend::Scripted);
-    platform::UseGraphicsFactory([this] {
-      auto device = std::make_unique<platform::RecordingGraphicsDevice>();
-      device_ = device.get();
-      return std::unique_ptr<platform::GraphicsDevice>(std::move(device));
-    });
-    engine_ = CreateEngine(EngineInterfaceVersion);
-    ASSERT_NE(engine_, nullptr);
+    harness_ = std::make_unique<test_support::EngineHarness>();
+    engine_ = harness_->engine;
     Configure(engine_, 800, 600);  // a size the recording adapter offers full screen
     ASSERT_TRUE(engine_->System_Initiate()) << engine_->System_GetErrorText();
+    device_ = harness_->device;
     ASSERT_NE(device_, nullptr);
   }
-  void TearDown() override {
-    if (engine_) {
-      engine_->System_Shutdown();
-      engine_->Release();
-    }
-    platform::UseGraphicsFactory(nullptr);
-    platform::UseWindowBackend(platform::WindowBackend::Sdl);
-  }
+  void TearDown() override { harness_.reset(); }
+  std::unique_ptr<test_support::EngineHarness> harness_;
   Engine* engine_ = nullptr;
   platform::RecordingGraphicsDevice* device_ = nullptr;
 };

@@ -2,74 +2,27 @@
 
 #include <memory>
 
-#include "platform/clock.h"
-#include "platform/graphics.h"
-#include "platform/testing/backends.h"
 #include "platform/testing/recording_graphics.h"
-#include "platform/window.h"
-#include "tests/support/step_clock.h"
+#include "tests/support/scripted_input.h"
 
 namespace guitest {
 
 namespace {
 
-test_support::StepClock TestClock(1000);
-
 // What the window has been told so far; carried over between runs so that a
 // button held at the end of one run is still held in the next.
-struct WindowInput {
-  bool known = false;
-  Input last;
-};
-WindowInput Sent;
+test_support::ScriptedInput Sent;
 
-void PushMouse(platform::EventType type, int key, const Input& at) {
-  platform::Event event;
-  event.type = type;
-  event.key = key;
-  event.x = at.x;
-  event.y = at.y;
-  platform::PushEvent(event);
-}
-
-// Turns the difference between the last frame's input and this one into
-// window events: the move first, then buttons, wheel and key.
 void PushFrame(const Input& in) {
-  const Input& was = Sent.last;
-  if (!Sent.known || in.x != was.x || in.y != was.y) {
-    PushMouse(platform::EventType::MouseMove, 0, in);
-  }
-  bool left_was = Sent.known && was.left;
-  bool right_was = Sent.known && was.right;
-  if (in.left != left_was) {
-    PushMouse(in.left ? platform::EventType::MouseDown : platform::EventType::MouseUp,
-              Key::LButton, in);
-  }
-  if (in.right != right_was) {
-    PushMouse(in.right ? platform::EventType::MouseDown : platform::EventType::MouseUp,
-              Key::RButton, in);
-  }
-  if (in.wheel != 0) {
-    platform::Event event;
-    event.type = platform::EventType::MouseWheel;
-    event.wheel = in.wheel * 120;
-    event.x = in.x;
-    event.y = in.y;
-    platform::PushEvent(event);
-  }
-  if (in.key != 0) {
-    platform::Event down;
-    down.type = platform::EventType::KeyDown;
-    down.key = in.key;
-    down.chr = in.chr;
-    platform::PushEvent(down);
-    platform::Event up;
-    up.type = platform::EventType::KeyUp;
-    up.key = in.key;
-    platform::PushEvent(up);
-  }
-  Sent.known = true;
-  Sent.last = in;
+  test_support::ScriptedFrameInput frame;
+  frame.x = in.x;
+  frame.y = in.y;
+  frame.left = in.left;
+  frame.right = in.right;
+  frame.wheel = in.wheel;
+  frame.key = in.key;
+  frame.chr = in.chr;
+  Sent.Push(frame);
 }
 
 struct Run {
@@ -92,40 +45,18 @@ bool ScriptedFrame() {
 
 }  // namespace
 
-HeadlessEngine::HeadlessEngine(bool real_window) {
-  platform::UseClock(&TestClock);
-  if (real_window) {
-    platform::UseWindowBackend(platform::WindowBackend::Sdl);
-    platform::UseGraphicsFactory(nullptr);
-    platform::UseGraphicsBackend(platform::GraphicsBackend::OpenGL);
-  } else {
-    platform::UseWindowBackend(platform::WindowBackend::Scripted);
-    platform::UseGraphicsFactory([this]() {
-      auto recording = std::make_unique<platform::RecordingGraphicsDevice>();
-      device = recording.get();
-      return std::unique_ptr<platform::GraphicsDevice>(std::move(recording));
-    });
-  }
-  platform::ClearPushedEvents();
-  Sent = WindowInput{};
-
-  engine = CreateEngine(EngineInterfaceVersion);
-  engine->State_SetBool(EngineState::Windowed, true);
-  engine->State_SetBool(EngineState::UseSound, false);
-  engine->State_SetInt(EngineState::ScreenWidth, 800);
-  engine->State_SetInt(EngineState::ScreenHeight, 600);
+HeadlessEngine::HeadlessEngine(bool real_window)
+    : harness_(real_window ? test_support::HarnessDevice::OpenGL
+                           : test_support::HarnessDevice::Recording,
+               1000, 0) {
+  Sent.Reset();
+  engine = harness_.engine;
   engine->State_SetInt(EngineState::FrameRateLimit, 0);
-  ok_ = engine->System_Initiate();
+  ok_ = harness_.Initiate();
+  device = harness_.device;
 }
 
-HeadlessEngine::~HeadlessEngine() {
-  engine->System_Shutdown();
-  engine->Release();
-  platform::ClearPushedEvents();
-  platform::UseGraphicsFactory(nullptr);
-  platform::UseWindowBackend(platform::WindowBackend::Sdl);
-  platform::UseClock(nullptr);
-}
+HeadlessEngine::~HeadlessEngine() = default;
 
 std::vector<int> RunFrames(GuiManager& gui, const std::vector<Input>& frames,
                            const std::function<void(int)>& before_update) {

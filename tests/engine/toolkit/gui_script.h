@@ -12,10 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/toolkit/gui_control.h"
 #include "engine/toolkit/gui_manager.h"
-
-namespace platform {
-class RecordingGraphicsDevice;
-}
+#include "tests/support/engine_harness.h"
 
 namespace guitest {
 
@@ -47,6 +44,7 @@ class HeadlessEngine {
   platform::RecordingGraphicsDevice* device = nullptr;
 
  private:
+  test_support::EngineHarness harness_;
   bool ok_ = false;
 };
 
