@@ -23,7 +23,7 @@ namespace {
 constexpr int kRate = 44100;
 constexpr int kBlock = 1024;
 constexpr int kBlocksPerTurn = 8;   // about 0.19 s of sound per turn
-constexpr int kTurnsPerRound = 12;  // about 2.2 s of sound per round
+constexpr int kTurnsPerRound = 48;  // about 8.9 s of sound per round
 
 struct Voices {
   std::vector<std::vector<int16_t>> samples;  // mono, 22050 Hz
@@ -157,7 +157,7 @@ bool Measure(const Voices& v, int voices, int rounds, Row* row) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int rounds = std::max(1, argc > 1 ? std::atoi(argv[1]) : 7);
+  const int rounds = std::max(1, argc > 1 ? std::atoi(argv[1]) : 9);
   Voices v = MakeVoices();
   std::printf(
       "mixing 44.1 kHz stereo, processor ms per second of sound (medians; lower is "
