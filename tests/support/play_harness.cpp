@@ -244,6 +244,9 @@ bool PlayHarness::FrameFunction() {
   // after the start time, never at 0.
   ++h->frame_;
   h->HoldTimer();
+  // The device keeps what the frame drew, not every frame before it: a long
+  // run would hold every vertex it ever drew.
+  if (h->engine.device) h->engine.device->ClearLog();
   const int index = h->run_frame_++;
   if (RunFrame()) {
     h->program_ended_ = true;
