@@ -166,6 +166,7 @@ class OpenGLDevice final : public GraphicsDevice {
     gl_.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     gl_.DepthFunc(GL_LEQUAL);
     gl_.DepthMask(GL_FALSE);
+    depth_write_ = false;
     gl_.Disable(GL_DEPTH_TEST);
     gl_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &max_texture_size_);
     PlaceFrame();
@@ -234,7 +235,10 @@ class OpenGLDevice final : public GraphicsDevice {
   void SetDestBlendOne(bool one) override {
     gl_.BlendFunc(GL_SRC_ALPHA, one ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
   }
-  void SetDepthWrite(bool on) override { gl_.DepthMask(on ? GL_TRUE : GL_FALSE); }
+  void SetDepthWrite(bool on) override {
+    gl_.DepthMask(on ? GL_TRUE : GL_FALSE);
+    depth_write_ = on;
+  }
   void SetDepthTest(bool on) override {
     if (on) {
       gl_.Enable(GL_DEPTH_TEST);
@@ -710,7 +714,7 @@ class OpenGLDevice final : public GraphicsDevice {
       uniform_generation_++;
       uniforms_dirty_ = false;
     }
-    int variant = (texture_ ? 1 : 0) | (color_add_ ? 2 : 0);
+    int variant = (texture_ ? 1 : 0) | (color_add_ ? 2 : 0) | (depth_write_ ? 4 : 0);
     ShaderProgram& p = programs_[variant];
     if (variant != current_program_) {
       gl_.UseProgram(p.id);
@@ -803,6 +807,7 @@ class OpenGLDevice final : public GraphicsDevice {
   TextureId texture_ = 0;
   bool linear_ = true;
   bool color_add_ = false;
+  bool depth_write_ = false;
   bool uniforms_dirty_ = true;
   Matrix4 view_ = Matrix4::Identity();
   Matrix4 projection_ = Matrix4::Identity();

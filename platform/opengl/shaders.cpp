@@ -47,8 +47,13 @@ void main() {
 #else
   vec4 c = t * color;
 #endif
-  // Alpha 0 is never drawn, also not with additive blending.
+  // Alpha 0 is never drawn, also not with additive blending. Blending with
+  // the source's alpha leaves such a pixel as it was anyway; only its depth
+  // would be written, so only programs that write depth need the discard
+  // (which costs every pixel of the others).
+#if DISCARD_ZERO_ALPHA
   if (c.a < 0.5 / 255.0) discard;
+#endif
   frag = c;
 }
 )";
@@ -80,6 +85,8 @@ bool CreateShaderPrograms(GlFunctions& gl, ShaderProgram programs[kShaderProgram
     source += (variant & 1) ? "1" : "0";
     source += "\n#define COLOR_ADD ";
     source += (variant & 2) ? "1" : "0";
+    source += "\n#define DISCARD_ZERO_ALPHA ";
+    source += (variant & 4) ? "1" : "0";
     source += kFragmentShader;
     GLuint fs = Compile(gl, GL_FRAGMENT_SHADER, source.c_str());
     if (!fs) {

@@ -1,13 +1,14 @@
-// The OpenGL device's shader programs: one per pair of states (textured or
-// not, colour added to the texture or multiplied with it), so no pixel pays
-// for a choice made per draw.
+// The OpenGL device's shader programs: one per set of states (textured or
+// not, colour added to the texture or multiplied with it, depth written or
+// not), so no pixel pays for a choice made per draw.
 #pragma once
 
 #include "platform/opengl/functions.h"
 
 namespace platform {
 
-constexpr int kShaderPrograms = 4;  // index: 1 textured, 2 colour added
+// Index: 1 textured, 2 colour added, 4 depth written (alpha 0 discarded).
+constexpr int kShaderPrograms = 8;
 
 struct ShaderProgram {
   GLuint id = 0;

@@ -230,6 +230,40 @@ TEST_F(OpenGLDeviceTest, TheFrameIsTheSameInTheWindowAndOffScreen) {
   }
 }
 
+// A pixel of alpha 0 changes nothing: not the colour with either blending,
+// and not the depth where depth is written, so it hides nothing behind it.
+TEST_F(OpenGLDeviceTest, AlphaZeroIsNeverDrawnNotEvenIntoDepth) {
+  device.reset();
+  device = platform::CreateGraphicsDevice();
+  ASSERT_TRUE(device->Open(*window));
+  present.depth = true;
+  ASSERT_TRUE(device->CreateDevice(present));
+  UsePixelProjection(*device, 64, 32);
+  device->SetTexture(0);
+  device->Clear(0xFF405060, true);
+  for (bool additive : {false, true}) {
+    device->SetDestBlendOne(additive);
+    DrawRect(*device, 0, 0, 8, 8, 0x00FFFFFF);
+  }
+  device->SetDestBlendOne(false);
+  EXPECT_EQ(BackPixel(4, 4), 0xFF405060u);
+
+  device->SetDepthTest(true);
+  device->SetDepthWrite(true);
+  auto rect_at_depth = [&](float z, uint32_t color) {
+    DeviceVertex v[4] = {{10, 0, z, color, 0, 0},
+                         {30, 0, z, color, 0, 0},
+                         {30, 20, z, color, 0, 0},
+                         {10, 20, z, color, 0, 0}};
+    device->Draw(PrimitiveKind::Quads, v, 1);
+  };
+  rect_at_depth(0.2f, 0x00FF0000);  // nearer, but invisible
+  rect_at_depth(0.5f, 0xFF00FF00);
+  EXPECT_EQ(BackPixel(20, 10), 0xFF00FF00u);
+  rect_at_depth(0.8f, 0xFF0000FF);  // behind what is there: hidden
+  EXPECT_EQ(BackPixel(20, 10), 0xFF00FF00u);
+}
+
 // Full screen makes the window larger than the frame (or says so where no
 // window manager does): the frame moves off screen and back without losing
 // a pixel.
