@@ -52,9 +52,6 @@ size_t RecordLength(const LevelFileRecord& r) {
 // The head-up display's line ends here (pos.ini and the fonts).
 constexpr float kDisplayBottom = 45;
 
-// Packs that hold their full ten levels; the others hold at least one.
-bool HasTenLevels(int pack) { return pack >= 1 && pack <= 8; }
-
 struct Box {
   float x1, y1, x2, y2;
   bool Overlaps(const Box& o) const {
@@ -101,7 +98,7 @@ TEST(LevelFiles, EveryPackNamesItsLevelsAndEveryLevelReadsWholeInsideTheField) {
     int total = std::stoi("0" + IniValue(PackFileName(pack), PackSection(pack), "Total"));
     ASSERT_GE(total, 1);
     ASSERT_LE(total, 10);
-    if (HasTenLevels(pack)) EXPECT_EQ(total, 10);
+    EXPECT_EQ(total, 10) << "every pack holds ten levels";
     for (int level = 0; level < 10; ++level) {
       std::string name =
           IniValue(PackFileName(pack), PackSection(pack), std::to_string(level));
