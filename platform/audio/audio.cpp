@@ -455,12 +455,14 @@ uint32_t Audio_SampleLoad(int mem, const void* file, uint64_t offset, uint32_t l
 void* Audio_SampleCreate(uint32_t length, uint32_t freq, uint32_t chans, uint32_t max,
                          uint32_t flags) {
   Locked l;
-  if (!l.s.initialized || length < 2 * chans || length > kMaxSampleBytes) return nullptr;
+  // A sound without samples makes an empty sample.
+  if (!l.s.initialized || length > kMaxSampleBytes) return nullptr;
   if (chans < 1 || chans > 8 || freq < 100 || freq > 384000) return nullptr;
   auto sample = std::make_unique<Sample>();
   try {
     sample->data = std::make_shared<SampleData>();
     sample->data->pcm.assign((length + 1) / 2, 0);
+    sample->data->pcm.reserve(1);  // memory to point at even when empty
   } catch (const std::bad_alloc&) {
     return nullptr;
   }

@@ -1,5 +1,6 @@
-// The three kinds of source: sample memory, libsndfile decoders over memory
-// or a file, and libopenmpt modules.
+// The kinds of source: sample memory, decoders over memory or a file
+// (libvorbisfile and libmpg123 for OGG Vorbis and MP3, libsndfile for the
+// rest), and libopenmpt modules.
 #include <libopenmpt/libopenmpt.h>
 #include <sndfile.h>
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/audio/compressed_decoders.h"
 #include "platform/audio/source.h"
 #include "platform/failure.h"
 
@@ -38,65 +40,6 @@ class SampleSource final : public Source {
  private:
   std::shared_ptr<const SampleData> data_;
   int64_t cursor_ = 0;
-};
-
-// A window onto memory or a file that libsndfile reads through its virtual
-// I/O, so the same decoder serves both and never reads past the window.
-class ByteWindow {
- public:
-  explicit ByteWindow(const SoundBytes& b) : bytes_(b) {}
-  ~ByteWindow() {
-    if (file_) std::fclose(file_);
-  }
-  bool Open() {
-    uint64_t total = bytes_.size;
-    if (!bytes_.data) {
-      file_ = std::fopen(bytes_.path.c_str(), "rb");
-      if (!file_) {
-        platform::SetFailureReasonFromErrno("open " + bytes_.path);
-        return false;
-      }
-      if (std::fseek(file_, 0, SEEK_END) != 0) return false;
-      long end = std::ftell(file_);
-      if (end < 0) return false;
-      total = static_cast<uint64_t>(end);
-    }
-    if (bytes_.offset > total) return false;
-    size_ = total - bytes_.offset;
-    if (bytes_.length && bytes_.length < size_) size_ = bytes_.length;
-    return true;
-  }
-  sf_count_t Size() const { return static_cast<sf_count_t>(size_); }
-  sf_count_t Seek(sf_count_t offset, int whence) {
-    sf_count_t base = whence == SEEK_CUR ? pos_ : whence == SEEK_END ? Size() : 0;
-    sf_count_t to = base + offset;
-    if (to < 0 || to > Size()) return -1;
-    pos_ = to;
-    return pos_;
-  }
-  sf_count_t Read(void* out, sf_count_t count) {
-    count = std::max<sf_count_t>(0, std::min(count, Size() - pos_));
-    if (count == 0) return 0;
-    uint64_t at = bytes_.offset + static_cast<uint64_t>(pos_);
-    size_t got = 0;
-    if (bytes_.data) {
-      std::memcpy(out, bytes_.data + at, static_cast<size_t>(count));
-      got = static_cast<size_t>(count);
-    } else {
-      if (std::fseek(file_, static_cast<long>(at), SEEK_SET) != 0) return 0;
-      got = std::fread(out, 1, static_cast<size_t>(count), file_);
-    }
-    pos_ += static_cast<sf_count_t>(got);
-    return static_cast<sf_count_t>(got);
-  }
-  sf_count_t Tell() const { return pos_; }
-  void Rewind() { pos_ = 0; }
-
- private:
-  SoundBytes bytes_;
-  std::FILE* file_ = nullptr;
-  uint64_t size_ = 0;
-  sf_count_t pos_ = 0;
 };
 
 sf_count_t WindowSize(void* user) { return static_cast<ByteWindow*>(user)->Size(); }
@@ -171,6 +114,7 @@ class FileDecoder final : public Source {
     int major = info_.format & SF_FORMAT_TYPEMASK;
     return major == SF_FORMAT_OGG || major == SF_FORMAT_MPEG;
   }
+  bool Mpeg() const { return (info_.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG; }
 
  private:
   bool Reopen() {
@@ -239,12 +183,35 @@ std::unique_ptr<Source> MakeSampleSource(std::shared_ptr<const SampleData> d) {
 }
 
 std::unique_ptr<Source> OpenDecoder(const SoundBytes& bytes) {
+  uint8_t head[4] = {};
+  size_t got = 0;
+  {
+    ByteWindow window(bytes);
+    if (!window.Open()) return nullptr;
+    got = static_cast<size_t>(window.Read(head, sizeof head));
+  }
+  switch (SniffSound(head, got)) {
+    case SoundKind::Ogg: {
+      bool not_vorbis = false;
+      if (auto vorbis = OpenVorbis(bytes, &not_vorbis)) return vorbis;
+      if (!not_vorbis) return nullptr;
+      break;  // another codec in OGG pages
+    }
+    case SoundKind::Mpeg:
+      return OpenMpeg(bytes);
+    case SoundKind::Other:
+      break;
+  }
   auto decoder = std::make_unique<FileDecoder>(bytes);
   if (!decoder->Open()) return nullptr;
+  // MPEG audio found past a header of another kind still gets the checks of
+  // its own decoder.
+  if (decoder->Mpeg()) return OpenMpeg(bytes);
   return decoder;
 }
 
 bool IsCompressed(const Source& decoder) {
+  if (dynamic_cast<const CompressedSource*>(&decoder)) return true;
   auto* file = dynamic_cast<const FileDecoder*>(&decoder);
   return file && file->Compressed();
 }

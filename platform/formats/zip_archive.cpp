@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/failure.h"
@@ -27,6 +28,60 @@ unzFile Handle(void* handle) { return static_cast<unzFile>(handle); }
 uint32_t CrcStep(uint32_t crc, uint8_t byte) {
   static const z_crc_t* table = get_crc_table();
   return static_cast<uint32_t>(table[(crc ^ byte) & 0xFF]) ^ (crc >> 8);
+}
+
+uint32_t Le16(const uint8_t* p) { return p[0] | p[1] << 8; }
+uint32_t Le32(const uint8_t* p) {
+  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+// minizip walks an entry's extra field a few bytes a read, even past the end
+// of the file, so a directory whose entries claim more than it holds costs
+// it millions of reads. Such a directory is refused first: every entry must
+// fit in the directory that the end record places before itself. Archives
+// in the 64-bit layout are left to minizip.
+bool DirectoryFits(const std::string& path, uint64_t archive_size) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  const uint64_t tail_size = std::min<uint64_t>(archive_size, 22 + 0xFFFF);
+  std::vector<uint8_t> tail(static_cast<size_t>(tail_size));
+  bool fits =
+      std::fseek(file, static_cast<long>(archive_size - tail_size), SEEK_SET) == 0 &&
+      std::fread(tail.data(), 1, tail.size(), file) == tail.size();
+  // The end record: the last signature whose comment reaches the end.
+  size_t end = tail.size();
+  for (size_t at = tail.size() >= 22 ? tail.size() - 22 + 1 : 0; fits && at-- > 0;) {
+    if (std::memcmp(&tail[at], "PK\x05\x06", 4) == 0 &&
+        at + 22 + Le16(&tail[at + 20]) == tail.size()) {
+      end = at;
+      break;
+    }
+  }
+  if (fits && end < tail.size()) {
+    const uint8_t* record = &tail[end];
+    const uint32_t entries = Le16(record + 10), size = Le32(record + 12);
+    const uint64_t end_offset = archive_size - tail_size + end;
+    const bool wide = entries == 0xFFFF || size == 0xFFFFFFFF ||
+                      Le32(record + 16) == 0xFFFFFFFF ||
+                      (end >= 20 && std::memcmp(&tail[end - 20], "PK\x06\x07", 4) == 0);
+    if (!wide) {
+      std::vector<uint8_t> directory(size <= end_offset ? size : 0);
+      fits = size <= end_offset &&
+             std::fseek(file, static_cast<long>(end_offset - size), SEEK_SET) == 0 &&
+             std::fread(directory.data(), 1, directory.size(), file) == directory.size();
+      size_t at = 0;
+      for (uint32_t i = 0; fits && i < entries; ++i) {
+        fits = at + 46 <= directory.size() &&
+               std::memcmp(&directory[at], "PK\x01\x02", 4) == 0;
+        if (!fits) break;
+        at += 46 + Le16(&directory[at + 28]) + Le16(&directory[at + 30]) +
+              Le16(&directory[at + 32]);
+        fits = at <= directory.size();
+      }
+    }
+  }
+  std::fclose(file);
+  return fits;
 }
 
 }  // namespace
@@ -76,6 +131,10 @@ bool ZipArchive::Open(const std::string& path) {
     return true;
   }
   file.Close();
+  if (!DirectoryFits(path, archive_size_)) {
+    SetFailureReason(path + ": the archive's directory claims more than it holds");
+    return false;
+  }
   handle_ = unzOpen64(path.c_str());
   if (!handle_) SetFailureReason(path + " is not a zip archive");
   return handle_ != nullptr;

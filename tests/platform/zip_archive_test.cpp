@@ -158,6 +158,16 @@ TEST(ZipArchive, RefusesDamagedArchivesAndOverlongNames) {
   EXPECT_FALSE(zip.Open(dir.path() + "missing.zip"));
   EXPECT_FALSE(zip.Open(dir.path()));
 
+  // A directory entry whose extra field runs past the directory (minizip
+  // would read it a few bytes at a time far past the end of the file).
+  std::string lying = whole;
+  const size_t entry = lying.rfind("PK\x01\x02");
+  ASSERT_NE(entry, std::string::npos);
+  lying[entry + 30] = '\x00';
+  lying[entry + 31] = '\xFC';
+  WriteBytes(path, lying);
+  EXPECT_FALSE(zip.Open(path));
+
   std::string long_name(2000, 'n');
   WriteBytes(path, BuildZip({ZipEntrySpec(long_name, "x", false)}));
   ASSERT_TRUE(zip.Open(path));
