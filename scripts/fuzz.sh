@@ -33,13 +33,14 @@ nice -n 10 cmake --build build/fuzz -j 3 --target "${targets[@]/#/fuzz_}"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
 run_target() {
-  local target=$1 kept="$PWD/tests/fuzz/cases/$1"
-  mkdir -p "build/fuzz/corpus/$target" "build/fuzz/crashes/$target" build/fuzz/logs
-  local corpora=("../corpus/$target")
+  local target=$1 kept="$PWD/tests/fuzz/cases/$1" out="$PWD/build/fuzz"
+  mkdir -p "$out/corpus/$target" "$out/crashes/$target" "$out/logs"
+  # Full paths: a target may change its working folder.
+  local corpora=("$out/corpus/$target")
   [ -d "$kept" ] && corpora+=("$kept")
   (cd build/fuzz/bin && nice -n 15 "./fuzz_$target" -max_total_time="$seconds" \
     -max_len=65536 -timeout=120 -print_final_stats=1 \
-    -artifact_prefix="../crashes/$target/" "${corpora[@]}") \
+    -artifact_prefix="$out/crashes/$target/" "${corpora[@]}") \
     >"build/fuzz/logs/$target.log" 2>&1
 }
 
