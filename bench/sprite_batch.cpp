@@ -97,7 +97,8 @@ class EngineSide final : public Side {
     engine_->Gfx_EndScene();
     // Reading a pixel back waits until the frame is really drawn.
     uint32_t pixel;
-    static_cast<EngineImpl*>(engine_)->gfx->ReadBackBuffer(0, 0, 1, 1, &pixel, 1);
+    static_cast<EngineImpl*>(engine_)->graphics.device->ReadBackBuffer(0, 0, 1, 1, &pixel,
+                                                                       1);
   }
 
  private:

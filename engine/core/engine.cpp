@@ -34,7 +34,7 @@ Engine* CreateEngine(int version) {
 
 void EngineImpl::Release() {
   if (--EngineRefCount > 0) return;
-  if (window) System_Shutdown();
+  if (window.main) System_Shutdown();
   Resource_RemoveAllArchives();
   EngineSingleton = nullptr;
   EngineRefCount = 0;
@@ -78,26 +78,26 @@ bool EngineImpl::System_ShellOpen(const char* target) {
 void EngineImpl::State_SetBool(EngineState state, bool value) {
   switch (state) {
     case EngineState::Windowed:
-      if (!device_created) {
-        windowed = value;
+      if (!graphics.device_created) {
+        graphics.windowed = value;
       } else {
         SetWindowed(value);
       }
       break;
     case EngineState::DepthBuffer:
-      if (!device_created) depth_buffer = value;
+      if (!graphics.device_created) graphics.depth_buffer = value;
       break;
     case EngineState::TextureFilter:
-      texture_filter = value;
-      if (device_created) {
+      graphics.texture_filter = value;
+      if (graphics.device_created) {
         FlushBatch(false);
-        gfx->SetLinearFilter(value);
+        graphics.device->SetLinearFilter(value);
       }
       break;
     case EngineState::UseSound:
-      if (use_sound == value) break;
-      use_sound = value;
-      if (window) {
+      if (sound.use_sound == value) break;
+      sound.use_sound = value;
+      if (window.main) {
         if (value) {
           InitSound();
         } else {
@@ -106,10 +106,10 @@ void EngineImpl::State_SetBool(EngineState state, bool value) {
       }
       break;
     case EngineState::RunWhileInactive:
-      run_while_inactive = value;
+      window.run_while_inactive = value;
       break;
     case EngineState::HideCursor:
-      hide_cursor = value;
+      window.hide_cursor = value;
       break;
     default:
       break;
@@ -119,16 +119,16 @@ void EngineImpl::State_SetBool(EngineState state, bool value) {
 void EngineImpl::State_SetFunc(EngineState state, EngineCallback value) {
   switch (state) {
     case EngineState::FrameFunction:
-      frame_func = value;
+      window.frame_func = value;
       break;
     case EngineState::FocusLostFunction:
-      focus_lost_func = value;
+      window.focus_lost_func = value;
       break;
     case EngineState::FocusGainedFunction:
-      focus_gained_func = value;
+      window.focus_gained_func = value;
       break;
     case EngineState::CloseRequestFunction:
-      close_request_func = value;
+      window.close_request_func = value;
       break;
     default:
       break;
@@ -136,30 +136,30 @@ void EngineImpl::State_SetFunc(EngineState state, EngineCallback value) {
 }
 
 void EngineImpl::State_SetWindow(EngineState state, WindowHandle value) {
-  if (state == EngineState::ParentWindow && !window) parent_window = value;
+  if (state == EngineState::ParentWindow && !window.main) window.parent = value;
 }
 
 void EngineImpl::State_SetInt(EngineState state, int value) {
   switch (state) {
     case EngineState::ScreenWidth:
-      if (!device_created) screen_width = value;
+      if (!graphics.device_created) graphics.screen_width = value;
       break;
     case EngineState::ScreenHeight:
-      if (!device_created) screen_height = value;
+      if (!graphics.device_created) graphics.screen_height = value;
       break;
     case EngineState::ColorDepth:
-      if (!device_created) color_depth = value;
+      if (!graphics.device_created) graphics.color_depth = value;
       break;
     case EngineState::SampleRate:
       // The library takes the rate only when it starts.
-      if (!sound.Loaded()) sample_rate = value;
+      if (!sound.Loaded()) sound.sample_rate = value;
       break;
     case EngineState::EffectVolume:
-      effect_volume = value;
+      sound.effect_volume = value;
       ApplyEffectVolume();
       break;
     case EngineState::MusicVolume:
-      music_volume = value;
+      sound.music_volume = value;
       ApplyMusicVolume();
       break;
     case EngineState::FrameRateLimit:
@@ -173,18 +173,18 @@ void EngineImpl::State_SetInt(EngineState state, int value) {
 void EngineImpl::State_SetString(EngineState state, const char* value) {
   switch (state) {
     case EngineState::IconResource:
-      icon_resource = value;
-      if (window && window->IsCreated()) ApplyIcon();
+      window.icon_resource = value;
+      if (window.main && window.main->IsCreated()) ApplyIcon();
       break;
     case EngineState::WindowTitle:
-      CopyBounded(window_title, value);
-      if (window && window->IsCreated()) window->SetTitle(window_title);
+      CopyBounded(window.title, value);
+      if (window.main && window.main->IsCreated()) window.main->SetTitle(window.title);
       break;
     case EngineState::IniFile:
       if (!value) {
-        ini_file[0] = '\0';
+        ini.file[0] = '\0';
       } else {
-        CopyBounded(ini_file, Resource_FullPath(value));
+        CopyBounded(ini.file, Resource_FullPath(value));
       }
       break;
     case EngineState::LogFile: {
@@ -209,17 +209,17 @@ void EngineImpl::State_SetString(EngineState state, const char* value) {
 bool EngineImpl::State_GetBool(EngineState state) {
   switch (state) {
     case EngineState::Windowed:
-      return windowed;
+      return graphics.windowed;
     case EngineState::DepthBuffer:
-      return depth_buffer;
+      return graphics.depth_buffer;
     case EngineState::TextureFilter:
-      return texture_filter;
+      return graphics.texture_filter;
     case EngineState::UseSound:
-      return use_sound;
+      return sound.use_sound;
     case EngineState::RunWhileInactive:
-      return run_while_inactive;
+      return window.run_while_inactive;
     case EngineState::HideCursor:
-      return hide_cursor;
+      return window.hide_cursor;
     default:
       return false;
   }
@@ -228,13 +228,13 @@ bool EngineImpl::State_GetBool(EngineState state) {
 EngineCallback EngineImpl::State_GetFunc(EngineState state) {
   switch (state) {
     case EngineState::FrameFunction:
-      return frame_func;
+      return window.frame_func;
     case EngineState::FocusLostFunction:
-      return focus_lost_func;
+      return window.focus_lost_func;
     case EngineState::FocusGainedFunction:
-      return focus_gained_func;
+      return window.focus_gained_func;
     case EngineState::CloseRequestFunction:
-      return close_request_func;
+      return window.close_request_func;
     default:
       return nullptr;
   }
@@ -243,10 +243,11 @@ EngineCallback EngineImpl::State_GetFunc(EngineState state) {
 WindowHandle EngineImpl::State_GetWindow(EngineState state) {
   switch (state) {
     case EngineState::MainWindow:
-      return window && window->IsCreated() ? static_cast<WindowHandle>(window.get())
-                                           : nullptr;
+      return window.main && window.main->IsCreated()
+                 ? static_cast<WindowHandle>(window.main.get())
+                 : nullptr;
     case EngineState::ParentWindow:
-      return parent_window;
+      return window.parent;
     default:
       return nullptr;
   }
@@ -255,19 +256,19 @@ WindowHandle EngineImpl::State_GetWindow(EngineState state) {
 int EngineImpl::State_GetInt(EngineState state) {
   switch (state) {
     case EngineState::ScreenWidth:
-      return screen_width;
+      return graphics.screen_width;
     case EngineState::ScreenHeight:
-      return screen_height;
+      return graphics.screen_height;
     case EngineState::ColorDepth:
-      return color_depth;
+      return graphics.color_depth;
     case EngineState::SampleRate:
-      return sample_rate;
+      return sound.sample_rate;
     case EngineState::EffectVolume:
-      return effect_volume;
+      return sound.effect_volume;
     case EngineState::MusicVolume:
-      return music_volume;
+      return sound.music_volume;
     case EngineState::FrameRateLimit:
-      return frame_rate_limit;
+      return graphics.frame_rate_limit;
     default:
       return 0;
   }
@@ -276,11 +277,11 @@ int EngineImpl::State_GetInt(EngineState state) {
 const char* EngineImpl::State_GetString(EngineState state) {
   switch (state) {
     case EngineState::IconResource:
-      return icon_resource;
+      return window.icon_resource;
     case EngineState::WindowTitle:
-      return window_title;
+      return window.title;
     case EngineState::IniFile:
-      return ini_file[0] ? ini_file : nullptr;
+      return ini.file[0] ? ini.file : nullptr;
     case EngineState::LogFile:
       return log_file[0] ? log_file : nullptr;
     default:

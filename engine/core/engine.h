@@ -45,8 +45,8 @@ enum class EngineState : int {
 };
 
 struct Vertex {
-  float x, y;  // pixels, y downwards
-  float z;     // 0 near .. 1 far
+  float x, y;    // pixels, y downwards
+  float z;       // 0 near .. 1 far
   uint32_t col;  // ARGB
   float tu, tv;
 };
@@ -254,8 +254,8 @@ class Engine {
                                 int* max_prim) = 0;
   virtual void Gfx_CloseBatch(int primitives) = 0;
   virtual void Gfx_SetClipRect(int x = 0, int y = 0, int w = 0, int h = 0) = 0;
-  virtual void Gfx_SetViewTransform(float x = 0, float y = 0, float dx = 0,
-                                    float dy = 0, float rot = 0, float hscale = 0,
+  virtual void Gfx_SetViewTransform(float x = 0, float y = 0, float dx = 0, float dy = 0,
+                                    float rot = 0, float hscale = 0,
                                     float vscale = 0) = 0;
 
   virtual TargetHandle Target_Create(int width, int height, bool zbuffer) = 0;
@@ -267,9 +267,8 @@ class Engine {
   virtual void Texture_Free(TextureHandle tex) = 0;
   virtual int Texture_GetWidth(TextureHandle tex, bool image_size = false) = 0;
   virtual int Texture_GetHeight(TextureHandle tex, bool image_size = false) = 0;
-  virtual uint32_t* Texture_Lock(TextureHandle tex, bool read_only = true,
-                                 int left = 0, int top = 0, int width = 0,
-                                 int height = 0) = 0;
+  virtual uint32_t* Texture_Lock(TextureHandle tex, bool read_only = true, int left = 0,
+                                 int top = 0, int width = 0, int height = 0) = 0;
   virtual void Texture_Unlock(TextureHandle tex) = 0;
 
  protected:

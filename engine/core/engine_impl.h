@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/graphics_state.h"
 #include "engine/core/input.h"
-#include "engine/core/quad_batch.h"
 #include "engine/core/resources.h"
 #include "engine/core/sound.h"
+#include "engine/core/splash.h"
 #include "engine/core/textures.h"
+#include "engine/core/window_state.h"
 #include "platform/graphics.h"
 #include "platform/window.h"
 
@@ -134,13 +136,27 @@ class EngineImpl final : public Engine {
   void QueueInputEvent(int type, int key, int scan, int flags, int x, int y, int chr);
   void ClearInputQueue();
 
-  // Window, main loop and device (system.cpp, graphics.cpp).
+  // Window and main loop (system.cpp).
   void HandleWindowEvent(const platform::Event& event);
   void SetActive(bool active);
+  // The focus callbacks, when set.
+  void FocusLost();
+  void FocusGained();
   void ApplyWindowStyle();
   void ResizeToParent(int width, int height);
   void UpdateCursor();
   void ApplyIcon();
+
+  // Timer (system.cpp).
+  void StartTimer();
+  // Waits for at least 1 ms since the last frame; the milliseconds since it.
+  uint32_t MeasureElapsed();
+  // A frame runs: the delta from the elapsed time, the clock, the frame count.
+  void AdvanceTimer();
+  // round(1000 / limit) ms between frames for a positive limit, else none.
+  void SetFrameInterval(int limit);
+
+  // Graphics device and batch (graphics.cpp).
   bool InitGraphics();
   bool CreateDeviceObjects();
   void ResetDevice();
@@ -153,6 +169,12 @@ class EngineImpl final : public Engine {
   static int FormatRank(platform::PixelFormat format);
   void SetWindowed(bool windowed);
   void SetFrameRateLimit(int limit);
+  // A new back-buffer size for the windowed mode (a host window resized).
+  void ResizeScreen(int width, int height);
+  // A texture about to go away leaves the batch and the device.
+  void LetGoOfTexture(TextureHandle tex);
+  // A render target about to go away is no longer drawn into.
+  void LeaveTarget(TargetHandle target);
 
   // Textures area hooks used by the device (textures.cpp).
   struct TargetSurface {
@@ -168,69 +190,21 @@ class EngineImpl final : public Engine {
   void RecreateTargetSurfaces();  // after device creation and every reset
   void FreeAllTextures();         // when graphics are released
 
-  // --- fields of the engine object ---
+  // The engine object's own fields: the log and the last error, the random
+  // generator and the splash. Every area keeps its own record; an area
+  // changes another's only through the operations above.
   char error_text[256] = "";
-  char app_path[260] = "";  // program folder with a trailing '/'
-  char ini_file[260] = "";
   char log_file[260] = "";
+  uint32_t random_state = 0;  // seeded at every System_Initiate
+  SplashState splash;
 
-  EngineCallback frame_func = nullptr;
-  EngineCallback focus_lost_func = nullptr;
-  EngineCallback focus_gained_func = nullptr;
-  EngineCallback close_request_func = nullptr;
-
-  bool use_sound = true;
-  int sample_rate = 44100;
-  int effect_volume = 100;
-  int music_volume = 100;
-
-  // Window and main loop.
-  std::unique_ptr<platform::Window> window;  // the main window while it exists
-  bool active = true;
-  bool quit_posted = false;  // the window was closed: the main loop ends
-  bool cursor_hidden = false;
-  const char* icon_resource = nullptr;
-  char window_title[256] = "ZEF";
-  int screen_width = 800;
-  int screen_height = 600;
-  int color_depth = 32;
-  bool windowed = false;
-  bool depth_buffer = false;
-  bool texture_filter = true;
-  int frame_rate_limit = 0;
-  bool hide_cursor = true;
-  bool run_while_inactive = false;
-  WindowHandle parent_window = nullptr;
-
-  // Timer.
-  float timer_time = 0;
-  float timer_delta = 0;
-  uint32_t fixed_interval = 0;  // ms between frames, 0 without a limit
-  int fps = 0;
-  uint32_t last_frame_tick = 0;
-  uint32_t fps_window_start = 0;
-  uint32_t elapsed = 0;
-  int frames_in_window = 0;
-
-  // Graphics device and batch.
-  std::unique_ptr<platform::GraphicsDevice> gfx;  // exists from InitGraphics on
-  bool device_created = false;
-  platform::PresentParams windowed_params;
-  platform::PresentParams fullscreen_params;
-  platform::PresentParams* current_params = nullptr;
-  platform::PixelFormat desktop_format = platform::PixelFormat::Unknown;
-  platform::PixelFormat fullscreen_format = platform::PixelFormat::Unknown;
-  platform::Matrix4 view_matrix = platform::Matrix4::Identity();
-  platform::Matrix4 projection_matrix = platform::Matrix4::Identity();
-  QuadBatch batch;  // open exactly while a scene is open
-  TargetHandle current_target = 0;
-  // False until a scene selects a target; Target_Free of the current target
-  // clears it so the next scene selects its target afresh.
-  bool target_is_current = false;
-
+  WindowState window;
+  TimerState timer;
+  GraphicsState graphics;
+  TextureState textures;
   InputState input;
   ResourceState res;
-  TextureState textures;
+  IniState ini;
   SoundState sound;
 };
 

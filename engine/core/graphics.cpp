@@ -52,14 +52,14 @@ int EngineImpl::FormatRank(PixelFormat format) {
 }
 
 bool EngineImpl::InitGraphics() {
-  gfx = platform::CreateGraphicsDevice();
-  if (!gfx || !gfx->Open(*window)) {
+  graphics.device = platform::CreateGraphicsDevice();
+  if (!graphics.device || !graphics.device->Open(*window.main)) {
     PostError("Can't create D3D interface");
-    gfx.reset();
+    graphics.device.reset();
     return false;
   }
 
-  platform::AdapterInfo adapter = gfx->Adapter();
+  platform::AdapterInfo adapter = graphics.device->Adapter();
   System_Log("D3D Driver: %s", adapter.driver);
   System_Log("Description: %s", adapter.description);
   System_Log("Version: %d.%d.%d.%d", static_cast<int>(adapter.version_high >> 16),
@@ -68,163 +68,189 @@ bool EngineImpl::InitGraphics() {
              static_cast<int>(adapter.version_low & 0xFFFF));
 
   platform::DisplayMode desktop;
-  if (!gfx->DesktopMode(&desktop) || FormatRank(desktop.format) == 0) {
+  if (!graphics.device->DesktopMode(&desktop) || FormatRank(desktop.format) == 0) {
     PostError("Can't determine desktop video mode");
     desktop.format = PixelFormat::Unknown;
-    if (windowed) return false;
+    if (graphics.windowed) return false;
   }
-  desktop_format = desktop.format;
+  graphics.desktop_format = desktop.format;
 
-  windowed_params = {};
-  windowed_params.width = screen_width;
-  windowed_params.height = screen_height;
-  windowed_params.format = desktop_format;
-  windowed_params.windowed = true;
-  windowed_params.vsync = frame_rate_limit == -1;
-  windowed_params.depth = depth_buffer;
+  graphics.windowed_params = {};
+  graphics.windowed_params.width = graphics.screen_width;
+  graphics.windowed_params.height = graphics.screen_height;
+  graphics.windowed_params.format = graphics.desktop_format;
+  graphics.windowed_params.windowed = true;
+  graphics.windowed_params.vsync = graphics.frame_rate_limit == -1;
+  graphics.windowed_params.depth = graphics.depth_buffer;
 
-  fullscreen_format = PixelFormat::Unknown;
+  graphics.fullscreen_format = PixelFormat::Unknown;
   int best_rank = 0;
-  for (int i = 0, n = gfx->ModeCount(); i < n; i++) {
-    platform::DisplayMode mode = gfx->Mode(i);
-    if (mode.width != screen_width || mode.height != screen_height) continue;
+  for (int i = 0, n = graphics.device->ModeCount(); i < n; i++) {
+    platform::DisplayMode mode = graphics.device->Mode(i);
+    if (mode.width != graphics.screen_width || mode.height != graphics.screen_height)
+      continue;
     int rank = FormatRank(mode.format);
-    if (color_depth == 16 && rank > 3) continue;
+    if (graphics.color_depth == 16 && rank > 3) continue;
     if (rank > best_rank) {
       best_rank = rank;
-      fullscreen_format = mode.format;
+      graphics.fullscreen_format = mode.format;
     }
   }
-  if (fullscreen_format == PixelFormat::Unknown) {
+  if (graphics.fullscreen_format == PixelFormat::Unknown) {
     PostError("Can't find appropriate full screen video mode");
-    if (!windowed) return false;
+    if (!graphics.windowed) return false;
   }
 
-  fullscreen_params = windowed_params;
-  fullscreen_params.format = fullscreen_format;
-  fullscreen_params.windowed = false;
+  graphics.fullscreen_params = graphics.windowed_params;
+  graphics.fullscreen_params.format = graphics.fullscreen_format;
+  graphics.fullscreen_params.windowed = false;
 
-  current_params = windowed ? &windowed_params : &fullscreen_params;
-  color_depth = FormatRank(current_params->format) >= 4 ? 32 : 16;
+  graphics.current_params =
+      graphics.windowed ? &graphics.windowed_params : &graphics.fullscreen_params;
+  graphics.color_depth = FormatRank(graphics.current_params->format) >= 4 ? 32 : 16;
 
-  if (!gfx->CreateDevice(*current_params)) {
+  if (!graphics.device->CreateDevice(*graphics.current_params)) {
     PostError("Can't create D3D device");
     return false;
   }
-  device_created = true;
+  graphics.device_created = true;
 
   ApplyWindowStyle();
-  System_Log("Mode: %d x %d x %s\n", screen_width, screen_height,
-             FormatName(fullscreen_format));
+  System_Log("Mode: %d x %d x %s\n", graphics.screen_width, graphics.screen_height,
+             FormatName(graphics.fullscreen_format));
 
-  batch.Close();
-  batch.SetPending(0);
-  target_is_current = false;
-  SetProjection(screen_width, screen_height);
-  view_matrix = Matrix4::Identity();
+  graphics.batch.Close();
+  graphics.batch.SetPending(0);
+  graphics.target_is_current = false;
+  SetProjection(graphics.screen_width, graphics.screen_height);
+  graphics.view_matrix = Matrix4::Identity();
 
   if (!CreateDeviceObjects()) return false;
-  gfx->Clear(0, depth_buffer);
+  graphics.device->Clear(0, graphics.depth_buffer);
   return true;
 }
 
 bool EngineImpl::CreateDeviceObjects() {
   RecreateTargetSurfaces();
-  batch.Allocate();
+  graphics.batch.Allocate();
 
   // The fixed states; the device keeps blending on and never draws alpha 0.
-  gfx->SetColorAdd(false);
-  gfx->SetDestBlendOne(false);
-  gfx->SetDepthWrite(false);
-  gfx->SetDepthTest(depth_buffer);
-  gfx->SetLinearFilter(texture_filter);
-  gfx->SetTexture(0);
-  gfx->SetViewport(0, 0, screen_width, screen_height);
-  batch.ResetState();
-  gfx->SetTransform(platform::TransformKind::View, view_matrix);
-  gfx->SetTransform(platform::TransformKind::Projection, projection_matrix);
+  graphics.device->SetColorAdd(false);
+  graphics.device->SetDestBlendOne(false);
+  graphics.device->SetDepthWrite(false);
+  graphics.device->SetDepthTest(graphics.depth_buffer);
+  graphics.device->SetLinearFilter(graphics.texture_filter);
+  graphics.device->SetTexture(0);
+  graphics.device->SetViewport(0, 0, graphics.screen_width, graphics.screen_height);
+  graphics.batch.ResetState();
+  graphics.device->SetTransform(platform::TransformKind::View, graphics.view_matrix);
+  graphics.device->SetTransform(platform::TransformKind::Projection,
+                                graphics.projection_matrix);
   return true;
 }
 
 void EngineImpl::ResetDevice() {
-  if (!gfx || !device_created || !current_params) return;
-  if (gfx->IsLost()) return;
+  if (!graphics.device || !graphics.device_created || !graphics.current_params) return;
+  if (graphics.device->IsLost()) return;
   ReleaseTargetSurfaces();
-  gfx->Reset(*current_params);
+  graphics.device->Reset(*graphics.current_params);
   // The device draws to the screen again after a reset.
-  target_is_current = false;
+  graphics.target_is_current = false;
   CreateDeviceObjects();
 }
 
 void EngineImpl::DoneGraphics() {
-  if (gfx && device_created) FreeAllTextures();
-  batch.Free();
-  device_created = false;
-  target_is_current = false;
-  current_target = 0;
-  current_params = nullptr;
-  gfx.reset();
+  if (graphics.device && graphics.device_created) FreeAllTextures();
+  graphics.batch.Free();
+  graphics.device_created = false;
+  graphics.target_is_current = false;
+  graphics.current_target = 0;
+  graphics.current_params = nullptr;
+  graphics.device.reset();
 }
 
 void EngineImpl::SetWindowed(bool value) {
-  if (batch.IsOpen() || parent_window) return;
-  if (desktop_format == PixelFormat::Unknown || fullscreen_format == PixelFormat::Unknown)
+  if (graphics.batch.IsOpen() || window.parent) return;
+  if (graphics.desktop_format == PixelFormat::Unknown ||
+      graphics.fullscreen_format == PixelFormat::Unknown)
     return;
-  if (value == windowed) return;
+  if (value == graphics.windowed) return;
 
-  if (focus_lost_func) focus_lost_func();
-  windowed = value;
-  current_params = windowed ? &windowed_params : &fullscreen_params;
-  color_depth = FormatRank(current_params->format) >= 4 ? 32 : 16;
+  FocusLost();
+  graphics.windowed = value;
+  graphics.current_params =
+      graphics.windowed ? &graphics.windowed_params : &graphics.fullscreen_params;
+  graphics.color_depth = FormatRank(graphics.current_params->format) >= 4 ? 32 : 16;
   ResetDevice();
   ApplyWindowStyle();
-  if (focus_gained_func) focus_gained_func();
+  FocusGained();
 }
 
 void EngineImpl::SetFrameRateLimit(int limit) {
-  if (batch.IsOpen()) return;
-  bool sides_differ = (frame_rate_limit < 0) != (limit < 0);
-  frame_rate_limit = limit;
-  fixed_interval =
-      limit > 0 ? static_cast<uint32_t>(std::lrint(1000.0 / static_cast<double>(limit)))
-                : 0;
-  if (!device_created || !sides_differ) return;
+  if (graphics.batch.IsOpen()) return;
+  bool sides_differ = (graphics.frame_rate_limit < 0) != (limit < 0);
+  graphics.frame_rate_limit = limit;
+  SetFrameInterval(limit);
+  if (!graphics.device_created || !sides_differ) return;
 
-  windowed_params.vsync = limit == -1;
-  fullscreen_params.vsync = limit == -1;
-  if (focus_lost_func) focus_lost_func();
+  graphics.windowed_params.vsync = limit == -1;
+  graphics.fullscreen_params.vsync = limit == -1;
+  FocusLost();
   ResetDevice();
-  if (focus_gained_func) focus_gained_func();
+  FocusGained();
+}
+
+void EngineImpl::ResizeScreen(int width, int height) {
+  graphics.windowed_params.width = width;
+  graphics.windowed_params.height = height;
+  graphics.screen_width = width;
+  graphics.screen_height = height;
+  if (graphics.device_created) SetProjection(width, height);
+}
+
+void EngineImpl::LetGoOfTexture(TextureHandle tex) {
+  graphics.batch.LetGoOf(graphics.device.get(), tex);
+}
+
+void EngineImpl::LeaveTarget(TargetHandle target) {
+  if (graphics.current_target != target) return;
+  // Never leave the device drawing into a freed surface.
+  if (graphics.batch.IsOpen() && graphics.target_is_current) {
+    FlushBatch(false);
+    if (graphics.device) graphics.device->SetRenderTarget(0);
+  }
+  graphics.target_is_current = false;
 }
 
 void EngineImpl::SetProjection(int width, int height) {
   float w = static_cast<float>(width), h = static_cast<float>(height);
-  projection_matrix = Matrix4::Scaling(1, -1, 1) *
-                      Matrix4::Translation(-0.5f, h + 0.5f, 0) *
-                      Matrix4::OrthoOffCenterLH(0, w, 0, h, 0, 1);
-  if (gfx && device_created)
-    gfx->SetTransform(platform::TransformKind::Projection, projection_matrix);
+  graphics.projection_matrix = Matrix4::Scaling(1, -1, 1) *
+                               Matrix4::Translation(-0.5f, h + 0.5f, 0) *
+                               Matrix4::OrthoOffCenterLH(0, w, 0, h, 0, 1);
+  if (graphics.device && graphics.device_created)
+    graphics.device->SetTransform(platform::TransformKind::Projection,
+                                  graphics.projection_matrix);
 }
 
 void EngineImpl::ApplyBlendMode(int blend) {
-  if (gfx) batch.ApplyBlend(*gfx, blend);
+  if (graphics.device) graphics.batch.ApplyBlend(*graphics.device, blend);
 }
 
 void EngineImpl::FlushBatch(bool ending) {
   (void)ending;  // the buffer stays with the engine; nothing to reopen
-  if (gfx) batch.Flush(*gfx);
+  if (graphics.device) graphics.batch.Flush(*graphics.device);
 }
 
 bool EngineImpl::Gfx_BeginScene(TargetHandle target) {
-  if (batch.IsOpen()) {
+  if (graphics.batch.IsOpen()) {
     PostError("Gfx_BeginScene: Scene is already being rendered");
     return false;
   }
-  if (!gfx || !device_created) return false;
+  if (!graphics.device || !graphics.device_created) return false;
 
-  if (!target_is_current || target != current_target) {
-    int width = screen_width, height = screen_height;
-    bool depth = depth_buffer;
+  if (!graphics.target_is_current || target != graphics.current_target) {
+    int width = graphics.screen_width, height = graphics.screen_height;
+    bool depth = graphics.depth_buffer;
     platform::TargetId device_target = 0;
     if (target) {
       TargetSurface surface{};
@@ -237,93 +263,95 @@ bool EngineImpl::Gfx_BeginScene(TargetHandle target) {
       height = surface.height;
       depth = surface.depth;
     }
-    if (!gfx->SetRenderTarget(device_target)) {
+    if (!graphics.device->SetRenderTarget(device_target)) {
       PostError("Gfx_BeginScene: Can't set render target");
       return false;
     }
-    gfx->SetDepthTest(depth);
-    gfx->SetViewport(0, 0, width, height);
+    graphics.device->SetDepthTest(depth);
+    graphics.device->SetViewport(0, 0, width, height);
     SetProjection(width, height);
     // Only a new target starts from an untransformed view; the same target
     // selected again (the first scene, after a device reset) keeps it.
-    if (target != current_target) {
-      view_matrix = Matrix4::Identity();
-      gfx->SetTransform(platform::TransformKind::View, view_matrix);
+    if (target != graphics.current_target) {
+      graphics.view_matrix = Matrix4::Identity();
+      graphics.device->SetTransform(platform::TransformKind::View, graphics.view_matrix);
     }
-    current_target = target;
-    target_is_current = true;
+    graphics.current_target = target;
+    graphics.target_is_current = true;
   }
 
-  gfx->BeginScene();
-  batch.Open();
+  graphics.device->BeginScene();
+  graphics.batch.Open();
   return true;
 }
 
 void EngineImpl::Gfx_EndScene() {
-  if (!batch.IsOpen()) return;
+  if (!graphics.batch.IsOpen()) return;
   FlushBatch(true);
-  gfx->EndScene();
-  if (current_target == 0) gfx->Present();
-  batch.Close();
+  graphics.device->EndScene();
+  if (graphics.current_target == 0) graphics.device->Present();
+  graphics.batch.Close();
 }
 
 void EngineImpl::Gfx_Clear(uint32_t color) {
-  if (!gfx || !device_created) return;
-  bool depth = depth_buffer;
-  if (target_is_current && current_target) {
+  if (!graphics.device || !graphics.device_created) return;
+  bool depth = graphics.depth_buffer;
+  if (graphics.target_is_current && graphics.current_target) {
     TargetSurface surface{};
-    depth = FindTargetSurface(current_target, &surface) && surface.depth;
+    depth = FindTargetSurface(graphics.current_target, &surface) && surface.depth;
   }
-  gfx->Clear(color, depth);
+  graphics.device->Clear(color, depth);
 }
 
 Vertex* EngineImpl::NextSlot(PrimitiveType type, TextureHandle tex, int blend) {
-  return batch.Add(*gfx, type, tex, blend,
-                   [this](TextureHandle t) { return DeviceTexture(t); });
+  return graphics.batch.Add(*graphics.device, type, tex, blend,
+                            [this](TextureHandle t) { return DeviceTexture(t); });
 }
 
 void EngineImpl::Gfx_DrawLine(float x1, float y1, float x2, float y2, uint32_t color,
                               float z) {
-  if (!batch.IsOpen()) return;
+  if (!graphics.batch.IsOpen()) return;
   Vertex* v = NextSlot(PrimitiveType::Lines, 0, BlendMode::Default);
   v[0] = {x1, y1, z, color, 0, 0};
   v[1] = {x2, y2, z, color, 0, 0};
 }
 
 void EngineImpl::Gfx_DrawTriangle(const Triangle* triple) {
-  if (!batch.IsOpen() || !triple) return;
+  if (!graphics.batch.IsOpen() || !triple) return;
   Vertex* v = NextSlot(PrimitiveType::Triangles, triple->tex, triple->blend);
   for (int i = 0; i < 3; i++) v[i] = triple->v[i];
 }
 
 void EngineImpl::Gfx_DrawQuad(const Quad* quad) {
-  if (!batch.IsOpen() || !quad) return;
+  if (!graphics.batch.IsOpen() || !quad) return;
   Vertex* v = NextSlot(PrimitiveType::Quads, quad->tex, quad->blend);
   for (int i = 0; i < 4; i++) v[i] = quad->v[i];
 }
 
 Vertex* EngineImpl::Gfx_OpenBatch(PrimitiveType prim, TextureHandle tex, int blend,
                                   int* max_prim) {
-  if (!batch.IsOpen()) return nullptr;
+  if (!graphics.batch.IsOpen()) return nullptr;
   if (prim != PrimitiveType::Lines && prim != PrimitiveType::Triangles &&
       prim != PrimitiveType::Quads)
     return nullptr;
-  const platform::TextureId device_tex = tex != batch.Texture() ? DeviceTexture(tex) : 0;
-  Vertex* start = batch.OpenForCaller(*gfx, prim, tex, device_tex, blend);
+  const platform::TextureId device_tex =
+      tex != graphics.batch.Texture() ? DeviceTexture(tex) : 0;
+  Vertex* start =
+      graphics.batch.OpenForCaller(*graphics.device, prim, tex, device_tex, blend);
   if (max_prim) *max_prim = QuadBatch::Limit(prim);
   return start;
 }
 
 void EngineImpl::Gfx_CloseBatch(int primitives) {
-  if (batch.IsOpen()) batch.SetPending(primitives);
+  if (graphics.batch.IsOpen()) graphics.batch.SetPending(primitives);
 }
 
 void EngineImpl::Gfx_SetClipRect(int x, int y, int w, int h) {
-  if (!gfx || !device_created) return;
-  int width = screen_width, height = screen_height;
-  if (target_is_current && current_target) {
+  if (!graphics.device || !graphics.device_created) return;
+  int width = graphics.screen_width, height = graphics.screen_height;
+  if (graphics.target_is_current && graphics.current_target) {
     TargetSurface surface{};
-    if (FindTargetSurface(current_target, &surface)) {
+    if (FindTargetSurface(graphics.current_target, &surface)) {
       width = surface.width;
       height = surface.height;
     }
@@ -355,25 +383,28 @@ void EngineImpl::Gfx_SetClipRect(int x, int y, int w, int h) {
   }
 
   FlushBatch(false);
-  gfx->SetViewport(x, y, w, h);
+  graphics.device->SetViewport(x, y, w, h);
   if (w == 0 || h == 0) return;
 
   float fx = static_cast<float>(x), fy = static_cast<float>(y);
   float fw = static_cast<float>(w), fh = static_cast<float>(h);
-  projection_matrix = Matrix4::Scaling(1, -1, 1) * Matrix4::Translation(-0.5f, 0.5f, 0) *
-                      Matrix4::OrthoOffCenterLH(fx, fx + fw, -(fy + fh), -fy, 0, 1);
-  gfx->SetTransform(platform::TransformKind::Projection, projection_matrix);
+  graphics.projection_matrix =
+      Matrix4::Scaling(1, -1, 1) * Matrix4::Translation(-0.5f, 0.5f, 0) *
+      Matrix4::OrthoOffCenterLH(fx, fx + fw, -(fy + fh), -fy, 0, 1);
+  graphics.device->SetTransform(platform::TransformKind::Projection,
+                                graphics.projection_matrix);
 }
 
 void EngineImpl::Gfx_SetViewTransform(float x, float y, float dx, float dy, float rot,
                                       float hscale, float vscale) {
   if (vscale == 0.0f) {
-    view_matrix = Matrix4::Identity();
+    graphics.view_matrix = Matrix4::Identity();
   } else {
-    view_matrix = Matrix4::Translation(-x, -y, 0) * Matrix4::Scaling(hscale, vscale, 1) *
-                  Matrix4::RotationZ(-rot) * Matrix4::Translation(x + dx, y + dy, 0);
+    graphics.view_matrix =
+        Matrix4::Translation(-x, -y, 0) * Matrix4::Scaling(hscale, vscale, 1) *
+        Matrix4::RotationZ(-rot) * Matrix4::Translation(x + dx, y + dy, 0);
   }
-  if (!gfx || !device_created) return;
+  if (!graphics.device || !graphics.device_created) return;
   FlushBatch(false);
-  gfx->SetTransform(platform::TransformKind::View, view_matrix);
+  graphics.device->SetTransform(platform::TransformKind::View, graphics.view_matrix);
 }

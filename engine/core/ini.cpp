@@ -15,14 +15,14 @@ namespace {
 
 bool ReadValue(EngineImpl& engine, const char* section, const char* key,
                std::string* value) {
-  if (engine.ini_file[0] == '\0' || !section || !key) return false;
-  return platform::IniReadValue(engine.ini_file, section, key, value);
+  if (engine.ini.file[0] == '\0' || !section || !key) return false;
+  return platform::IniReadValue(engine.ini.file, section, key, value);
 }
 
 void WriteValue(EngineImpl& engine, const char* section, const char* key,
                 std::string_view value) {
-  if (engine.ini_file[0] == '\0' || !section || !key) return;
-  platform::IniWriteValue(engine.ini_file, section, key, value);
+  if (engine.ini.file[0] == '\0' || !section || !key) return;
+  platform::IniWriteValue(engine.ini.file, section, key, value);
 }
 
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -123,8 +123,8 @@ const char* EngineImpl::Ini_ReadString(const char* section, const char* key,
                                        const char* def) {
   std::string value;
   if (!ReadValue(*this, section, key, &value)) value = def ? def : "";
-  size_t length = std::min(value.size(), sizeof(res.ini_result) - 1);
-  std::memcpy(res.ini_result, value.data(), length);
-  res.ini_result[length] = '\0';
-  return res.ini_result;
+  size_t length = std::min(value.size(), sizeof(ini.result) - 1);
+  std::memcpy(ini.result, value.data(), length);
+  ini.result[length] = '\0';
+  return ini.result;
 }

@@ -96,19 +96,19 @@ void EngineImpl::QueueInputEvent(int type, int key, int /*scan*/, int flags, int
   if (type == InputEventType::MouseWheel) {
     event.key = 0;
     event.wheel = key;
-    if (window && x != -1) window->ScreenToClient(&x, &y);
+    if (window.main && x != -1) window.main->ScreenToClient(&x, &y);
   } else {
     event.key = key;
   }
 
   event.flags = flags;
-  if (window) {
-    if (window->IsKeyDown(kKeyShift)) event.flags |= InputFlag::Shift;
-    if (window->IsKeyDown(kKeyCtrl)) event.flags |= InputFlag::Ctrl;
-    if (window->IsKeyDown(kKeyAlt)) event.flags |= InputFlag::Alt;
-    if (window->IsKeyToggled(kKeyCapsLock)) event.flags |= InputFlag::CapsLock;
-    if (window->IsKeyToggled(kKeyScrollLock)) event.flags |= InputFlag::ScrollLock;
-    if (window->IsKeyToggled(kKeyNumLock)) event.flags |= InputFlag::NumLock;
+  if (window.main) {
+    if (window.main->IsKeyDown(kKeyShift)) event.flags |= InputFlag::Shift;
+    if (window.main->IsKeyDown(kKeyCtrl)) event.flags |= InputFlag::Ctrl;
+    if (window.main->IsKeyDown(kKeyAlt)) event.flags |= InputFlag::Alt;
+    if (window.main->IsKeyToggled(kKeyCapsLock)) event.flags |= InputFlag::CapsLock;
+    if (window.main->IsKeyToggled(kKeyScrollLock)) event.flags |= InputFlag::ScrollLock;
+    if (window.main->IsKeyToggled(kKeyNumLock)) event.flags |= InputFlag::NumLock;
   }
 
   if (x == -1) {
@@ -152,15 +152,16 @@ void EngineImpl::Input_GetMousePos(float* x, float* y) {
 
 void EngineImpl::Input_SetMousePos(float x, float y) {
   // The stored position follows when the move event of the warp arrives.
-  if (window)
-    window->WarpMouse(static_cast<int>(std::lrintf(x)), static_cast<int>(std::lrintf(y)));
+  if (window.main)
+    window.main->WarpMouse(static_cast<int>(std::lrintf(x)),
+                           static_cast<int>(std::lrintf(y)));
 }
 
 int EngineImpl::Input_GetWheel() { return input.wheel; }
 
 bool EngineImpl::Input_IsKeyDown(KeyCode key) {
-  if (!active || !window || key < 0 || key > 255) return false;
-  return window->IsKeyDown(key);
+  if (!window.active || !window.main || key < 0 || key > 255) return false;
+  return window.main->IsKeyDown(key);
 }
 
 const char* EngineImpl::Input_GetKeyName(KeyCode key) {

@@ -25,18 +25,18 @@ std::string ArchiveKey(std::string name) {
 
 // The full path of name, or false when it would not fit the path buffers.
 bool MakeFullPath(EngineImpl& engine, const char* name, std::string* out) {
-  if (engine.app_path[0] == '\0') {
+  if (engine.res.app_path[0] == '\0') {
     std::string folder = platform::ProgramFolder();
-    if (folder.size() < sizeof(engine.app_path))
-      std::memcpy(engine.app_path, folder.c_str(), folder.size() + 1);
+    if (folder.size() < sizeof(engine.res.app_path))
+      std::memcpy(engine.res.app_path, folder.c_str(), folder.size() + 1);
   }
   std::string path;
   if (!name) {
-    path = engine.app_path;
+    path = engine.res.app_path;
   } else if (IsAbsoluteName(name)) {
     path = name;
   } else {
-    path = std::string(engine.app_path) + name;
+    path = std::string(engine.res.app_path) + name;
   }
   for (char& c : path)
     if (c == '\\') c = '/';

@@ -1,4 +1,4 @@
-// Resource, ini and file-search fields of the engine.
+// Resource, file-search and ini fields of the engine.
 #pragma once
 
 #include <string>
@@ -17,9 +17,14 @@ constexpr size_t kMaxPathLength = 255;     // longer full paths are refused, nev
 constexpr size_t kMaxPasswordLength = 63;  // longer passwords are refused
 
 struct ResourceState {
-  char ini_result[256] = "";              // the shared result of Ini_ReadString
-  char path_result[256] = "";             // the shared result of Resource_FullPath
+  char app_path[260] = "";     // program folder with a trailing '/', found on first use
+  char path_result[256] = "";  // the shared result of Resource_FullPath
   std::vector<ResourceArchive> archives;  // newest first
   platform::FileSearch search;
   std::string found_name;  // the name Resource_FindFile/FindFolder returned
+};
+
+struct IniState {
+  char file[260] = "";    // full path; empty: no ini file
+  char result[256] = "";  // the shared result of Ini_ReadString
 };

@@ -73,7 +73,7 @@ int ScaledFrequency(uint32_t freq, float pitch) {
 }  // namespace
 
 bool EngineImpl::InitSound() {
-  if (!use_sound || sound.Loaded()) return true;
+  if (!sound.use_sound || sound.Loaded()) return true;
   if (!sound.library.Open(sound.library_name)) {
     PostError("Can't load BASS.DLL");
     return false;
@@ -88,12 +88,12 @@ bool EngineImpl::InitSound() {
     return false;
   }
   Bind(sound.library, "Audio_GetFailureReason", &a.GetFailureReason);
-  uint32_t rate = static_cast<uint32_t>(sample_rate);
+  uint32_t rate = static_cast<uint32_t>(sound.sample_rate);
   if (a.Init(1, rate, 0, nullptr)) {
     sound.silent = false;
     const char* device = a.GetDeviceDescription(1);
     System_Log("Sound Device: %s", device ? device : "");
-    System_Log("Sample rate: %ld\n", static_cast<long>(sample_rate));
+    System_Log("Sample rate: %ld\n", static_cast<long>(sound.sample_rate));
   } else {
     System_Log("BASS Init failed, using no sound");
     TakeAudioReason(a);
@@ -124,12 +124,12 @@ void EngineImpl::DoneSound() {
 
 void EngineImpl::ApplyEffectVolume() {
   if (sound.Loaded())
-    sound.audio.SetConfig(AUDIO_CONFIG_SAMPLE_VOLUME, GlobalVolume(effect_volume));
+    sound.audio.SetConfig(AUDIO_CONFIG_SAMPLE_VOLUME, GlobalVolume(sound.effect_volume));
 }
 
 void EngineImpl::ApplyMusicVolume() {
   if (sound.Loaded())
-    sound.audio.SetConfig(AUDIO_CONFIG_MUSIC_VOLUME, GlobalVolume(music_volume));
+    sound.audio.SetConfig(AUDIO_CONFIG_MUSIC_VOLUME, GlobalVolume(sound.music_volume));
 }
 
 EffectHandle EngineImpl::Effect_Load(const char* filename, uint32_t size) {

@@ -1,5 +1,5 @@
-// Sound fields of the engine: the audio layer, opened by name at sound start
-// with its functions found by name, the silent flag and the stream list.
+// Sound fields of the engine: its settings, the audio layer, opened by name at sound
+// start with its functions found by name, the silent flag and the stream list.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +53,12 @@ struct StreamRecord {
 };
 
 struct SoundState {
+  // The settings; the rate is taken only when the layer starts.
+  bool use_sound = true;
+  int sample_rate = 44100;
+  int effect_volume = 100;
+  int music_volume = 100;
+
   // The layer's file beside the program; tests point it at stand-ins.
   std::string library_name = "libtolmaric_audio.so";
   platform::DynamicLibrary library;  // open while sound is on

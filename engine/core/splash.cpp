@@ -11,9 +11,6 @@ constexpr float kFadeOutStart = 1.0f;
 constexpr float kEnd = 1.25f;
 constexpr float kHalfSize = 64;
 
-Quad SplashQuad;
-float SplashElapsed = 0;
-
 // 0 to 255 by elapsed time; fades take a quarter of a second each.
 uint32_t AlphaAt(float t) {
   float level = 1;
@@ -28,8 +25,9 @@ uint32_t AlphaAt(float t) {
 }  // namespace
 
 void Splash_Init() {
-  Engine* engine = EngineSingleton;
+  EngineImpl* engine = EngineSingleton;
   if (!engine) return;
+  SplashState& splash = engine->splash;
   // Integer halves: the logo's corners sit on whole pixels.
   float cx = static_cast<float>(engine->State_GetInt(EngineState::ScreenWidth) / 2);
   float cy = static_cast<float>(engine->State_GetInt(EngineState::ScreenHeight) / 2);
@@ -39,33 +37,36 @@ void Splash_Init() {
   const float us[4] = {0, 1, 1, 0};
   const float vs[4] = {0, 0, 1, 1};
   for (int i = 0; i < 4; i++) {
-    SplashQuad.v[i] = Vertex{xs[i], ys[i], 0.5f, 0xFFFFFFFF, us[i], vs[i]};
+    splash.quad.v[i] = Vertex{xs[i], ys[i], 0.5f, 0xFFFFFFFF, us[i], vs[i]};
   }
-  SplashQuad.blend = BlendMode::Default;
-  SplashQuad.tex =
+  splash.quad.blend = BlendMode::Default;
+  splash.quad.tex =
       engine->Texture_Load(reinterpret_cast<const char*>(SplashLogo), SplashLogoSize);
-  SplashElapsed = 0;
+  splash.elapsed = 0;
 }
 
 bool Splash_Frame() {
-  Engine* engine = EngineSingleton;
+  EngineImpl* engine = EngineSingleton;
   if (!engine) return true;
-  SplashElapsed += engine->Timer_GetDelta();
-  if (SplashElapsed >= kEnd) return true;
+  SplashState& splash = engine->splash;
+  splash.elapsed += engine->Timer_GetDelta();
+  if (splash.elapsed >= kEnd) return true;
 
-  uint32_t color = (AlphaAt(SplashElapsed) << 24) | 0x00FFFFFF;
-  for (Vertex& v : SplashQuad.v) v.col = color;
+  uint32_t color = (AlphaAt(splash.elapsed) << 24) | 0x00FFFFFF;
+  for (Vertex& v : splash.quad.v) v.col = color;
 
   if (engine->Gfx_BeginScene(0)) {
     engine->Gfx_Clear(0);
-    engine->Gfx_DrawQuad(&SplashQuad);
+    engine->Gfx_DrawQuad(&splash.quad);
     engine->Gfx_EndScene();
   }
   return false;
 }
 
 void Splash_Done() {
-  Engine* engine = EngineSingleton;
-  if (engine && SplashQuad.tex) engine->Texture_Free(SplashQuad.tex);
-  SplashQuad.tex = 0;
+  EngineImpl* engine = EngineSingleton;
+  if (!engine) return;
+  SplashState& splash = engine->splash;
+  if (splash.quad.tex) engine->Texture_Free(splash.quad.tex);
+  splash.quad.tex = 0;
 }

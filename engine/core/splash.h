@@ -6,9 +6,17 @@
 
 #include <cstdint>
 
+#include "engine/core/engine.h"
+
 // The picture as PNG bytes: 16 grey levels, no transparency.
 extern const unsigned char SplashLogo[];
 extern const uint32_t SplashLogoSize;
+
+// What the splash keeps between its frames; the engine object holds it.
+struct SplashState {
+  Quad quad{};
+  float elapsed = 0;
+};
 
 // Call after Engine::System_Initiate.
 void Splash_Init();

@@ -8,6 +8,7 @@
 // frames per one-second window, run the frame function and clear the frame's
 // input; when inactive, sleep 100 ms.
 #include <cinttypes>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
@@ -30,31 +31,32 @@ bool EngineImpl::System_Initiate() {
   System_Log("Engine version: 1.0\n");
   System_Log("Date: %02d.%02d.%d, %02d:%02d:%02d\n", now.day, now.month, now.year,
              now.hour, now.minute, now.second);
-  System_Log("Application: %s", window_title);
+  System_Log("Application: %s", window.title);
   System_Log("OS: %s %ld.%ld.%ld", info.name, info.major, info.minor, info.patch);
   System_Log("Memory: %lluK total, %lluK free\n", info.memory_total / 1024,
              info.memory_free / 1024);
 
   // The window of an earlier start still holds the class.
-  if (window) {
+  if (window.main) {
     PostError("Can't register window class");
     return false;
   }
-  window = platform::CreateWindow();
-  if (!window || !window->Open()) {
-    window.reset();
+  window.main = platform::CreateWindow();
+  if (!window.main || !window.main->Open()) {
+    window.main.reset();
     PostError("Can't register window class");
     return false;
   }
 
-  if (parent_window) windowed = true;
-  quit_posted = false;
+  // A child of a host window is always windowed.
+  if (window.parent) State_SetBool(EngineState::Windowed, true);
+  window.quit_posted = false;
   platform::WindowParams params;
-  params.title = window_title;
-  params.frame_width = screen_width;
-  params.frame_height = screen_height;
-  params.fullscreen = !windowed;
-  if (!window->Create(params)) {
+  params.title = window.title;
+  params.frame_width = graphics.screen_width;
+  params.frame_height = graphics.screen_height;
+  params.fullscreen = !graphics.windowed;
+  if (!window.main->Create(params)) {
     PostError("Can't create window");
     return false;
   }
@@ -73,12 +75,7 @@ bool EngineImpl::System_Initiate() {
 
   System_Log("Init done.\n");
 
-  timer_time = 0;
-  timer_delta = 0;
-  last_frame_tick = fps_window_start = platform::Milliseconds();
-  frames_in_window = 0;
-  elapsed = 0;
-  fps = 0;
+  StartTimer();
   return true;
 }
 
@@ -88,58 +85,41 @@ void EngineImpl::System_Shutdown() {
   ClearInputQueue();
   DoneSound();
   DoneGraphics();
-  if (window) window->Destroy();
-  window.reset();
+  if (window.main) window.main->Destroy();
+  window.main.reset();
   System_Log("The End.");
 }
 
 bool EngineImpl::System_Start() {
   // A window closed by the user still counts: the loop then ends at once.
-  if (!window || (!window->IsCreated() && !quit_posted)) {
+  if (!window.main || (!window.main->IsCreated() && !window.quit_posted)) {
     PostError("System_Start: System_Initiate wasn't called");
     return false;
   }
-  if (!frame_func) {
+  if (!window.frame_func) {
     PostError("System_Start: No frame function defined");
     return false;
   }
 
-  active = true;
+  window.active = true;
   for (;;) {
-    if (!parent_window) {
-      window->Pump();
+    if (!window.parent) {
+      window.main->Pump();
       platform::Event event;
-      while (window->Poll(&event)) HandleWindowEvent(event);
-      if (quit_posted) break;
+      while (window.main->Poll(&event)) HandleWindowEvent(event);
+      if (window.quit_posted) break;
     }
 
-    if (active || run_while_inactive) {
-      do {
-        elapsed = platform::Milliseconds() - last_frame_tick;
-      } while (elapsed < 1);
-
-      if (elapsed >= fixed_interval) {
-        timer_delta = static_cast<float>(elapsed) / 1000.0f;
-        if (timer_delta > 0.2f) {
-          timer_delta =
-              fixed_interval ? static_cast<float>(fixed_interval) / 1000.0f : 0.01f;
-        }
-        timer_time += timer_delta;
-        last_frame_tick = platform::Milliseconds();
-
-        if (last_frame_tick - fps_window_start < 1000) {
-          frames_in_window++;
-        } else {
-          fps = frames_in_window;
-          frames_in_window = 0;
-          fps_window_start = last_frame_tick;
-        }
-
-        bool done = frame_func();
-        if (done || parent_window) break;
+    if (window.active || window.run_while_inactive) {
+      const uint32_t elapsed = MeasureElapsed();
+      if (elapsed >= timer.fixed_interval) {
+        AdvanceTimer();
+        bool done = window.frame_func();
+        if (done || window.parent) break;
         ClearInputQueue();
-        if (!windowed && frame_rate_limit == -1) platform::SleepMilliseconds(1);
-      } else if (fixed_interval && elapsed + 3 < fixed_interval) {
+        if (!graphics.windowed && graphics.frame_rate_limit == -1)
+          platform::SleepMilliseconds(1);
+      } else if (timer.fixed_interval && elapsed + 3 < timer.fixed_interval) {
         platform::SleepMilliseconds(1);
       }
     } else {
@@ -148,13 +128,53 @@ bool EngineImpl::System_Start() {
   }
 
   ClearInputQueue();
-  active = false;
+  window.active = false;
   return true;
 }
 
-float EngineImpl::Timer_GetTime() { return timer_time; }
-float EngineImpl::Timer_GetDelta() { return timer_delta; }
-int EngineImpl::Timer_GetFps() { return fps; }
+void EngineImpl::StartTimer() {
+  timer.time = 0;
+  timer.delta = 0;
+  timer.last_frame_tick = timer.fps_window_start = platform::Milliseconds();
+  timer.frames_in_window = 0;
+  timer.elapsed = 0;
+  timer.fps = 0;
+}
+
+uint32_t EngineImpl::MeasureElapsed() {
+  do {
+    timer.elapsed = platform::Milliseconds() - timer.last_frame_tick;
+  } while (timer.elapsed < 1);
+  return timer.elapsed;
+}
+
+void EngineImpl::AdvanceTimer() {
+  timer.delta = static_cast<float>(timer.elapsed) / 1000.0f;
+  if (timer.delta > 0.2f) {
+    timer.delta =
+        timer.fixed_interval ? static_cast<float>(timer.fixed_interval) / 1000.0f : 0.01f;
+  }
+  timer.time += timer.delta;
+  timer.last_frame_tick = platform::Milliseconds();
+
+  if (timer.last_frame_tick - timer.fps_window_start < 1000) {
+    timer.frames_in_window++;
+  } else {
+    timer.fps = timer.frames_in_window;
+    timer.frames_in_window = 0;
+    timer.fps_window_start = timer.last_frame_tick;
+  }
+}
+
+void EngineImpl::SetFrameInterval(int limit) {
+  timer.fixed_interval =
+      limit > 0 ? static_cast<uint32_t>(std::lrint(1000.0 / static_cast<double>(limit)))
+                : 0;
+}
+
+float EngineImpl::Timer_GetTime() { return timer.time; }
+float EngineImpl::Timer_GetDelta() { return timer.delta; }
+int EngineImpl::Timer_GetFps() { return timer.fps; }
 
 void EngineImpl::HandleWindowEvent(const platform::Event& e) {
   using platform::EventType;
@@ -191,18 +211,18 @@ void EngineImpl::HandleWindowEvent(const platform::Event& e) {
     case EventType::FocusGained:
     case EventType::FocusLost: {
       bool now_active = e.type == EventType::FocusGained;
-      if (gfx && now_active != active) SetActive(now_active);
+      if (graphics.device && now_active != window.active) SetActive(now_active);
       UpdateCursor();
       break;
     }
     case EventType::CloseRequest:
     case EventType::Terminate:
-      if (e.type == EventType::CloseRequest && close_request_func &&
-          !close_request_func())
+      if (e.type == EventType::CloseRequest && window.close_request_func &&
+          !window.close_request_func())
         break;
-      active = false;
-      if (window) window->Destroy();
-      quit_posted = true;
+      window.active = false;
+      if (window.main) window.main->Destroy();
+      window.quit_posted = true;
       break;
     case EventType::Resized:
       ResizeToParent(e.width, e.height);
@@ -211,46 +231,52 @@ void EngineImpl::HandleWindowEvent(const platform::Event& e) {
 }
 
 void EngineImpl::SetActive(bool flag) {
-  active = flag;
+  window.active = flag;
   if (flag) {
     ResetDevice();
-    if (focus_gained_func) focus_gained_func();
+    FocusGained();
   } else {
-    if (focus_lost_func) focus_lost_func();
+    FocusLost();
   }
 }
 
+void EngineImpl::FocusLost() {
+  if (window.focus_lost_func) window.focus_lost_func();
+}
+
+void EngineImpl::FocusGained() {
+  if (window.focus_gained_func) window.focus_gained_func();
+}
+
 void EngineImpl::ApplyWindowStyle() {
-  if (window && window->IsCreated())
-    window->SetMode(!windowed, screen_width, screen_height);
+  if (window.main && window.main->IsCreated())
+    window.main->SetMode(!graphics.windowed, graphics.screen_width,
+                         graphics.screen_height);
 }
 
 void EngineImpl::ResizeToParent(int width, int height) {
-  if (!parent_window || width <= 0 || height <= 0) return;
-  if (focus_lost_func) focus_lost_func();
-  windowed_params.width = width;
-  windowed_params.height = height;
-  screen_width = width;
-  screen_height = height;
-  if (device_created) SetProjection(width, height);
+  if (!window.parent || width <= 0 || height <= 0) return;
+  FocusLost();
+  ResizeScreen(width, height);
   ResetDevice();
-  if (focus_gained_func) focus_gained_func();
+  FocusGained();
 }
 
 void EngineImpl::UpdateCursor() {
-  if (window && window->IsCreated()) window->SetCursorVisible(!(active && hide_cursor));
+  if (window.main && window.main->IsCreated())
+    window.main->SetCursorVisible(!(window.active && window.hide_cursor));
 }
 
 void EngineImpl::ApplyIcon() {
-  if (!window || !window->IsCreated() || !icon_resource) return;
+  if (!window.main || !window.main->IsCreated() || !window.icon_resource) return;
   // A small value is a numbered resource: the picture "icon<number>.png".
-  auto value = reinterpret_cast<uintptr_t>(icon_resource);
+  auto value = reinterpret_cast<uintptr_t>(window.icon_resource);
   char name[64];
-  const char* file = icon_resource;
+  const char* file = window.icon_resource;
   if (value < 0x10000) {
     std::snprintf(name, sizeof name, "icon%" PRIuPTR ".png", value);
     file = name;
   }
   const char* path = Resource_FullPath(file);
-  if (path) window->SetIcon(path);
+  if (path) window.main->SetIcon(path);
 }

@@ -28,7 +28,9 @@ bool Is32Bit(platform::PixelFormat format) {
 
 // ------------------------------------------------------------ helpers
 
-static bool HaveDevice(const EngineImpl& e) { return e.gfx && e.device_created; }
+static bool HaveDevice(const EngineImpl& e) {
+  return e.graphics.device && e.graphics.device_created;
+}
 
 static TextureEntry* FindTexture(EngineImpl& e, TextureHandle tex) {
   auto it = e.textures.textures.find(tex);
@@ -45,18 +47,18 @@ static TextureHandle AddTexture(EngineImpl& e, TextureEntry entry) {
 static TextureHandle MakeTexture(EngineImpl& e, int width, int height,
                                  const platform::Image* picture) {
   if (!HaveDevice(e) || width <= 0 || height <= 0) return 0;
-  const int max_side = e.gfx->MaxTextureSize();
+  const int max_side = e.graphics.device->MaxTextureSize();
   if (width > max_side || height > max_side) return 0;
   const int sw = SurfaceSide(width), sh = SurfaceSide(height);
   const platform::TextureId id =
-      e.gfx->CreateTexture(sw, sh, platform::PixelFormat::A8R8G8B8);
+      e.graphics.device->CreateTexture(sw, sh, platform::PixelFormat::A8R8G8B8);
   if (!id) return 0;
   std::vector<uint32_t> surface;
   try {
     surface.assign(static_cast<size_t>(sw) * static_cast<size_t>(sh), 0);
   } catch (const std::exception&) {
     platform::SetFailureReason("not enough memory for the texture's surface");
-    e.gfx->FreeTexture(id);
+    e.graphics.device->FreeTexture(id);
     return 0;
   }
   if (picture) {
@@ -65,8 +67,8 @@ static TextureHandle MakeTexture(EngineImpl& e, int width, int height,
                   picture->width, surface.begin() + static_cast<ptrdiff_t>(y) * sw);
     }
   }
-  if (!e.gfx->WriteTexture(id, 0, 0, sw, sh, surface.data(), sw)) {
-    e.gfx->FreeTexture(id);
+  if (!e.graphics.device->WriteTexture(id, 0, 0, sw, sh, surface.data(), sw)) {
+    e.graphics.device->FreeTexture(id);
     return 0;
   }
   TextureEntry entry;
@@ -88,9 +90,10 @@ static TargetRecord* FindTarget(EngineImpl& e, TargetHandle target) {
 
 // Gives a target (anew) a device surface and points its texture entry at it.
 static bool CreateTargetSurface(EngineImpl& e, TargetRecord& t) {
-  t.device = e.gfx->CreateRenderTarget(t.width, t.height, t.depth);
+  t.device = e.graphics.device->CreateRenderTarget(t.width, t.height, t.depth);
   TextureEntry* entry = FindTexture(e, t.texture);
-  if (entry) entry->device = t.device ? e.gfx->RenderTargetTexture(t.device) : 0;
+  if (entry)
+    entry->device = t.device ? e.graphics.device->RenderTargetTexture(t.device) : 0;
   return t.device != 0;
 }
 
@@ -101,7 +104,7 @@ static void ReleaseTargetSurface(EngineImpl& e, TargetRecord& t) {
     entry->locked = false;
     entry->lock_pixels.clear();
   }
-  if (t.device && e.gfx) e.gfx->FreeRenderTarget(t.device);
+  if (t.device && e.graphics.device) e.graphics.device->FreeRenderTarget(t.device);
   t.device = 0;
 }
 
@@ -119,7 +122,7 @@ TextureHandle EngineImpl::Texture_Load(const char* filename, uint32_t size) {
   platform::Image picture;
   TextureHandle handle = 0;
   if (HaveDevice(*this) && data &&
-      platform::DecodeImage(data, size, gfx->MaxTextureSize(), &picture)) {
+      platform::DecodeImage(data, size, graphics.device->MaxTextureSize(), &picture)) {
     handle = MakeTexture(*this, picture.width, picture.height, &picture);
   }
   if (loaded) Resource_Free(loaded);
@@ -137,8 +140,8 @@ TextureHandle EngineImpl::Texture_Create(int width, int height) {
 void EngineImpl::Texture_Free(TextureHandle tex) {
   TextureEntry* entry = FindTexture(*this, tex);
   if (!entry || entry->owner) return;  // a target's texture goes with its target
-  batch.LetGoOf(gfx.get(), tex);
-  if (gfx && entry->device) gfx->FreeTexture(entry->device);
+  LetGoOfTexture(tex);
+  if (graphics.device && entry->device) graphics.device->FreeTexture(entry->device);
   textures.textures.erase(tex);
 }
 
@@ -150,7 +153,9 @@ static int TextureSide(EngineImpl& e, TextureHandle tex, bool image_size, bool w
     return width ? entry->image_width : entry->image_height;
   }
   int w = 0, h = 0;
-  if (!e.gfx || !entry->device || !e.gfx->TextureSize(entry->device, &w, &h)) return 0;
+  if (!e.graphics.device || !entry->device ||
+      !e.graphics.device->TextureSize(entry->device, &w, &h))
+    return 0;
   return width ? w : h;
 }
 
@@ -165,12 +170,13 @@ int EngineImpl::Texture_GetHeight(TextureHandle tex, bool image_size) {
 uint32_t* EngineImpl::Texture_Lock(TextureHandle tex, bool read_only, int left, int top,
                                    int width, int height) {
   TextureEntry* entry = FindTexture(*this, tex);
-  if (entry && gfx && entry->device && !Is32Bit(gfx->TextureFormat(entry->device))) {
+  if (entry && graphics.device && entry->device &&
+      !Is32Bit(graphics.device->TextureFormat(entry->device))) {
     return nullptr;  // only 32-bit surfaces can be locked; not an error
   }
   int sw = 0, sh = 0;
-  const bool known = entry && gfx && entry->device && !entry->locked &&
-                     gfx->TextureSize(entry->device, &sw, &sh);
+  const bool known = entry && graphics.device && entry->device && !entry->locked &&
+                     graphics.device->TextureSize(entry->device, &sw, &sh);
   if (known && (width == 0 || height == 0)) {
     left = 0, top = 0, width = sw, height = sh;
   }
@@ -178,8 +184,8 @@ uint32_t* EngineImpl::Texture_Lock(TextureHandle tex, bool read_only, int left, 
                       width <= sw - left && height <= sh - top;
   if (inside) {
     entry->lock_pixels.assign(static_cast<size_t>(sw) * static_cast<size_t>(height), 0);
-    if (gfx->ReadTexture(entry->device, 0, top, sw, height, entry->lock_pixels.data(),
-                         sw)) {
+    if (graphics.device->ReadTexture(entry->device, 0, top, sw, height,
+                                     entry->lock_pixels.data(), sw)) {
       entry->locked = true;
       entry->lock_read_only = read_only;
       entry->lock_left = left, entry->lock_top = top;
@@ -195,12 +201,12 @@ uint32_t* EngineImpl::Texture_Lock(TextureHandle tex, bool read_only, int left, 
 void EngineImpl::Texture_Unlock(TextureHandle tex) {
   TextureEntry* entry = FindTexture(*this, tex);
   if (!entry || !entry->locked) return;
-  if (!entry->lock_read_only && gfx && entry->device) {
+  if (!entry->lock_read_only && graphics.device && entry->device) {
     int sw = 0, sh = 0;
-    gfx->TextureSize(entry->device, &sw, &sh);
-    gfx->WriteTexture(entry->device, entry->lock_left, entry->lock_top, entry->lock_width,
-                      entry->lock_height, entry->lock_pixels.data() + entry->lock_left,
-                      sw);
+    graphics.device->TextureSize(entry->device, &sw, &sh);
+    graphics.device->WriteTexture(entry->device, entry->lock_left, entry->lock_top,
+                                  entry->lock_width, entry->lock_height,
+                                  entry->lock_pixels.data() + entry->lock_left, sw);
   }
   entry->locked = false;
   entry->lock_pixels.clear();
@@ -221,9 +227,9 @@ void EngineImpl::FreeAllTextures() {
   while (!textures.targets.empty()) Target_Free(textures.targets.front().handle);
   // Textures made by Texture_Create stay the caller's to free, but their
   // device objects end with the device: forget them so no handle outlives it.
-  if (gfx) {
+  if (graphics.device) {
     for (const auto& [handle, entry] : textures.textures) {
-      if (entry.device) gfx->FreeTexture(entry.device);
+      if (entry.device) graphics.device->FreeTexture(entry.device);
     }
   }
   textures.textures.clear();
@@ -234,7 +240,8 @@ void EngineImpl::FreeAllTextures() {
 TargetHandle EngineImpl::Target_Create(int width, int height, bool zbuffer) {
   platform::ClearFailureReason();
   const bool size_ok = HaveDevice(*this) && width > 0 && height > 0 &&
-                       width <= gfx->MaxTextureSize() && height <= gfx->MaxTextureSize();
+                       width <= graphics.device->MaxTextureSize() &&
+                       height <= graphics.device->MaxTextureSize();
   if (!size_ok) {
     PostError("Can't create render target texture");
     return 0;
@@ -254,8 +261,8 @@ TargetHandle EngineImpl::Target_Create(int width, int height, bool zbuffer) {
     const char* message = "Can't create render target texture";
     if (zbuffer) {
       if (const platform::TargetId probe =
-              gfx->CreateRenderTarget(t.width, t.height, false)) {
-        gfx->FreeRenderTarget(probe);
+              graphics.device->CreateRenderTarget(t.width, t.height, false)) {
+        graphics.device->FreeRenderTarget(probe);
         message = "Can't create render target depth buffer";
       }
     }
@@ -263,7 +270,8 @@ TargetHandle EngineImpl::Target_Create(int width, int height, bool zbuffer) {
     return 0;
   }
   int sw = 0, sh = 0;
-  if (gfx->TextureSize(gfx->RenderTargetTexture(t.device), &sw, &sh)) {
+  if (graphics.device->TextureSize(graphics.device->RenderTargetTexture(t.device), &sw,
+                                   &sh)) {
     t.width = sw;
     t.height = sh;
   }
@@ -274,15 +282,8 @@ TargetHandle EngineImpl::Target_Create(int width, int height, bool zbuffer) {
 void EngineImpl::Target_Free(TargetHandle target) {
   TargetRecord* t = FindTarget(*this, target);
   if (!t) return;
-  batch.LetGoOf(gfx.get(), t->texture);
-  if (current_target == target) {
-    // Never leave the device drawing into a freed surface.
-    if (batch.IsOpen() && target_is_current) {
-      FlushBatch(false);
-      if (gfx) gfx->SetRenderTarget(0);
-    }
-    target_is_current = false;
-  }
+  LetGoOfTexture(t->texture);
+  LeaveTarget(target);
   ReleaseTargetSurface(*this, *t);
   textures.textures.erase(t->texture);
   textures.targets.erase(textures.targets.begin() + (t - textures.targets.data()));
@@ -305,7 +306,7 @@ void EngineImpl::ReleaseTargetSurfaces() {
 }
 
 void EngineImpl::RecreateTargetSurfaces() {
-  if (!gfx) return;
+  if (!graphics.device) return;
   for (TargetRecord& t : textures.targets) {
     if (!t.device) CreateTargetSurface(*this, t);
   }
@@ -316,10 +317,10 @@ void EngineImpl::RecreateTargetSurfaces() {
 static bool SaveFrame(EngineImpl& e, const std::string& path, bool replace,
                       bool* name_taken) {
   *name_taken = false;
-  const int w = e.screen_width, h = e.screen_height;
+  const int w = e.graphics.screen_width, h = e.graphics.screen_height;
   if (w <= 0 || h <= 0) return false;
   std::vector<uint32_t> frame(static_cast<size_t>(w) * static_cast<size_t>(h));
-  if (!e.gfx->ReadBackBuffer(0, 0, w, h, frame.data(), w)) return false;
+  if (!e.graphics.device->ReadBackBuffer(0, 0, w, h, frame.data(), w)) return false;
   if (platform::SaveBmp24(path.c_str(), frame.data(), w, h, w, replace)) return true;
   *name_taken = !replace && platform::PathExists(path);
   return false;
@@ -337,7 +338,7 @@ void EngineImpl::System_SaveScreenshot(const char* filename) {
     char name[16];
     std::snprintf(name, sizeof name, "shot%03d.bmp", n);
     const char* full = Resource_FullPath(name);
-    const std::string path = full ? full : std::string(app_path) + name;
+    const std::string path = full ? full : std::string(res.app_path) + name;
     if (platform::PathExists(path)) continue;
     if (SaveFrame(*this, path, false, &taken) || !taken) return;
   }

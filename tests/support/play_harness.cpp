@@ -85,7 +85,7 @@ bool MakeProgramFolder(const fs::path& built, const fs::path& folder) {
 PlayHarness::PlayHarness(const PlayHarnessOptions& options) : options_(options) {
   engine.engine->State_SetInt(EngineState::FrameRateLimit, 0);
   if (!engine.Initiate()) return;
-  snprintf(engine.impl->app_path, sizeof engine.impl->app_path, "%s",
+  snprintf(engine.impl->res.app_path, sizeof engine.impl->res.app_path, "%s",
            engine.folder.path().c_str());
   ResetProgram();
   GameEngine = engine.engine;
@@ -103,9 +103,9 @@ void PlayHarness::HoldTimer() {
   // Between frames the timer reads the time of the last frame run (the
   // start time before the first), so what a test times from it lines up
   // with the frames.
-  engine.impl->timer_delta = options_.frame_delta;
-  engine.impl->timer_time = now();
-  engine.impl->fps = options_.fps;
+  engine.impl->timer.delta = options_.frame_delta;
+  engine.impl->timer.time = now();
+  engine.impl->timer.fps = options_.fps;
 }
 
 void PlayHarness::FreeWhatPlayLeft() {

@@ -385,7 +385,7 @@ TEST(DisplayModes, FullScreenTakesTheBestFormatTheColourDepthAllows) {
     EXPECT_EQ(events, (std::vector<std::string>{"lost", "gained"}));
     EXPECT_FALSE(h.device->params.windowed);
     EXPECT_EQ(h.engine->State_GetInt(EngineState::ColorDepth), c.depth_in_full_screen);
-    auto& window = *static_cast<platform::ScriptedWindow*>(h.impl->window.get());
+    auto& window = *static_cast<platform::ScriptedWindow*>(h.impl->window.main.get());
     EXPECT_TRUE(window.fullscreen);
 
     // The same value again, or any change inside a scene, does nothing.

@@ -128,7 +128,7 @@ TEST(EngineObject, FrameRateLimitGivesTheRoundedInterval) {
   auto* impl = static_cast<EngineImpl*>(e);
   for (const Case& c : cases) {
     e->State_SetInt(EngineState::FrameRateLimit, c.limit);
-    EXPECT_EQ(impl->fixed_interval, c.interval) << c.limit;
+    EXPECT_EQ(impl->timer.fixed_interval, c.interval) << c.limit;
     EXPECT_EQ(e->State_GetInt(EngineState::FrameRateLimit), c.limit);
   }
   e->Release();

@@ -24,12 +24,12 @@ class IniTest : public ::testing::Test {
     UseIniFile(dir.path() + "options.ini");
   }
   void TearDown() override {
-    engine->ini_file[0] = '\0';
+    engine->ini.file[0] = '\0';
     engine->Release();
   }
   void UseIniFile(const std::string& path) {
-    ASSERT_LT(path.size(), sizeof(engine->ini_file));
-    std::strcpy(engine->ini_file, path.c_str());
+    ASSERT_LT(path.size(), sizeof(engine->ini.file));
+    std::strcpy(engine->ini.file, path.c_str());
   }
   std::string FileText() {
     std::string text;
@@ -135,7 +135,7 @@ TEST_F(IniTest, StringsShareOneResultCutAt255) {
 }
 
 TEST_F(IniTest, WithoutAnIniFileReadsGiveDefaultsAndWritesNothing) {
-  engine->ini_file[0] = '\0';
+  engine->ini.file[0] = '\0';
   engine->Ini_WriteInt("A", "k", 1);
   engine->Ini_WriteString("A", "s", "v");
   EXPECT_EQ(engine->Ini_ReadInt("A", "k", 7), 7);

@@ -17,15 +17,15 @@ class InputTest : public ::testing::Test {
     engine = static_cast<EngineImpl*>(CreateEngine(EngineInterfaceVersion));
     platform::ClearPushedEvents();
     platform::UseWindowBackend(platform::WindowBackend::Scripted);
-    engine->window = platform::CreateWindow();
-    ASSERT_TRUE(engine->window->Open());
-    ASSERT_TRUE(engine->window->Create(platform::WindowParams{}));
-    engine->active = true;
+    engine->window.main = platform::CreateWindow();
+    ASSERT_TRUE(engine->window.main->Open());
+    ASSERT_TRUE(engine->window.main->Create(platform::WindowParams{}));
+    engine->window.active = true;
   }
   void TearDown() override {
     engine->ClearInputQueue();
     engine->input.mouse_x = engine->input.mouse_y = 0;
-    engine->window.reset();
+    engine->window.main.reset();
     platform::UseWindowBackend(platform::WindowBackend::Sdl);
     engine->Release();
   }
@@ -41,9 +41,9 @@ class InputTest : public ::testing::Test {
   // Takes what the window has to deliver; returns the move positions.
   std::vector<std::pair<int, int>> Drain() {
     std::vector<std::pair<int, int>> moves;
-    engine->window->Pump();
+    engine->window.main->Pump();
     platform::Event event;
-    while (engine->window->Poll(&event))
+    while (engine->window.main->Poll(&event))
       if (event.type == EventType::MouseMove) moves.push_back({event.x, event.y});
     return moves;
   }
@@ -184,10 +184,10 @@ TEST_F(InputTest, KeysAreDownLiveAndNeverWhileInactive) {
   EXPECT_FALSE(engine->Input_IsKeyDown(Key::RButton));
   EXPECT_FALSE(engine->Input_IsKeyDown(-1));
   EXPECT_FALSE(engine->Input_IsKeyDown(256));
-  engine->active = false;
+  engine->window.active = false;
   EXPECT_FALSE(engine->Input_IsKeyDown(Key::LButton));
   EXPECT_FALSE(engine->Input_IsKeyDown(Key::A));
-  engine->active = true;
+  engine->window.active = true;
   Deliver(EventType::MouseUp, Key::LButton);
   EXPECT_FALSE(engine->Input_IsKeyDown(Key::LButton));
   EXPECT_TRUE(engine->Input_IsKeyDown(Key::A));

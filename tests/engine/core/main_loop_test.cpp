@@ -53,7 +53,7 @@ class MainLoopTest : public ::testing::Test {
   void TearDown() override { on_frame = nullptr; }
 
   platform::ScriptedWindow& Window() {
-    return *static_cast<platform::ScriptedWindow*>(h.impl->window.get());
+    return *static_cast<platform::ScriptedWindow*>(h.impl->window.main.get());
   }
 
   // Runs frames until `frames` have run, recording the clock at each.
@@ -247,7 +247,7 @@ TEST_F(MainLoopTest, TheCloseBoxAndAltF4AskTheCloseCallback) {
       return ++frames >= 3;
     };
     EXPECT_TRUE(local.engine->System_Start());
-    auto& window = *static_cast<platform::ScriptedWindow*>(local.impl->window.get());
+    auto& window = *static_cast<platform::ScriptedWindow*>(local.impl->window.main.get());
     EXPECT_EQ(!window.created, c.closes);
     EXPECT_EQ(frames, c.closes ? 0 : 3);
     const bool asks = c.has_callback && c.event.type != EventType::Terminate;
@@ -376,7 +376,7 @@ TEST(EngineStartUp, SettingsTakenBeforeGraphicsStayFixedAfterwards) {
   EXPECT_EQ(h.engine->State_GetWindow(EngineState::MainWindow), first);
   EXPECT_NE(first, nullptr);
   h.engine->State_SetString(EngineState::WindowTitle, "Renamed");
-  auto& window = *static_cast<platform::ScriptedWindow*>(h.impl->window.get());
+  auto& window = *static_cast<platform::ScriptedWindow*>(h.impl->window.main.get());
   EXPECT_EQ(window.title, "Renamed");
   // After shutdown they can be changed again.
   h.engine->System_Shutdown();

@@ -45,7 +45,7 @@ class PixelTest : public ::testing::Test {
 
   uint32_t Pixel(int x, int y) {
     uint32_t p = 0;
-    EXPECT_TRUE(h.impl->gfx->ReadBackBuffer(x, y, 1, 1, &p, 1));
+    EXPECT_TRUE(h.impl->graphics.device->ReadBackBuffer(x, y, 1, 1, &p, 1));
     return p & 0x00FFFFFFu;
   }
 

@@ -20,12 +20,12 @@ class ResourcesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine = static_cast<EngineImpl*>(CreateEngine(EngineInterfaceVersion));
-    saved_app_path = engine->app_path;
-    std::strcpy(engine->app_path, dir.path().c_str());
+    saved_app_path = engine->res.app_path;
+    std::strcpy(engine->res.app_path, dir.path().c_str());
   }
   void TearDown() override {
     engine->Resource_RemoveAllArchives();
-    std::strcpy(engine->app_path, saved_app_path.c_str());
+    std::strcpy(engine->res.app_path, saved_app_path.c_str());
     engine->Release();
   }
 
@@ -56,7 +56,7 @@ class ResourcesTest : public ::testing::Test {
 };
 
 TEST_F(ResourcesTest, FullPathResolvesAgainstTheProgramFolder) {
-  std::strcpy(engine->app_path, "/game/");
+  std::strcpy(engine->res.app_path, "/game/");
   struct Case {
     const char* name;
     const char* full;
@@ -83,7 +83,7 @@ TEST_F(ResourcesTest, FullPathResolvesAgainstTheProgramFolder) {
 }
 
 TEST_F(ResourcesTest, ProgramFolderIsTheDefault) {
-  engine->app_path[0] = '\0';
+  engine->res.app_path[0] = '\0';
   EXPECT_EQ(std::string(engine->Resource_FullPath(nullptr)), platform::ProgramFolder());
 }
 

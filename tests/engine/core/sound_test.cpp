@@ -63,7 +63,8 @@ class EngineSound : public ::testing::Test {
   void SetUp() override {
     engine = static_cast<EngineImpl*>(CreateEngine(EngineInterfaceVersion));
     ASSERT_NE(engine, nullptr);
-    std::snprintf(engine->app_path, sizeof engine->app_path, "%s", dir.path().c_str());
+    std::snprintf(engine->res.app_path, sizeof engine->res.app_path, "%s",
+                  dir.path().c_str());
     std::snprintf(engine->log_file, sizeof engine->log_file, "%s", log_path.c_str());
     engine->error_text[0] = 0;
   }
@@ -71,7 +72,7 @@ class EngineSound : public ::testing::Test {
     engine->DoneSound();
     Audio_UseTestOutput(0);
     engine->sound.library_name = SoundState().library_name;
-    engine->use_sound = true;
+    engine->sound.use_sound = true;
     engine->log_file[0] = 0;
     engine->Release();
   }
@@ -104,7 +105,7 @@ class EngineSound : public ::testing::Test {
 };
 
 TEST_F(EngineSound, SoundOffAnswersNothing) {
-  engine->use_sound = false;
+  engine->sound.use_sound = false;
   WriteFile("hit.wav", ToneWav(kRate, 100));
   ASSERT_TRUE(engine->InitSound());
   EXPECT_FALSE(engine->sound.Loaded());
@@ -278,7 +279,7 @@ TEST_F(EngineSound, EffectVolumeLeavesStreamsAloneAndMusicVolumeOnlyMusic) {
   ASSERT_GT(stream, 1u);
   ASSERT_GT(music, 1u);
 
-  engine->effect_volume = -5;  // below the range: silent, not loud
+  engine->sound.effect_volume = -5;  // below the range: silent, not loud
   engine->ApplyEffectVolume();
   engine->Effect_Play(effect);
   EXPECT_EQ(Peak(RenderLeft(4410)), 0.0);
@@ -287,11 +288,11 @@ TEST_F(EngineSound, EffectVolumeLeavesStreamsAloneAndMusicVolumeOnlyMusic) {
   engine->Channel_StopAll();
   EXPECT_FALSE(engine->Channel_IsPlaying(stream));
 
-  engine->music_volume = 0;
+  engine->sound.music_volume = 0;
   engine->ApplyMusicVolume();
   engine->Music_Play(music, true);
   EXPECT_EQ(Peak(RenderLeft(4410)), 0.0);
-  engine->music_volume = 100;
+  engine->sound.music_volume = 100;
   engine->ApplyMusicVolume();
   EXPECT_GT(Peak(RenderLeft(4410)), 0.01);
   engine->Music_Free(music);

@@ -64,7 +64,8 @@ class DrawnTextures : public ::testing::Test {
   std::vector<uint32_t> Frame() {
     std::vector<uint32_t> frame(kScreen * kScreen);
     auto* impl = static_cast<EngineImpl*>(engine_);
-    EXPECT_TRUE(impl->gfx->ReadBackBuffer(0, 0, kScreen, kScreen, frame.data(), kScreen));
+    EXPECT_TRUE(impl->graphics.device->ReadBackBuffer(0, 0, kScreen, kScreen,
+                                                      frame.data(), kScreen));
     for (uint32_t& p : frame) p |= 0xFF000000u;  // the screen keeps no alpha
     return frame;
   }
@@ -180,7 +181,7 @@ TEST_F(DrawnTextures, ScreenshotHoldsThePresentedFrame) {
        std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
-  std::snprintf(impl->app_path, sizeof impl->app_path, "%s/", folder.c_str());
+  std::snprintf(impl->res.app_path, sizeof impl->res.app_path, "%s/", folder.c_str());
 
   ASSERT_TRUE(engine_->Gfx_BeginScene(0));
   engine_->Gfx_Clear(0xFF102030);

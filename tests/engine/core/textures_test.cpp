@@ -40,15 +40,15 @@ class TextureArea : public ::testing::Test {
     params.width = 8;
     params.height = 4;
     device_->CreateDevice(params);
-    engine_->gfx.reset(device_);
-    engine_->device_created = true;
-    engine_->screen_width = 8;
-    engine_->screen_height = 4;
+    engine_->graphics.device.reset(device_);
+    engine_->graphics.device_created = true;
+    engine_->graphics.screen_width = 8;
+    engine_->graphics.screen_height = 4;
   }
   void TearDown() override {
     engine_->FreeAllTextures();
-    engine_->gfx.reset();
-    engine_->device_created = false;
+    engine_->graphics.device.reset();
+    engine_->graphics.device_created = false;
     engine_->Release();
   }
 
@@ -293,10 +293,10 @@ TEST_F(TextureArea, TargetsRefusedWithoutADeviceOrBeyondItsSize) {
     EXPECT_EQ(engine_->Target_Create(w, h, false), 0u);
     EXPECT_EQ(LastError(), "Can't create render target texture");
   }
-  engine_->device_created = false;
+  engine_->graphics.device_created = false;
   EXPECT_EQ(engine_->Target_Create(16, 16, false), 0u);
   EXPECT_EQ(engine_->Texture_Create(16, 16), 0u);
-  engine_->device_created = true;
+  engine_->graphics.device_created = true;
 }
 
 // A device that has colour surfaces for targets but no depth buffers.
@@ -309,7 +309,7 @@ struct NoDepthDevice : RecordingGraphicsDevice {
 TEST_F(TextureArea, AFailedDepthBufferIsNamedAndLeavesNothingBehind) {
   auto* device = new NoDepthDevice();
   device->CreateDevice(device_->params);
-  engine_->gfx.reset(device);
+  engine_->graphics.device.reset(device);
   device_ = device;
   engine_->error_text[0] = '\0';
   EXPECT_EQ(engine_->Target_Create(32, 32, true), 0u);
@@ -343,7 +343,8 @@ class InProgramFolder : public TextureArea {
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
-    std::snprintf(engine_->app_path, sizeof engine_->app_path, "%s/", folder_.c_str());
+    std::snprintf(engine_->res.app_path, sizeof engine_->res.app_path, "%s/",
+                  folder_.c_str());
     // An 8 x 4 frame: each pixel its own colour, alpha to be dropped.
     auto& frame = device_->back_buffer.pixels;
     for (size_t i = 0; i < frame.size(); ++i) {
@@ -414,10 +415,10 @@ TEST_F(InProgramFolder, AGivenScreenshotNameIsUsedAsGivenAndTheFrameIsBottomUp) 
   EXPECT_EQ(file[56], static_cast<uint8_t>(bottom_left >> 16));
   EXPECT_FALSE(std::filesystem::exists(folder_ / "shot000.bmp"));
 
-  engine_->device_created = false;  // without a device nothing is written
+  engine_->graphics.device_created = false;  // without a device nothing is written
   engine_->System_SaveScreenshot(nullptr);
   EXPECT_FALSE(std::filesystem::exists(folder_ / "shot000.bmp"));
-  engine_->device_created = true;
+  engine_->graphics.device_created = true;
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ class RealDeviceTest : public ::testing::Test {
 
   uint32_t Pixel(int x, int y) {
     uint32_t p = 0;
-    EXPECT_TRUE(harness_.impl->gfx->ReadBackBuffer(x, y, 1, 1, &p, 4));
+    EXPECT_TRUE(harness_.impl->graphics.device->ReadBackBuffer(x, y, 1, 1, &p, 4));
     return p & 0x00FFFFFF;
   }
 

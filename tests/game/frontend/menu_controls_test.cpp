@@ -175,7 +175,7 @@ std::string WavFile() {
 
 TEST_F(MenuControlsTest, TheFireLoopPlaysWhileAnItemIsLit) {
   // Sound on the audio layer's test output, as on a sound card.
-  harness.impl->use_sound = true;
+  harness.impl->sound.use_sound = true;
   Audio_UseTestOutput(1);
   ASSERT_TRUE(harness.impl->InitSound());
   ASSERT_FALSE(harness.impl->sound.silent);

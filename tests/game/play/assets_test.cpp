@@ -73,7 +73,7 @@ class GameAssetsTest : public ::testing::Test {
     ResetAssets();
     harness = std::make_unique<test_support::EngineHarness>();
     folder = harness->folder.path();
-    std::snprintf(harness->impl->app_path, sizeof harness->impl->app_path, "%s",
+    std::snprintf(harness->impl->res.app_path, sizeof harness->impl->res.app_path, "%s",
                   folder.c_str());
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);

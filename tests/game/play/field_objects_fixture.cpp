@@ -82,9 +82,9 @@ void FieldObjectsFixture::MakeTemplate(int type, const char* text) {
   ObjectCatalog.Templates[type] = new LevelObject(static_cast<int16_t>(type), 0, 0, true);
 }
 
-void FieldObjectsFixture::SetNow(float seconds) { harness.impl->timer_time = seconds; }
+void FieldObjectsFixture::SetNow(float seconds) { harness.impl->timer.time = seconds; }
 
-float FieldObjectsFixture::Now() const { return harness.impl->timer_time; }
+float FieldObjectsFixture::Now() const { return harness.impl->timer.time; }
 
 void FieldObjectsFixture::PlaceBat(float x) {
   Bat.Pos = Vector2(x, 585);

@@ -47,7 +47,7 @@ class Hud : public ::testing::Test {
     ResetGameState();
     harness = std::make_unique<test_support::EngineHarness>();
     folder = harness->folder.path();
-    std::snprintf(harness->impl->app_path, sizeof harness->impl->app_path, "%s",
+    std::snprintf(harness->impl->res.app_path, sizeof harness->impl->res.app_path, "%s",
                   folder.c_str());
     ASSERT_TRUE(harness->Initiate());
     GameEngine = harness->engine;

@@ -60,6 +60,6 @@ Ball* PowerUpField::AddBall(float x, float y, float vx, float vy) {
   return ball;
 }
 
-void PowerUpField::SetTime(float seconds) { harness.impl->timer_time = seconds; }
+void PowerUpField::SetTime(float seconds) { harness.impl->timer.time = seconds; }
 
 }  // namespace power_up_field

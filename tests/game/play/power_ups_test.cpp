@@ -23,7 +23,7 @@ class PowerUpEnds : public PowerUpField {
   }
   // Where the cursor was last put: the window's warp arrives as a move.
   bool NextCursorWarp(float* x, float* y) {
-    platform::Window& window = *harness.impl->window;
+    platform::Window& window = *harness.impl->window.main;
     window.Pump();
     platform::Event event;
     while (window.Poll(&event)) {
