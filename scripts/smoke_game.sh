@@ -38,10 +38,11 @@ fi
 grep -q "Init done." "$work/Tolmaric.log" || { echo "smoke_game: no start-up in the log" >&2; exit 1; }
 grep -q "The End." "$work/Tolmaric.log" || { echo "smoke_game: no shutdown in the log" >&2; exit 1; }
 # Every settings file is whole: only sections, key=value lines, comments and
-# blank lines.
+# blank lines. Bytes are bytes: the language and help files are in
+# single-byte code pages, not UTF-8.
 for file in "$work/options.ini" "$work"/Settings/*.ini "$work"/Settings/*/*.ini; do
   [ -f "$file" ] || continue
-  if grep -qvE '^\s*(\[[^]]*\]|[^=]+=.*|;.*|#.*)?\s*$' "$file"; then
+  if LC_ALL=C grep -qvE '^\s*(\[[^]]*\]|[^=]+=.*|;.*|#.*)?\s*$' "$file"; then
     echo "smoke_game: $file is damaged" >&2
     exit 1
   fi
