@@ -163,8 +163,9 @@ class EngineImpl final : public Engine {
   void DoneGraphics();
   void FlushBatch(bool ending);
   void ApplyBlendMode(int blend);
-  // Room in the batch for one primitive of this kind, texture and blend.
-  Vertex* NextSlot(PrimitiveType type, TextureHandle tex, int blend);
+  // Room in the batch for one primitive of this kind, texture and blend;
+  // inline, as it runs for every primitive drawn (graphics.cpp only).
+  inline Vertex* NextSlot(PrimitiveType type, TextureHandle tex, int blend);
   void SetProjection(int width, int height);
   static int FormatRank(platform::PixelFormat format);
   void SetWindowed(bool windowed);

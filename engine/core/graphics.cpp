@@ -303,7 +303,7 @@ void EngineImpl::Gfx_Clear(uint32_t color) {
   graphics.device->Clear(color, depth);
 }
 
-Vertex* EngineImpl::NextSlot(PrimitiveType type, TextureHandle tex, int blend) {
+inline Vertex* EngineImpl::NextSlot(PrimitiveType type, TextureHandle tex, int blend) {
   return graphics.batch.Add(*graphics.device, type, tex, blend,
                             [this](TextureHandle t) { return DeviceTexture(t); });
 }
