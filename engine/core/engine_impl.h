@@ -135,6 +135,9 @@ class EngineImpl final : public Engine {
   // chr is the 8-bit character the platform joined to a key press, 0 if none.
   void QueueInputEvent(int type, int key, int scan, int flags, int x, int y, int chr);
   void ClearInputQueue();
+  // Presses latched for the next frame are dropped, as the keys themselves
+  // are released when the application loses the focus.
+  void ForgetLatchedPresses();
 
   // Window and main loop (system.cpp).
   void HandleWindowEvent(const platform::Event& event);

@@ -1,6 +1,12 @@
 // Keyboard and mouse input of one frame. The window procedure queues events;
 // the frame function reads them and the frame's summary values; the main
 // loop clears them after every frame. The mouse position outlives the frame.
+//
+// Input_IsKeyDown is sampled once a frame (by the GUI and by the game's edge
+// tracker), so a press and release that both arrive between two frames would
+// leave no trace in it: a quick click or tap would do nothing. Every press
+// is therefore latched until the frame's input is cleared, and a latched key
+// reads as down for that frame.
 #include <array>
 #include <cmath>
 
@@ -125,6 +131,8 @@ void EngineImpl::QueueInputEvent(int type, int key, int /*scan*/, int flags, int
     case InputEventType::MouseButtonDown:
       input.last_key = event.key;
       input.last_char = event.chr;
+      if (event.key > 0 && event.key < 256)
+        input.pressed.set(static_cast<size_t>(event.key));
       break;
     case InputEventType::MouseMove:
       input.mouse_x = event.x;
@@ -143,7 +151,10 @@ void EngineImpl::ClearInputQueue() {
   input.last_key = 0;
   input.last_char = 0;
   input.wheel = 0;
+  input.pressed.reset();
 }
+
+void EngineImpl::ForgetLatchedPresses() { input.pressed.reset(); }
 
 void EngineImpl::Input_GetMousePos(float* x, float* y) {
   if (x) *x = input.mouse_x;
@@ -161,7 +172,7 @@ int EngineImpl::Input_GetWheel() { return input.wheel; }
 
 bool EngineImpl::Input_IsKeyDown(KeyCode key) {
   if (!window.active || !window.main || key < 0 || key > 255) return false;
-  return window.main->IsKeyDown(key);
+  return window.main->IsKeyDown(key) || input.pressed.test(static_cast<size_t>(key));
 }
 
 const char* EngineImpl::Input_GetKeyName(KeyCode key) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <deque>
 
 #include "engine/core/engine.h"
@@ -13,6 +14,9 @@ struct InputState {
   int last_char = 0;               // of that same press
   int wheel = 0;                   // notches of this frame
   float mouse_x = 0, mouse_y = 0;  // the last position a move event brought
+  // Keys and buttons pressed since the frame's input was last cleared: a
+  // press released before the frame still reads as down in that frame.
+  std::bitset<256> pressed;
 };
 
 // Display names by KeyCode; "?" for codes without a name.

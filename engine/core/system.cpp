@@ -236,6 +236,7 @@ void EngineImpl::SetActive(bool flag) {
     ResetDevice();
     FocusGained();
   } else {
+    ForgetLatchedPresses();
     FocusLost();
   }
 }

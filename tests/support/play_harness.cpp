@@ -220,20 +220,29 @@ void PlayHarness::PushInput(const PlayInput& input) {
     move.y = static_cast<int>(lrintf(input.y));
     platform::PushEvent(move);
   }
-  if (input.left != (sent_ && last_sent_.left)) {
+  auto push_button = [&input](bool down) {
     platform::Event button;
-    button.type =
-        input.left ? platform::EventType::MouseDown : platform::EventType::MouseUp;
+    button.type = down ? platform::EventType::MouseDown : platform::EventType::MouseUp;
     button.key = Key::LButton;
     button.x = static_cast<int>(lrintf(input.x));
     button.y = static_cast<int>(lrintf(input.y));
     platform::PushEvent(button);
+  };
+  const bool was_left = sent_ && last_sent_.left;
+  if (input.click && !was_left && !input.left) {
+    push_button(true);
+    push_button(false);
   }
+  if (input.left != was_left) push_button(input.left);
   if (sent_)
     for (int key : last_sent_.keys)
       if (!Listed(input.keys, key)) PushKey(key, false);
   for (int key : input.keys)
     if (!sent_ || !Listed(last_sent_.keys, key)) PushKey(key, true);
+  for (int key : input.taps) {
+    PushKey(key, true);
+    PushKey(key, false);
+  }
   sent_ = true;
   last_sent_ = input;
 }

@@ -42,6 +42,10 @@ struct PlayInput {
   bool left;              // held during the frame
   std::vector<int> keys;  // held during the frame: listed in one frame, one press
   bool move = false;      // send the position even when it has not changed
+  // Pressed and released again before the frame, as a quick click or tap
+  // does between two frames (the left button only when it is not held).
+  bool click = false;
+  std::vector<int> taps;
 };
 
 struct PlayHarnessOptions {

@@ -232,4 +232,50 @@ TEST_F(InputFramesTest, KeysAreUpWhileTheApplicationIsInactive) {
   });
 }
 
+// A press and release that both arrive between two frames read as one frame
+// of the key held: the GUI and the game sample the keys once a frame and
+// would otherwise miss a quick click or tap. Typing still comes from the
+// queue, and nothing reads as down while the application is inactive.
+TEST_F(InputFramesTest, APressReleasedBeforeTheFrameReadsAsDownForThatFrameOnly) {
+  Run({
+      {{Make(EventType::MouseDown, Key::LButton, 5, 5),
+        Make(EventType::MouseUp, Key::LButton, 5, 5), Press(Key::Space, ' '),
+        Make(EventType::KeyUp, Key::Space)},
+       [](Engine* e) {
+         EXPECT_TRUE(e->Input_IsKeyDown(Key::LButton));
+         EXPECT_TRUE(e->Input_IsKeyDown(Key::Space));
+         EXPECT_FALSE(e->Input_IsKeyDown(Key::RButton));
+         EXPECT_EQ(e->Input_GetLastKey(), Key::Space);
+         EXPECT_EQ(e->Input_GetLastChar(), ' ');
+         EXPECT_EQ(PopAll(e).size(), 4u);
+       }},
+      {{},
+       [](Engine* e) {
+         EXPECT_FALSE(e->Input_IsKeyDown(Key::LButton));
+         EXPECT_FALSE(e->Input_IsKeyDown(Key::Space));
+       }},
+      // A button held over several frames is down in each.
+      {{Make(EventType::MouseDown, Key::RButton, 5, 5)},
+       [](Engine* e) { EXPECT_TRUE(e->Input_IsKeyDown(Key::RButton)); }},
+      {{}, [](Engine* e) { EXPECT_TRUE(e->Input_IsKeyDown(Key::RButton)); }},
+      {{Make(EventType::MouseUp, Key::RButton, 5, 5), Press(Key::A, 'a'),
+        Make(EventType::KeyUp, Key::A), Make(EventType::FocusLost)},
+       [](Engine* e) {
+         EXPECT_FALSE(e->Input_IsKeyDown(Key::A));
+         EXPECT_FALSE(e->Input_IsKeyDown(Key::RButton));
+       }},
+  });
+}
+
+// A press before the focus went away is not carried into the first frame
+// after it came back.
+TEST_F(InputFramesTest, APressBeforeTheFocusWasLostIsForgotten) {
+  engine->State_SetBool(EngineState::RunWhileInactive, false);
+  Run({
+      {{Press(Key::A, 'a'), Make(EventType::KeyUp, Key::A), Make(EventType::FocusLost),
+        Make(EventType::FocusGained)},
+       [](Engine* e) { EXPECT_FALSE(e->Input_IsKeyDown(Key::A)); }},
+  });
+}
+
 }  // namespace

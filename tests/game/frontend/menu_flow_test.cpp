@@ -66,6 +66,24 @@ class MenuFlowTest : public GameWorldTest {
     RunGameFrames(3);
   }
 
+  // A click as quick as a tap: pressed and released between two frames,
+  // with the mouse over the control a frame before or moved onto it with
+  // the click; then `after` frames.
+  void QuickClick(GuiManager* gui, int id, bool moved_with_click, int after) {
+    RunGameFrames(200,
+                  [gui](int) { return gui->transition == GuiManager::TransitionNone; });
+    GuiControl* control = gui->GetControl(id);
+    ASSERT_NE(control, nullptr) << "control " << id;
+    const float x = nearbyintf((control->rect.x1 + control->rect.x2) / 2);
+    const float y = nearbyintf((control->rect.y1 + control->rect.y2) / 2);
+    Frames(2 + after, [=](int index) {
+      const bool away = moved_with_click && index == 0;
+      PlayInput input{away ? 20.0f : x, away ? 20.0f : y, false};
+      input.click = index == 1;
+      return input;
+    });
+  }
+
   // Drags a slider to `fraction` of its width: down at its left end, moved,
   // released.
   void Drag(GuiSlider* slider, float fraction) {
@@ -147,6 +165,25 @@ TEST_F(MenuFlowTest, FullscreenToggledAndCancelledStaysForTheNextStartOnly) {
   Choose(MenuGui, 60, Screen::MainMenu);
   EXPECT_EQ(Fullscreen, !before);
   EXPECT_TRUE(engine->State_GetBool(EngineState::Windowed));
+}
+
+// A quick click (a touchpad tap, a fast finger) counts like a held one: it
+// chooses a menu item, flips the full-screen toggle and cancels the options.
+TEST_F(MenuFlowTest, AQuickClickChoosesAnItemAndFlipsAToggle) {
+  for (bool moved_with_click : {false, true}) {
+    SCOPED_TRACE(moved_with_click ? "moved onto the control with the click"
+                                  : "over the control a frame before");
+    ReachMainMenu();
+    QuickClick(MenuGui, 3, moved_with_click, 0);
+    RunUntilScreen(Screen::Options, 300);
+    ASSERT_EQ(ScreenState, Screen::Options);
+    const bool before = Fullscreen;
+    QuickClick(MenuGui, 40, moved_with_click, 3);
+    EXPECT_EQ(Fullscreen, !before);
+    QuickClick(MenuGui, 60, moved_with_click, 0);
+    RunUntilScreen(Screen::MainMenu, 300);
+    ASSERT_EQ(ScreenState, Screen::MainMenu);
+  }
 }
 
 // The language program: started from the program's folder by its full

@@ -138,6 +138,26 @@ TEST_F(PuzzleTest, PackElevenEndsTheGameWithTheWholePicture) {
   EXPECT_FALSE(HasSavedGame(1, 11));
 }
 
+// Space tapped so quickly that its press and release fall between two
+// frames still leaves the end-of-pack and end-of-game screens.
+TEST_F(PuzzleTest, ASpaceTappedBetweenTwoFramesLeavesThePuzzleScreen) {
+  for (int16_t pack : {1, 11}) {
+    SCOPED_TRACE(pack);
+    GameProgress.LevelPack = pack;
+    BuildPuzzleScreen();
+    const int16_t screen = pack == 11 ? Screen::GameComplete : Screen::PackComplete;
+    ScreenState = screen;
+    RunGameFrames(5);
+    RunGameFrames(2, nullptr, [](int index) {
+      PlayInput input = Keys({});
+      if (index == 0) input.taps = {Key::Space};
+      return input;
+    });
+    EXPECT_EQ(ScreenState, Screen::LevelPackSelection) << "still on " << screen;
+    RunGameFrames(3);
+  }
+}
+
 // The whole road of a pack's end through the frame function: each level
 // cleared, the results clicked away, the last one with the statistics, then
 // the puzzle screen, and Space back to the level packs.

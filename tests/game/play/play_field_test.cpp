@@ -99,15 +99,25 @@ TEST_F(PlayFieldTest, TheLevelIsClearedWhenNothingIsLeftToClear) {
   }
 }
 
+// Held for a frame, or pressed and released between two frames as a quick
+// click or a tap does.
 TEST_F(PlayFieldTest, ALeftPressReleasesTheServeBall) {
-  Start(Bricks(12));
-  play->Run(3, [](int frame) { return PlayInput{450, 580, frame == 1}; });
-  const Ball& ball = *PlayField.Balls[0];
-  EXPECT_FALSE(ball.Held);
-  EXPECT_TRUE(PowerUps.BallLaunched);
-  EXPECT_LT(ball.Velocity.y, 0);
-  EXPECT_EQ(Bat.Pos.x, 450);
-  EXPECT_FLOAT_EQ(ShadowShift, -50.0f / 320);
+  for (bool quick : {false, true}) {
+    SCOPED_TRACE(quick ? "quick click" : "held a frame");
+    Start(Bricks(12));
+    play->Run(3, [quick](int frame) {
+      PlayInput input{450, 580, !quick && frame == 1};
+      input.click = quick && frame == 1;
+      return input;
+    });
+    const Ball& ball = *PlayField.Balls[0];
+    EXPECT_FALSE(ball.Held);
+    EXPECT_TRUE(PowerUps.BallLaunched);
+    EXPECT_LT(ball.Velocity.y, 0);
+    EXPECT_EQ(Bat.Pos.x, 450);
+    EXPECT_FLOAT_EQ(ShadowShift, -50.0f / 320);
+    play.reset();
+  }
 }
 
 TEST_F(PlayFieldTest, TheSameScriptAndSeedGiveTheSameGame) {
