@@ -4,6 +4,7 @@
 #include "engine/toolkit/particle_system.h"
 #include "engine/toolkit/sprite.h"
 #include "game/play/ball_and_bat.h"
+#include "game/play/behaviours.h"
 #include "game/play/capsules.h"
 #include "game/play/effects.h"
 #include "game/play/game_state.h"
@@ -142,6 +143,7 @@ void DrawExtraLifeAndBat() {
   if (PowerUps.BatFrozen) DrawBat(Bat.FrozenBody, x, y, s);
   if (PowerUps.BatWebbed) {
     DrawBat(Bat.WebbedBody, x, y, s);
+    DrawWebThreads();
   }
 }
 

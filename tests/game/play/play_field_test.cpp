@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "game/play/ball_and_bat.h"
 #include "game/play/game_state.h"
 #include "game/play/level_objects.h"
 #include "game/play/levels.h"
+#include "platform/testing/recording_graphics.h"
 #include "tests/support/play_harness.h"
 
 namespace {
@@ -132,6 +135,74 @@ TEST_F(PlayFieldTest, TheSameScriptAndSeedGiveTheSameGame) {
   }
   EXPECT_EQ(runs[0], runs[1]);
   EXPECT_NE(runs[0].front(), runs[0].back());
+}
+
+// A spider's web that reaches the bat holds it, and the frame of play that
+// draws the webbed bat ties it to the anchor with sixteen white threads,
+// right after the bat and before the balls.
+TEST_F(PlayFieldTest, AWebbedBatIsDrawnWithItsThreads) {
+  Start(Bricks(12) + " 101 200 300 0");
+  LevelObject* spider = nullptr;
+  for (int i = 0; i < PlayField.ObjectCount; ++i)
+    if (PlayField.Objects[i] && PlayField.Objects[i]->Type == 101)
+      spider = PlayField.Objects[i];
+  ASSERT_NE(spider, nullptr);
+  auto still = [](int) { return PlayInput{450, 580, false}; };
+  play->Run(2, still);
+  ASSERT_FALSE(PowerUps.BatWebbed);
+  const auto& draws = play->engine.device->draws;
+  auto is_thread_draw = [](const platform::RecordedDraw& draw) {
+    return draw.kind == platform::PrimitiveKind::Lines;
+  };
+  EXPECT_EQ(std::count_if(draws.begin(), draws.end(), is_thread_draw), 0);
+
+  spider->WebReady = false;
+  spider->WebPos = Vector2(450, 580);
+  spider->WebDir = Vector2(0, 0);
+  play->Run(1, still);
+  ASSERT_TRUE(PowerUps.BatWebbed);
+  ASSERT_EQ(PowerUps.WebAnchorX, 450);
+  std::vector<platform::DeviceVertex> ends;
+  size_t first_thread = draws.size(), last_thread = 0;
+  for (size_t i = 0; i < draws.size(); ++i) {
+    if (!is_thread_draw(draws[i])) continue;
+    ends.insert(ends.end(), draws[i].vertices.begin(), draws[i].vertices.end());
+    first_thread = std::min(first_thread, i);
+    last_thread = i;
+  }
+  ASSERT_EQ(ends.size(), 32u);
+  for (const auto& end : ends) EXPECT_EQ(end.color, 0xFFFFFFFFu);
+  // From (A - 144, 599) to (B - 64, 572) first; the right group mirrors it.
+  EXPECT_FLOAT_EQ(ends[0].x, 450 - 144);
+  EXPECT_FLOAT_EQ(ends[0].y, 599);
+  EXPECT_FLOAT_EQ(ends[1].x, 450 - 64);
+  EXPECT_FLOAT_EQ(ends[1].y, 572);
+  EXPECT_FLOAT_EQ(ends[30].x, 450 + 144);
+  EXPECT_FLOAT_EQ(ends[31].x, 450 + 40);
+  EXPECT_FLOAT_EQ(ends[31].y, 592);
+
+  // The draws that hold a quad centred on a point (of a width, if given).
+  auto drawn_at = [&](float cx, float cy, float width) {
+    std::vector<size_t> found;
+    for (size_t i = 0; i < draws.size(); ++i) {
+      if (draws[i].kind != platform::PrimitiveKind::Quads) continue;
+      const auto& v = draws[i].vertices;
+      for (size_t q = 0; q + 3 < v.size(); q += 4)
+        if (std::fabs((v[q].x + v[q + 2].x) / 2 - cx) < 0.5f &&
+            std::fabs((v[q].y + v[q + 2].y) / 2 - cy) < 0.5f &&
+            (width < 0 || std::fabs(v[q + 2].x - v[q].x - width) < 0.5f))
+          found.push_back(i);
+    }
+    return found;
+  };
+  const std::vector<size_t> bodies = drawn_at(450, 585, 140);
+  ASSERT_FALSE(bodies.empty());
+  EXPECT_LT(bodies.back(), first_thread);
+  const Ball& ball = *PlayField.Balls[0];
+  ASSERT_TRUE(ball.Held);
+  const std::vector<size_t> balls = drawn_at(ball.Pos.x, ball.Pos.y, -1);
+  ASSERT_FALSE(balls.empty());
+  EXPECT_GT(balls.front(), last_thread);
 }
 
 // Long random scripts over the game's own levels; the play state stays
