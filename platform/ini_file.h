@@ -31,4 +31,25 @@ bool IniReadValue(const std::string& path, std::string_view section, std::string
 bool IniWriteValue(const std::string& path, std::string_view section,
                    std::string_view key, std::string_view value);
 
+// One ini file's text held in memory while several writes gather, then put
+// on disk in one whole-file replace, so the file holds all of them or none.
+class IniEdit {
+ public:
+  // Reads the file; a missing file starts empty. False, and every later
+  // call refused, when its folder is missing or the file cannot be read.
+  bool Open(const std::string& path);
+  bool IsOpen() const { return open_; }
+  // The file's path with its names as found on disk.
+  const std::string& resolved_path() const { return resolved_; }
+  bool Lookup(std::string_view section, std::string_view key, std::string* value) const;
+  void Update(std::string_view section, std::string_view key, std::string_view value);
+  // Replaces the file with the text, when anything was updated. False when
+  // that fails; the file then keeps what it held.
+  bool Commit();
+
+ private:
+  std::string resolved_, text_;
+  bool open_ = false, changed_ = false;
+};
+
 }  // namespace platform

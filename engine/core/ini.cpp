@@ -9,19 +9,42 @@
 #include <string_view>
 
 #include "engine/core/engine_impl.h"
+#include "platform/files.h"
 #include "platform/ini_file.h"
 
 namespace {
 
+// The held writes of the selected file while a group is open, else null.
+// A file the group could not open stays in the list, so its later writes
+// go nowhere, as each of them would alone.
+platform::IniEdit* HeldEdit(EngineImpl& engine, bool add) {
+  IniState& ini = engine.ini;
+  if (ini.group_depth == 0 || (ini.held.empty() && !add)) return nullptr;
+  std::string resolved;
+  if (!platform::ResolvePathForWrite(ini.file, &resolved)) return nullptr;
+  for (platform::IniEdit& edit : ini.held)
+    if (edit.resolved_path() == resolved) return &edit;
+  if (!add) return nullptr;
+  ini.held.emplace_back().Open(resolved);
+  return &ini.held.back();
+}
+
 bool ReadValue(EngineImpl& engine, const char* section, const char* key,
                std::string* value) {
   if (engine.ini.file[0] == '\0' || !section || !key) return false;
+  if (platform::IniEdit* held = HeldEdit(engine, false); held && held->IsOpen())
+    return held->Lookup(section, key, value);
   return platform::IniReadValue(engine.ini.file, section, key, value);
 }
 
 void WriteValue(EngineImpl& engine, const char* section, const char* key,
                 std::string_view value) {
   if (engine.ini.file[0] == '\0' || !section || !key) return;
+  if (engine.ini.group_depth > 0) {
+    if (platform::IniEdit* held = HeldEdit(engine, true))
+      held->Update(section, key, value);
+    return;
+  }
   platform::IniWriteValue(engine.ini.file, section, key, value);
 }
 
@@ -127,4 +150,14 @@ const char* EngineImpl::Ini_ReadString(const char* section, const char* key,
   std::memcpy(ini.result, value.data(), length);
   ini.result[length] = '\0';
   return ini.result;
+}
+
+void EngineImpl::Ini_BeginGroup() { ++ini.group_depth; }
+
+void EngineImpl::Ini_EndGroup() {
+  if (ini.group_depth == 0 || --ini.group_depth > 0) return;
+  // A file that cannot be replaced (full disk, read-only) keeps its last
+  // whole state; like every ini write, nothing is reported.
+  for (platform::IniEdit& edit : ini.held) edit.Commit();
+  ini.held.clear();
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/ini_file.h"
 
 // One registered zip archive.
 struct ResourceArchive {
@@ -27,4 +28,7 @@ struct ResourceState {
 struct IniState {
   char file[260] = "";    // full path; empty: no ini file
   char result[256] = "";  // the shared result of Ini_ReadString
+  int group_depth = 0;    // open Ini_BeginGroup calls
+  // While a group is open: each file written so far, with its writes.
+  std::vector<platform::IniEdit> held;
 };

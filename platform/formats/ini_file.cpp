@@ -190,11 +190,40 @@ bool IniReadValue(const std::string& path, std::string_view section, std::string
 
 bool IniWriteValue(const std::string& path, std::string_view section,
                    std::string_view key, std::string_view value) {
-  std::string resolved, text;
-  if (!ResolvePathForWrite(path, &resolved)) return false;
+  IniEdit edit;
+  if (!edit.Open(path)) return false;
+  edit.Update(section, key, value);
+  return edit.Commit();
+}
+
+bool IniEdit::Open(const std::string& path) {
+  open_ = changed_ = false;
+  text_.clear();
+  if (!ResolvePathForWrite(path, &resolved_)) return false;
   // A file that exists but cannot be read is left alone rather than replaced.
-  if (PathExists(resolved) && !ReadWholeFile(resolved, &text)) return false;
-  return WriteWholeFile(resolved, IniUpdate(text, section, key, value));
+  if (PathExists(resolved_) && !ReadWholeFile(resolved_, &text_)) return false;
+  open_ = true;
+  return true;
+}
+
+bool IniEdit::Lookup(std::string_view section, std::string_view key,
+                     std::string* value) const {
+  return open_ && IniLookup(text_, section, key, value);
+}
+
+void IniEdit::Update(std::string_view section, std::string_view key,
+                     std::string_view value) {
+  if (!open_) return;
+  text_ = IniUpdate(text_, section, key, value);
+  changed_ = true;
+}
+
+bool IniEdit::Commit() {
+  if (!open_) return false;
+  if (!changed_) return true;
+  if (!WriteWholeFile(resolved_, text_)) return false;
+  changed_ = false;
+  return true;
 }
 
 }  // namespace platform

@@ -200,3 +200,95 @@ TEST_F(IniTest, AWriteThatCannotHappenChangesNothing) {
 }
 
 }  // namespace
+
+// The held writes of a group reach the file together, and as the same text
+// the writes one by one would have left.
+TEST_F(IniTest, AGroupOfWritesReachesItsFilesInOneReplaceEach) {
+  const std::string original = "[Global]\r\nActive=1\r\n[Player01]\r\nName=Ann\r\n";
+  WriteBytes(dir.path() + "options.ini", original);
+  WriteBytes(dir.path() + "single.ini", original);
+  auto write_record = [&] {
+    engine->Ini_WriteInt("Global", "Active", 3);
+    engine->Ini_WriteString("player01", "NAME", "Zed");
+    engine->Ini_WriteFloat("Controls", "Bat sensitivity", 40);
+  };
+  UseIniFile(dir.path() + "single.ini");
+  write_record();
+
+  engine->Ini_BeginGroup();
+  UseIniFile(dir.path() + "options.ini");
+  write_record();
+  EXPECT_EQ(engine->Ini_ReadInt("Global", "Active", 0), 3);  // reads see held writes
+  UseIniFile(dir.path() + "other.ini");
+  engine->Ini_WriteInt("A", "k", 1);
+  engine->Ini_BeginGroup();  // an inner group ends with the outer one
+  engine->Ini_WriteInt("A", "j", 2);
+  engine->Ini_EndGroup();
+  EXPECT_EQ(FileText(), original);
+  EXPECT_FALSE(platform::PathExists(dir.path() + "other.ini"));
+  engine->Ini_EndGroup();
+
+  std::string single;
+  ASSERT_TRUE(platform::ReadWholeFile(dir.path() + "single.ini", &single));
+  EXPECT_EQ(FileText(), single);
+  EXPECT_EQ(engine->Ini_ReadInt("A", "k", 0), 1);
+  EXPECT_EQ(engine->Ini_ReadInt("A", "j", 0), 2);
+
+  // After the group every write goes straight to its file again, and an
+  // unmatched end changes nothing.
+  engine->Ini_EndGroup();
+  engine->Ini_WriteInt("A", "k", 5);
+  std::string other;
+  ASSERT_TRUE(platform::ReadWholeFile(dir.path() + "other.ini", &other));
+  EXPECT_EQ(other, "[A]\nk=5\nj=2\n");
+
+  // A group without writes leaves no file behind.
+  UseIniFile(dir.path() + "never.ini");
+  engine->Ini_BeginGroup();
+  EXPECT_EQ(engine->Ini_ReadInt("A", "k", 9), 9);
+  engine->Ini_EndGroup();
+  EXPECT_FALSE(platform::PathExists(dir.path() + "never.ini"));
+}
+
+TEST_F(IniTest, AGroupThatCannotBeWrittenLeavesTheFileAsItWas) {
+  namespace fs = std::filesystem;
+  UseIniFile(dir.path() + "Settings/players.ini");
+  engine->Ini_BeginGroup();
+  engine->Ini_WriteInt("P", "k", 1);  // missing folder: not created
+  EXPECT_EQ(engine->Ini_ReadInt("P", "k", 0), 0);
+  engine->Ini_EndGroup();
+  EXPECT_FALSE(platform::PathExists(dir.path() + "Settings"));
+
+  // A file the user made read-only, in a folder that is not.
+  UseIniFile(dir.path() + "locked.ini");
+  WriteBytes(dir.path() + "locked.ini", "[A]\nk=1\nj=1\n");
+  fs::permissions(dir.path() + "locked.ini", fs::perms::owner_read);
+  engine->Ini_BeginGroup();
+  engine->Ini_WriteInt("A", "k", 3);
+  engine->Ini_WriteInt("A", "j", 3);
+  engine->Ini_EndGroup();
+  EXPECT_EQ(engine->Ini_ReadInt("A", "k", 0), 1);
+  EXPECT_EQ(engine->Ini_ReadInt("A", "j", 0), 1);
+
+  // A folder that is read-only: the file keeps its last whole state and no
+  // temporary file is left beside it.
+  std::string folder = dir.Make("ro/");
+  WriteBytes(folder + "options.ini", "[A]\nk=1\nj=1\n");
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  UseIniFile(folder + "options.ini");
+  auto result = test_support::RunUnprivileged(dir.path(), [&] {
+    engine->Ini_BeginGroup();
+    engine->Ini_WriteInt("A", "k", 2);
+    engine->Ini_WriteInt("A", "j", 2);
+    engine->Ini_EndGroup();
+    return !WriteBytes(folder + "probe", "");
+  });
+  if (result == test_support::Unprivileged::Unavailable)
+    GTEST_SKIP() << "no unprivileged user to run as";
+  EXPECT_EQ(result, test_support::Unprivileged::Passed);
+  EXPECT_EQ(engine->Ini_ReadInt("A", "k", 0), 1);
+  EXPECT_EQ(engine->Ini_ReadInt("A", "j", 0), 1);
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++entries;
+  EXPECT_EQ(entries, 1);
+}
