@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/frontend/bounded_copy.h"
+#include "game/frontend/save_group.h"
 #include "game/play/game_state.h"
 
 namespace {
@@ -62,6 +63,7 @@ void SaveHighScores() {
     table.Scores[table.Rank - 1] = GameProgress.Score;
   }
   SelectTableFile(GameProgress.LevelPack, GameProgress.Difficulty);
+  SaveGroup group;
   for (int i = 0; i < kEntries; ++i)
     GameEngine->Ini_WriteInt(kSections[i], "Score", table.Scores[i]);
   for (int i = 0; i < kEntries; ++i)

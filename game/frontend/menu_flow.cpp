@@ -346,9 +346,7 @@ void UpdateFirstProfileNameScreen() {
     else
       CopyBounded(PlayerName, "NONAME");
     CopyBounded(ProfileNames[0], PlayerName);
-    SaveProfileName();
-    SaveProfileCount();
-    SaveActiveProfileNumber();
+    SaveFirstProfile();
     EnterMainMenu();
   }
   AnimateMenuBackground();
@@ -359,9 +357,7 @@ void UpdateNewProfileNameScreen() {
   int choice = StepGui(MenuGui, &NewProfileChoice, NoneAtOnce, &at_once);
   if (choice == kNameOk) {
     TakeTypedName();
-    SaveProfileName();
-    SaveActiveProfileNumber();
-    SaveProfileCount();
+    SaveNewProfile();
     ReturnToProfiles();
   } else if (choice == kNameCancel) {
     // Nothing was written: the list read back has no new slot.
@@ -375,8 +371,7 @@ void UpdateRenameProfileScreen() {
   int choice = StepGui(MenuGui, &RenameChoice, NoneAtOnce, &at_once);
   if (choice == kNameOk) {
     TakeTypedName();
-    SaveProfileName();
-    SaveActiveProfileNumber();
+    SaveRenamedProfile();
     ReturnToProfiles();
   } else if (choice == kNameCancel) {
     // The slot still holds the old name, in memory and in the file.

@@ -1,6 +1,7 @@
 #include "game/frontend/options.h"
 
 #include "game/frontend/profiles.h"
+#include "game/frontend/save_group.h"
 #include "game/play/game_state.h"
 
 bool VSync = false;
@@ -57,6 +58,7 @@ void LoadOptions() {
 void SaveOptions() {
   Engine* engine = GameEngine;
   engine->State_SetString(EngineState::IniFile, kOptionsFile);
+  SaveGroup group;
   engine->Ini_WriteInt("Global volume", "Music", MusicVolume);
   engine->Ini_WriteInt("Global volume", "Sound", SoundVolume);
   engine->Ini_WriteInt("Video mode", "Fullscreen", Fullscreen ? 1 : 0);

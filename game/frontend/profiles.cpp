@@ -1,6 +1,7 @@
 #include "game/frontend/profiles.h"
 
 #include "game/frontend/bounded_copy.h"
+#include "game/frontend/save_group.h"
 
 int16_t ProfileCount = 0;
 int16_t ActiveProfile = 0;
@@ -56,49 +57,11 @@ void WriteSlot(int slot, const ProfileSlot& s) {
   engine->Ini_WriteInt(section, "Puzzles", s.puzzles);
 }
 
-}  // namespace
-
-const char* ProfileSection(int slot) {
-  static const char* const kSections[kProfiles] = {"Player01", "Player02", "Player03",
-                                                   "Player04"};
-  return slot >= 1 && slot <= kProfiles ? kSections[slot - 1] : nullptr;
-}
-
-int16_t ReadActiveProfileNumber() {
-  int active = GameEngine->Ini_ReadInt(kGlobal, "Active", 1);
-  return static_cast<int16_t>(active >= 1 && active <= kProfiles ? active : 1);
-}
-
-void LoadActiveProfile() {
-  SelectProfilesFile();
-  ProfileCount = ReadShort(kGlobal, "Total", 0);
-  if (ProfileCount <= 0) return;
-  ActiveProfile = ReadActiveProfileNumber();
-  const char* section = ProfileSection(ActiveProfile);
-  ReadName(section, "NoName", PlayerName);
-  QuenatUnlocked = ReadShort(section, "Quenat", 1);
-  MayaUnlocked = ReadShort(section, "Maya", 1);
-  PuzzleCount = ReadShort(section, "Puzzles", 1);
-}
-
-void SaveProfileProgress() {
-  const char* section = ProfileSection(ActiveProfile);
-  if (!section) return;
-  SelectProfilesFile();
+// The list without the profile of slot index + 1, in one piece: what is
+// read back afterwards is what the file then holds.
+void WriteListAfterDelete(int16_t index, const ProfileSlot (&old)[kProfiles + 1]) {
+  SaveGroup group;
   Engine* engine = GameEngine;
-  engine->Ini_WriteInt(kGlobal, "Active", ActiveProfile);
-  engine->Ini_WriteInt(section, "Quenat", QuenatUnlocked);
-  engine->Ini_WriteInt(section, "Maya", MayaUnlocked);
-  engine->Ini_WriteInt(section, "Puzzles", PuzzleCount);
-}
-
-void DeleteProfile(int16_t index) {
-  if (index < 0 || index >= kProfiles) return;
-  SelectProfilesFile();
-  Engine* engine = GameEngine;
-  ProfileSlot old[kProfiles + 1];  // 1-based
-  for (int slot = 1; slot <= kProfiles; ++slot) old[slot] = ReadSlot(slot);
-
   if (ProfileCount > 1) {
     --ProfileCount;
     engine->Ini_WriteInt(kGlobal, "Total", ProfileCount);
@@ -128,6 +91,52 @@ void DeleteProfile(int16_t index) {
   CopyBounded(blank.name, "NONAME2");
   blank.quenat = blank.maya = blank.pack = blank.puzzles = 1;
   WriteSlot(kProfiles, blank);
+}
+
+}  // namespace
+
+const char* ProfileSection(int slot) {
+  static const char* const kSections[kProfiles] = {"Player01", "Player02", "Player03",
+                                                   "Player04"};
+  return slot >= 1 && slot <= kProfiles ? kSections[slot - 1] : nullptr;
+}
+
+int16_t ReadActiveProfileNumber() {
+  int active = GameEngine->Ini_ReadInt(kGlobal, "Active", 1);
+  return static_cast<int16_t>(active >= 1 && active <= kProfiles ? active : 1);
+}
+
+void LoadActiveProfile() {
+  SelectProfilesFile();
+  ProfileCount = ReadShort(kGlobal, "Total", 0);
+  if (ProfileCount <= 0) return;
+  ActiveProfile = ReadActiveProfileNumber();
+  const char* section = ProfileSection(ActiveProfile);
+  ReadName(section, "NoName", PlayerName);
+  QuenatUnlocked = ReadShort(section, "Quenat", 1);
+  MayaUnlocked = ReadShort(section, "Maya", 1);
+  PuzzleCount = ReadShort(section, "Puzzles", 1);
+}
+
+void SaveProfileProgress() {
+  const char* section = ProfileSection(ActiveProfile);
+  if (!section) return;
+  SelectProfilesFile();
+  SaveGroup group;
+  Engine* engine = GameEngine;
+  engine->Ini_WriteInt(kGlobal, "Active", ActiveProfile);
+  engine->Ini_WriteInt(section, "Quenat", QuenatUnlocked);
+  engine->Ini_WriteInt(section, "Maya", MayaUnlocked);
+  engine->Ini_WriteInt(section, "Puzzles", PuzzleCount);
+}
+
+void DeleteProfile(int16_t index) {
+  if (index < 0 || index >= kProfiles) return;
+  SelectProfilesFile();
+  ProfileSlot old[kProfiles + 1];  // 1-based
+  for (int slot = 1; slot <= kProfiles; ++slot) old[slot] = ReadSlot(slot);
+
+  WriteListAfterDelete(index, old);
 
   ActiveProfile = ReadActiveProfileNumber();
   ProfileCount = ReadShort(kGlobal, "Total", 1);
@@ -161,6 +170,7 @@ void SaveSavedGame(int16_t pack, int16_t level, int32_t score) {
   const char* section = ProfileSection(ActiveProfile);
   if (!section) return;
   SelectProfilesFile();
+  SaveGroup group;
   GameEngine->Ini_WriteInt(section, "CurLev", level);
   GameEngine->Ini_WriteInt(section, "CurLP", pack);
   GameEngine->Ini_WriteInt(section, "CurScore", score);
@@ -181,6 +191,26 @@ void SaveActiveProfileNumber() {
 void SaveProfileCount() {
   SelectProfilesFile();
   GameEngine->Ini_WriteInt(kGlobal, "Total", ProfileCount);
+}
+
+void SaveFirstProfile() {
+  SaveGroup group;
+  SaveProfileName();
+  SaveProfileCount();
+  SaveActiveProfileNumber();
+}
+
+void SaveNewProfile() {
+  SaveGroup group;
+  SaveProfileName();
+  SaveActiveProfileNumber();
+  SaveProfileCount();
+}
+
+void SaveRenamedProfile() {
+  SaveGroup group;
+  SaveProfileName();
+  SaveActiveProfileNumber();
 }
 
 void ResetProfiles() {

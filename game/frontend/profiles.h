@@ -6,8 +6,10 @@
 //              CurLP, CurLev, CurScore (saved game; CurLev 0 = none)
 //
 // Every access selects the file itself and goes straight to it; the globals
-// below are the only copy. An "Active" outside 1..4 is read as 1 wherever it
-// is read, so a damaged file can never index past the four slots.
+// below are the only copy. A save of several keys reaches the file in one
+// whole replace (SaveGroup), so a save cut short leaves it as it was. An "Active"
+// outside 1..4 is read as 1 wherever it is read, so a damaged file can never index past
+// the four slots.
 //
 // Offers the profile globals, the loaders and writers of the profile screens
 // and of the game's end, DeleteProfile and ResetProfiles. PlayerName,
@@ -52,6 +54,12 @@ void SaveProfileName();
 // [Global] "Active" = ActiveProfile, and "Total" = ProfileCount.
 void SaveActiveProfileNumber();
 void SaveProfileCount();
+// What the name screens store, each in one replace: the first profile
+// ("Name", "Total", "Active"), a new one ("Name", "Active", "Total") and a
+// renamed one ("Name", "Active").
+void SaveFirstProfile();
+void SaveNewProfile();
+void SaveRenamedProfile();
 
 // The profile globals as at program start (all zero).
 void ResetProfiles();

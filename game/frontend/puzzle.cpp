@@ -6,6 +6,7 @@
 #include "game/frontend/menu_objects.h"
 #include "game/frontend/menu_textures.h"
 #include "game/frontend/profiles.h"
+#include "game/frontend/save_group.h"
 #include "game/frontend/screen_entry.h"
 #include "game/play/assets.h"
 #include "game/play/effects.h"
@@ -173,9 +174,13 @@ void DrawPackCompleteScreen() {
 void UpdatePackCompleteScreen() {
   if (GameEngine->Input_GetLastKey() != Key::Space) return;
   LoadMainMenuTextures();
-  CloseSavedGame();
-  RecordCompletion(GameProgress.LevelPack);
-  SaveProfileProgress();
+  {
+    // The closed saved game and the progress it earned land together.
+    SaveGroup group;
+    CloseSavedGame();
+    RecordCompletion(GameProgress.LevelPack);
+    SaveProfileProgress();
+  }
   BackToLevelPacks();
 }
 

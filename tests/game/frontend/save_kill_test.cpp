@@ -1,0 +1,210 @@
+// The game's saves under kill -9: a child process runs one of the game's own
+// writers and is killed at a random moment while it writes; the file must
+// then hold wholly the save before or wholly the save after, never a mix.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "game/frontend/high_scores.h"
+#include "game/frontend/options.h"
+#include "game/frontend/profiles.h"
+#include "game/play/game_state.h"
+#include "tests/game/frontend/frontend_fixture.h"
+
+namespace {
+
+using frontend_test::FrontendTest;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kKillsPerSave = 60;
+
+// Where the child stands, seen by the parent through shared memory.
+struct ChildProgress {
+  std::atomic<int> started{0};
+  std::atomic<int> finished{0};
+};
+
+struct SaveCase {
+  const char* name;
+  const char* file;
+  // Writes the files and sets the globals the save starts from.
+  std::function<void()> prepare;
+  // The save as the game makes it.
+  std::function<void()> save;
+};
+
+std::string Slot(int n, const char* name, int quenat, int maya, int level, int pack,
+                 int score, int puzzles) {
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "[Player0%d]\nName=%s\nQuenat=%d\nMaya=%d\nCurLev=%d\nCurLP=%d\n"
+                "CurScore=%d\nPuzzles=%d\n",
+                n, name, quenat, maya, level, pack, score, puzzles);
+  return text;
+}
+
+std::string FourProfiles(int active) {
+  return "[Global]\nTotal=4\nActive=" + std::to_string(active) + "\n" +
+         Slot(1, "Ann", 2, 1, 3, 2, 1000, 2) + Slot(2, "Ben", 3, 2, 4, 7, 2000, 3) +
+         Slot(3, "Cid", 4, 3, 5, 8, 3000, 4) + Slot(4, "Dot", 5, 4, 6, 9, 4000, 5);
+}
+
+void SetName(char (&name)[kNameLength], const char* text) {
+  std::snprintf(name, sizeof name, "%s", text);
+}
+
+class SaveKillTest : public FrontendTest {
+ protected:
+  // Runs the save uninterrupted and returns its length in seconds; before
+  // and after receive the file's content on either side of it.
+  double RunWhole(const SaveCase& c, std::string* before, std::string* after) {
+    c.prepare();
+    *before = ReadFile(c.file);
+    Clock::time_point start = Clock::now();
+    c.save();
+    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    *after = ReadFile(c.file);
+    return seconds;
+  }
+
+  // One child that starts the save and is killed after delay; true when it
+  // was still inside the save.
+  bool KillDuringSave(const SaveCase& c, std::chrono::microseconds delay) {
+    c.prepare();
+    progress->started = 0;
+    progress->finished = 0;
+    pid_t child = fork();
+    if (child < 0) {
+      ADD_FAILURE() << "fork failed";
+      return false;
+    }
+    if (child == 0) {
+      progress->started = 1;
+      c.save();
+      progress->finished = 1;
+      for (;;) pause();
+    }
+    Clock::time_point give_up = Clock::now() + std::chrono::seconds(10);
+    while (!progress->started && Clock::now() < give_up) std::this_thread::yield();
+    std::this_thread::sleep_for(delay);
+    bool inside = !progress->finished;
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return inside;
+  }
+
+  void SetUp() override {
+    FrontendTest::SetUp();
+    void* shared = mmap(nullptr, sizeof(ChildProgress), PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(shared, MAP_FAILED);
+    progress = new (shared) ChildProgress;
+  }
+  void TearDown() override {
+    if (progress) munmap(progress, sizeof(ChildProgress));
+    FrontendTest::TearDown();
+  }
+
+  ChildProgress* progress = nullptr;
+};
+
+TEST_F(SaveKillTest, EverySaveIsWhollyOldOrWhollyNewAfterAKill) {
+  const SaveCase cases[] = {
+      {"saved game", kProfilesFile,
+       [this] {
+         WriteFile(kProfilesFile, FourProfiles(2));
+         ActiveProfile = 2;
+       },
+       [] { SaveSavedGame(9, 6, 123456); }},
+      {"progress", kProfilesFile,
+       [this] {
+         WriteFile(kProfilesFile, FourProfiles(1));
+         ActiveProfile = 3;
+         QuenatUnlocked = 5;
+         MayaUnlocked = 5;
+         PuzzleCount = 9;
+       },
+       [] { SaveProfileProgress(); }},
+      {"profile delete", kProfilesFile,
+       [this] {
+         WriteFile(kProfilesFile, FourProfiles(2));
+         ProfileCount = 4;
+         ActiveProfile = 2;
+       },
+       [] { DeleteProfile(1); }},
+      {"profile rename", kProfilesFile,
+       [this] {
+         WriteFile(kProfilesFile, FourProfiles(1));
+         ProfileCount = 4;
+         ActiveProfile = 3;
+         SetName(PlayerName, "Zed");
+       },
+       [] { SaveRenamedProfile(); }},
+      {"options", kOptionsFile,
+       [this] {
+         WriteFile(kOptionsFile,
+                   "[Global volume]\nMusic=50\nSound=50\n[Video mode]\nFullscreen=0\n"
+                   "[Controls]\nBat sensitivity=40.000000\n[Misc]\nLang=1\n");
+         MusicVolume = 80;
+         SoundVolume = 20;
+         Fullscreen = true;
+         BatSensitivity = 55.5f;
+       },
+       [] { SaveOptions(); }},
+      {"high scores", "Settings/menu/hs03medium.ini",
+       [this] {
+         WriteFile("Settings/menu/hs03medium.ini",
+                   "[01]\nScore=100\nName=E1\n[02]\nScore=200\nName=E2\n[03]\n"
+                   "Score=300\nName=E3\n[04]\nScore=400\nName=E4\n[05]\nScore=500\n"
+                   "Name=E5\n");
+         LoadHighScores(3, 1);
+         HighScoreTable.Rank = 3;
+         HighScoreTable.NewHighScore = true;
+         GameProgress.LevelPack = 3;
+         GameProgress.Difficulty = 1;
+         GameProgress.Score = 350;
+         SetName(PlayerName, "Pia");
+       },
+       [] { SaveHighScores(); }},
+  };
+
+  std::mt19937 random(20261216);
+  for (const SaveCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The time a whole save takes: the middle of three runs.
+    std::string before, after;
+    double runs[3];
+    for (double& run : runs) run = RunWhole(c, &before, &after);
+    std::sort(runs, runs + 3);
+    double seconds = runs[1];
+    ASSERT_NE(before, after);
+    // Kills spread over the time a whole save takes, so most land inside it.
+    auto window = std::chrono::microseconds(static_cast<long>(seconds * 1e6) + 50);
+    std::uniform_int_distribution<long> delay(0, window.count());
+    int inside = 0, torn = 0;
+    for (int kill = 0; kill < kKillsPerSave; ++kill) {
+      if (KillDuringSave(c, std::chrono::microseconds(delay(random)))) ++inside;
+      std::string content = ReadFile(c.file);
+      if (content != before && content != after) {
+        ++torn;
+        if (torn == 1) ADD_FAILURE() << "a torn save:\n" << content;
+      }
+    }
+    std::printf("%-15s %d kills, %d inside the save (%.1f ms), %d torn\n", c.name,
+                kKillsPerSave, inside, seconds * 1e3, torn);
+    EXPECT_EQ(torn, 0);
+  }
+}
+
+}  // namespace
