@@ -43,7 +43,7 @@ std::vector<std::pair<int, int>> LevelsPlayed() {
   std::vector<std::pair<int, int>> levels;
   for (int level = 0; level < 10; ++level) levels.push_back({1, level});
   const std::pair<int, int> others[] = {{2, 4}, {3, 9}, {4, 4}, {5, 9},  {6, 1},
-                                        {7, 1}, {8, 1}, {9, 1}, {10, 0}, {11, 4}};
+                                        {7, 1}, {8, 1}, {9, 1}, {10, 0}, {11, 2}};
   levels.insert(levels.end(), std::begin(others), std::end(others));
   return levels;
 }
