@@ -22,6 +22,7 @@ if [ -x scripts/smoke.sh ]; then
   unset SDL_VIDEODRIVER
   xvfb-run -a -s "-screen 0 800x600x24" scripts/smoke.sh build/test/bin
   xvfb-run -a -s "-screen 0 800x600x24" scripts/smoke_game.sh build/test/bin
+  xvfb-run -a -s "-screen 0 800x600x24" scripts/smoke_music.sh build/test/bin
   # Full screen on a desktop larger than the frame, with no window manager
   # (the X and OpenGL libraries keep a few allocations to the end here).
   (cd build/test/bin && MESA_SHADER_CACHE_DISABLE=true ASAN_OPTIONS=detect_leaks=0 \

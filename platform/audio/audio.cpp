@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <new>
 #include <string>
@@ -75,6 +76,10 @@ struct Layer {
   std::unordered_map<uint32_t, Voice*> channels;
   std::unique_ptr<Sample> pending_sample;
 
+  // What the output mixed, kept for a test to read (Audio_KeepOutput).
+  size_t keep_frames = 0;
+  std::deque<float> kept;
+
   // The no-sound device's thread and how it is told to end, apart from the
   // mixer's lock so that it can be ended while waiting.
   std::thread idle_thread;
@@ -115,6 +120,14 @@ void MixLocked(Layer& s, float* out, int frames) {
   for (int i = 0; i < 2 * frames; i++) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
+void KeepLocked(Layer& s, const float* out, int frames) {
+  if (!s.keep_frames) return;
+  s.kept.insert(s.kept.end(), out, out + 2 * static_cast<size_t>(frames));
+  if (s.kept.size() > 2 * s.keep_frames)
+    s.kept.erase(s.kept.begin(),
+                 s.kept.end() - static_cast<std::ptrdiff_t>(2 * s.keep_frames));
+}
+
 // Decodes, without the lock, what the next frames of the mix will take from
 // every stream and music that plays.
 void ReadAhead(Layer& s, int frames) {
@@ -135,6 +148,7 @@ void Pull(Layer& s, float* out, int frames) {
   ReadAhead(s, frames);
   std::lock_guard<std::mutex> guard(s.lock);
   MixLocked(s, out, frames);
+  KeepLocked(s, out, frames);
 }
 
 // The no-sound device: a thread that pulls the mix at the output's rate, as
@@ -282,14 +296,16 @@ void OutputCallback(void*, Uint8* stream, int len) {
        len / static_cast<int>(2 * sizeof(float)));
 }
 
-// Opens the sound card. SDL's dummy and disk drivers are no sound card.
+// Opens the sound card. SDL's dummy driver is no sound card; its disk driver
+// is taken as one, as it is chosen only by name and writes what a card
+// would play to a file that can be read back.
 bool OpenOutput(int rate, SDL_AudioDeviceID* device, std::string* name) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     platform::SetFailureReason(std::string("no audio: ") + SDL_GetError());
     return false;
   }
   const char* driver = SDL_GetCurrentAudioDriver();
-  if (!driver || !std::strcmp(driver, "dummy") || !std::strcmp(driver, "disk")) {
+  if (!driver || !std::strcmp(driver, "dummy")) {
     platform::SetFailureReason(std::string("the audio driver \"") +
                                (driver ? driver : "") + "\" is no sound card");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -793,6 +809,21 @@ uint32_t Audio_Render(float* out, uint32_t frames) {
     Pull(s, out + 2 * static_cast<size_t>(done),
          static_cast<int>(std::min(chunk, frames - done)));
   return frames;
+}
+
+void Audio_KeepOutput(uint32_t frames) {
+  Locked l;
+  l.s.keep_frames = frames;
+  if (!frames) l.s.kept.clear();
+}
+
+uint32_t Audio_TakeOutput(float* out, uint32_t frames) {
+  if (!out) return 0;
+  Locked l;
+  size_t n = std::min<size_t>(frames, l.s.kept.size() / 2);
+  std::copy_n(l.s.kept.begin(), 2 * n, out);
+  l.s.kept.erase(l.s.kept.begin(), l.s.kept.begin() + static_cast<std::ptrdiff_t>(2 * n));
+  return static_cast<uint32_t>(n);
 }
 
 }  // extern "C"

@@ -164,6 +164,13 @@ TOLMARIC_AUDIO_API void Audio_UseTestOutput(int on);
 // -1..1), as the sound card would hear them. The frames mixed; 0 (and
 // silence) unless the test output is open and started.
 TOLMARIC_AUDIO_API uint32_t Audio_Render(float* out, uint32_t frames);
+// For tests: from now on the output also keeps what it mixes (whichever
+// device pulls it), the newest frames up to the given count; 0 stops
+// keeping and drops what was kept.
+TOLMARIC_AUDIO_API void Audio_KeepOutput(uint32_t frames);
+// Moves up to frames of the kept output into out (stereo interleaved
+// floats), oldest first; the frames moved.
+TOLMARIC_AUDIO_API uint32_t Audio_TakeOutput(float* out, uint32_t frames);
 
 #ifdef __cplusplus
 }
