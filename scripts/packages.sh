@@ -6,7 +6,7 @@ PACKAGES=(
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   zlib1g-dev libminizip-dev libpng-dev libjpeg62-turbo-dev
   libsndfile1-dev libvorbis-dev libmpg123-dev libopenmpt-dev
-  libfreetype-dev fonts-dejavu-core
+  libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
 )
 
 ensure_packages() {

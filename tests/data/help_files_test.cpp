@@ -1,20 +1,17 @@
 // The help files of the four languages that have one: read as the game
 // reads them, they declare their items and pages truly, every item shows a
 // generated picture whose frames lie inside it, and every text is short
-// enough for its slot, drawable by its font and fits beside its picture.
+// enough for its slot and drawable by its font.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "engine/toolkit/bitmap_font.h"
 #include "engine/toolkit/font_file.h"
 #include "tests/data/content_files.h"
-#include "tests/support/engine_harness.h"
 #include "tests/support/picture_reader.h"
 #include "tools/media/image.h"
 
@@ -115,20 +112,15 @@ TEST(HelpFiles, EveryPictureIsGeneratedAndHoldsItsFrames) {
   }
 }
 
-// The help page draws each text with Font3 at scale 1 on one line, at x
-// 165 (left column) or 490 (right column), beside the picture centred 50
-// pixels before it; rows of four, the right column's pictures at x 440.
-TEST(HelpFiles, TextsFitBesideTheirPictures) {
-  test_support::EngineHarness harness;
-  ASSERT_TRUE(harness.Initiate());
-  BitmapFont font("Data/font3.fnt");
-  ASSERT_GT(font.GetStringWidth("Help"), 0) << "the generated font is missing";
+// The help page draws each text with Font3 on one line beside its picture,
+// centred 50 pixels before it, in rows 105 apart. Whether the text fits
+// beside the pictures is checked on the drawn pages (tests/game/frontend).
+TEST(HelpFiles, TextsAreDrawableAndPicturesFitTheirSlots) {
   std::set<int> drawn;
   for (const FontFileLine& l :
        ParseFontFile(Slurp("Data/font3.fnt"), "Data/font3.fnt").lines)
     if (l.kind == FontFileLine::Char) drawn.insert(l.code);
-  // The page's frame ends at x 738; pictures keep 6 pixels from the text.
-  constexpr float kFrameRight = 728;
+  ASSERT_FALSE(drawn.empty()) << "the generated font is missing";
   constexpr float kGap = 6;
   for (const char* path : kHelpFiles) {
     SCOPED_TRACE(path);
@@ -141,17 +133,6 @@ TEST(HelpFiles, TextsFitBesideTheirPictures) {
       for (unsigned char c : item.text) EXPECT_TRUE(drawn.count(c)) << "byte " << int(c);
       EXPECT_LE(item.width / 2, 50 - kGap) << "the picture would run into its text";
       EXPECT_LE(item.height, 105 - kGap) << "the picture would run into the next row";
-      size_t slot = i % kItemsPerPage;
-      float end;
-      if (slot >= 4) {
-        end = kFrameRight;
-      } else if (i + 4 < h.list.size()) {
-        end = 440 - h.list[i + 4].width / 2 - kGap;
-      } else {
-        end = 490 - kGap;
-      }
-      float x = slot < 4 ? 165 : 490;
-      EXPECT_LE(x + font.GetStringWidth(item.text.c_str()), end);
     }
   }
 }

@@ -71,4 +71,27 @@ TEST(MediaFonts, FontsParseAndTheirGlyphsFitTheirPictures) {
   EXPECT_EQ(fonts, 10) << "five fonts in each of the two sets";
 }
 
+// The game measures some lines with font 3 and sets parts of them in font 2
+// (the level-cleared line, the head-up display's values after their labels):
+// a glyph that advances differently in the two would run into the next part
+// or leave a gap before it.
+TEST(MediaFonts, FontsTwoAndThreeAdvanceAlike) {
+  for (std::string folder :
+       {std::string("Data"), std::string(media::kRussianFontFolder)}) {
+    SCOPED_TRACE(folder);
+    std::map<int, int> advance[2];
+    for (int i = 0; i < 2; ++i) {
+      std::string path = folder + "/font" + std::to_string(i + 2) + ".fnt";
+      for (const FontFileLine& l : ParseFontFile(Slurp(path), path).lines)
+        if (l.kind == FontFileLine::Char) advance[i][l.code] = l.pre + l.width + l.post;
+    }
+    ASSERT_FALSE(advance[0].empty());
+    EXPECT_EQ(advance[0].size(), advance[1].size());
+    for (const auto& [code, width] : advance[0]) {
+      ASSERT_TRUE(advance[1].count(code)) << "code " << code;
+      EXPECT_EQ(advance[1].at(code), width) << "code " << code;
+    }
+  }
+}
+
 }  // namespace

@@ -55,19 +55,36 @@ struct FontStyle {
   Rgba glow;         // soft halo (alpha 0: none)
 };
 
-FontStyle StyleOf(int n) {
+// Sizes follow the places the screens give their texts: font 2 labels the
+// options above the sliders and the toggle, font 3 the help items beside
+// their pictures; fonts 4 and 5 are drawn scaled down (menu items at 0.4,
+// titles up to 0.9), font 5 also holds a typed name in its box.
+// Fonts 2 and 3 share face, size and rim, so every glyph advances alike in
+// both: the game measures some lines with font 3 and draws parts of them
+// with font 2 (the level-cleared line, the head-up display's values).
+constexpr Face kFace23 = Face::CondensedBold;
+constexpr int kSize23 = 14;
+constexpr float kRim23 = 1.0f;
+
+FontStyle StyleOf(int n, bool cyrillic) {
   switch (n) {
     case 1:
       return {Face::SansBold, 24, 1.5f, Hex(0xFFFFFF), Hex(0xFFE9A0), Rgb(0, 0, 0, 0)};
     case 2:
-      return {Face::SansBold, 28, 1.8f, Hex(0xFFFFFF), Hex(0xB8DCFF), Rgb(0, 0, 0, 0)};
+      return {kFace23, kSize23, kRim23, Hex(0xFFFFFF), Hex(0xB8DCFF), Rgb(0, 0, 0, 0)};
     case 3:
-      return {Face::CondensedBold, 26, 1.5f, Hex(0xFFF4D0), Hex(0xE0B050),
-              Rgb(0, 0, 0, 0)};
+      return {kFace23, kSize23, kRim23, Hex(0xFFF4D0), Hex(0xE0B050), Rgb(0, 0, 0, 0)};
     case 4:
-      return {Face::SerifBold, 72, 3.0f, Hex(0xFFF6D8), Hex(0xD89A30), Rgb(0, 0, 0, 0)};
+      // Cyrillic runs wider: a pack's "done" title keeps its place beside
+      // the pack's picture in Russian too.
+      return {Face::SerifCondensedBold,
+              cyrillic ? 46 : 50,
+              2.5f,
+              Hex(0xFFF6D8),
+              Hex(0xD89A30),
+              Rgb(0, 0, 0, 0)};
     default:
-      return {Face::SerifBold,         72, 3.0f, Hex(0xFFFFFF), Hex(0xA8E8FF),
+      return {Face::SerifCondensedBold, 50, 2.5f, Hex(0xFFFFFF), Hex(0xA8E8FF),
               Rgb(0.4f, 0.8f, 1, 0.6f)};
   }
 }
@@ -83,7 +100,7 @@ std::mutex& FtLock() {
 }
 
 bool MakeFont(const std::string& fnt_path, int n, bool cyrillic) {
-  FontStyle st = StyleOf(n);
+  FontStyle st = StyleOf(n, cyrillic);
   const int pad = static_cast<int>(std::ceil(st.outline + (st.glow.a > 0 ? 4 : 1)));
   struct Raster {
     int code, left, top, w, h, advance;

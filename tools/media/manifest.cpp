@@ -128,7 +128,7 @@ void AddObjects(std::vector<Entry>& m) {
                           [t = o.type, s] { return PaintObject(t, s); }));
   // The bosses once more, small enough for a slot of the help pages.
   const int help_bosses[4][3] = {
-      {103, 84, 66}, {104, 84, 60}, {105, 72, 54}, {106, 78, 60}};
+      {103, 72, 54}, {104, 84, 60}, {105, 72, 54}, {106, 78, 60}};
   for (const auto& b : help_bosses)
     m.push_back(
         Picture("Data/help/boss" + std::to_string(b[0]) + ".png", b[1], b[2], 8,

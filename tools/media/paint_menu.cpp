@@ -345,34 +345,37 @@ Image PaintButtonPlate() {
   return img;
 }
 
+// The toggle's frame leaves the top rows of its cell clear: the option's
+// label above it reaches down to them.
 Image PaintFullscreenToggle() {
   return Strip(46, 39, 2, [](int f, Image& img) {
-    FramedPanel(img, 1, 1, 44, 37, 4, 6, Hex(0x101828), 1);
+    FramedPanel(img, 1, 5, 44, 33, 4, 6, Hex(0x101828), 1);
     Rgba screen = f ? Hex(0x60D0FF) : Hex(0x303848);
     img.Paint([&](float x, float y) {
-      float d = SdBox(x, y, 23, 18, 12, 8, 1.5f);
+      float d = SdBox(x, y, 23, 20, 12, 7, 1.5f);
       if (d > 1) return Rgba{};
-      float t = (y - 10) / 16;
+      float t = (y - 13) / 14;
       Rgba c = Mix(screen, Scale(screen, 0.5f), t);
       return Rgba{c.r, c.g, c.b, Clamp01(1 - d)};
     });
     img.Paint([](float x, float y) {
-      float d = std::min(SdBox(x, y, 23, 29, 2, 2, 0), SdBox(x, y, 23, 31, 7, 1.2f, 1));
+      float d = std::min(SdBox(x, y, 23, 30, 2, 2, 0), SdBox(x, y, 23, 32, 7, 1.2f, 1));
       return Rgba{0.8f, 0.7f, 0.4f, Clamp01(0.5f - d)};
     });
-    if (f) Glow(img, 23, 18, 16, Rgb(0.4f, 0.8f, 1, 0.35f));
+    if (f) Glow(img, 23, 20, 15, Rgb(0.4f, 0.8f, 1, 0.35f));
   });
 }
 
+// A knob shorter than its cell: the option label below the upper slider
+// starts where a full-height knob would end.
 Image PaintSliderThumb() {
   Image img(18, 37);
   Material m;
   m.bevel = 6;
   m.gloss = 1;
   Bevel(
-      img, 0, 0, 18, 37,
-      [](float x, float y) { return SdBox(x, y, 9, 18.5f, 8, 17.5f, 6); }, m,
-      [](float x, float y) { return GoldAt(x, y, 1, 36); });
+      img, 0, 0, 18, 37, [](float x, float y) { return SdBox(x, y, 9, 18.5f, 8, 11, 6); },
+      m, [](float x, float y) { return GoldAt(x, y, 1, 36); });
   Gem(img, 9, 18.5f, 3.5f, Hex(0x3AA0FF));
   return img;
 }

@@ -109,6 +109,8 @@ std::string FacePath(Face face) {
       return std::string(dir) + "DejaVuSerif-Bold.ttf";
     case Face::CondensedBold:
       return std::string(dir) + "DejaVuSansCondensed-Bold.ttf";
+    case Face::SerifCondensedBold:
+      return std::string(dir) + "DejaVuSerifCondensed-Bold.ttf";
     case Face::MonoBold:
       return std::string(dir) + "DejaVuSansMono-Bold.ttf";
     default:

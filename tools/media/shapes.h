@@ -43,7 +43,14 @@ void Glow(Image& img, float cx, float cy, float r, Rgba c, float power = 2.0f);
 // Text rendered with a DejaVu face at pixel size, centred on (cx, cy); the
 // glyph coverage is composited in colour c. Fails the program when the face
 // cannot be opened (the media set cannot be made without it).
-enum class Face { SansBold, Sans, SerifBold, CondensedBold, MonoBold };
+enum class Face {
+  SansBold,
+  Sans,
+  SerifBold,
+  CondensedBold,
+  SerifCondensedBold,
+  MonoBold
+};
 std::string FacePath(Face face);
 void Text(Image& img, const std::string& utf8, float cx, float cy, float size, Rgba c,
           Face face = Face::SansBold);
