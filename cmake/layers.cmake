@@ -7,7 +7,8 @@
 #   engine core  the platform's contract headers only
 #   toolkit      engine/core/engine.h only
 #   game         engine/core/engine.h, the toolkit, and of the platform only
-#                platform/audio/audio.h and platform/process.h
+#                platform/audio/audio.h, platform/process.h and
+#                platform/small_file.h
 #   launcher     no third-party library headers
 
 set(TOLMARIC_LAYER_GUARDS ${CMAKE_BINARY_DIR}/layer_guards)
@@ -57,9 +58,10 @@ tolmaric_write_guards(platform_all
   "the toolkit may not include platform headers; it sees only engine/core/engine.h"
   ${platform_headers})
 set(platform_game_headers ${platform_headers})
-list(REMOVE_ITEM platform_game_headers platform/audio/audio.h platform/process.h)
+list(REMOVE_ITEM platform_game_headers platform/audio/audio.h platform/process.h
+  platform/small_file.h)
 tolmaric_write_guards(platform_game
-  "the game may include of platform/ only platform/audio/audio.h and platform/process.h"
+  "the game may include of platform/ only platform/audio/audio.h, platform/process.h and platform/small_file.h"
   ${platform_game_headers})
 
 file(GLOB engine_headers CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}

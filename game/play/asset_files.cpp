@@ -3,10 +3,11 @@
 #include <stdio.h>
 
 #include <algorithm>
-#include <fstream>
 #include <limits>
+#include <sstream>
 
 #include "game/play/assets.h"
+#include "game/play/data_file.h"
 #include "game/play/game_state.h"
 
 namespace {
@@ -123,10 +124,17 @@ std::vector<PictureGroup> BuildPictureGroups() {
 }
 
 // Whitespace-separated numbers read by formatted extraction: a value beyond
-// int16 is clamped and ends the reading, as does anything unreadable.
+// int16 is clamped and ends the reading, as does anything unreadable. A file
+// that cannot be read gives no numbers.
 class NumberReader {
  public:
-  explicit NumberReader(const std::string& path) : in_(path, std::ios::binary) {}
+  explicit NumberReader(const std::string& path) {
+    std::string text;
+    if (ReadDataFile(path, &text))
+      in_.str(std::move(text));
+    else
+      in_.setstate(std::ios::failbit);
+  }
 
   bool Read(int16_t* out) {
     if (!in_) return false;
@@ -149,7 +157,7 @@ class NumberReader {
   }
 
  private:
-  std::ifstream in_;
+  std::istringstream in_;
 };
 
 bool IsJpegPicture(int texture_number, int state) {

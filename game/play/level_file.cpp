@@ -1,8 +1,8 @@
 #include "game/play/level_file.h"
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
+
+#include "game/play/data_file.h"
 
 namespace {
 
@@ -49,10 +49,8 @@ LevelFileData ParseLevelFile(const std::string& text) {
 
 bool ReadLevelFile(const char* path, LevelFileData* out) {
   *out = LevelFileData();
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::string text((std::istreambuf_iterator<char>(file)),
-                   std::istreambuf_iterator<char>());
+  std::string text;
+  if (!path || !ReadDataFile(path, &text)) return false;
   *out = ParseLevelFile(text);
   return true;
 }

@@ -35,5 +35,6 @@ struct LevelFileData {
 };
 
 LevelFileData ParseLevelFile(const std::string& text);
-// False when the file cannot be opened; then `out` is left empty.
+// False when the file cannot be read (see ReadDataFile); then `out` is left
+// empty.
 bool ReadLevelFile(const char* path, LevelFileData* out);

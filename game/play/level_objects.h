@@ -52,8 +52,8 @@ bool ObjectFileHasField(int type, int field);
 ObjectFileFields ParseObjectFile(int type, const std::string& text);
 // "objects/NN.dat": two digits below 100, three from 100 on.
 std::string ObjectFileName(int type);
-// Reads the object file of `type` relative to the current folder; a missing
-// file reads as no fields.
+// Reads the object file of `type` relative to the current folder; a file that
+// cannot be read (see ReadDataFile) reads as no fields.
 ObjectFileFields ReadObjectFile(int type);
 
 class LevelObject {

@@ -1,12 +1,11 @@
 // The object-file reader: which fields a type has and how they are read.
 #include <stdio.h>
 
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <sstream>
 
 #include "game/play/assets.h"
+#include "game/play/data_file.h"
 #include "game/play/level_objects.h"
 
 namespace {
@@ -78,10 +77,8 @@ std::string ObjectFileName(int type) {
 }
 
 ObjectFileFields ReadObjectFile(int type) {
-  std::ifstream file(ObjectFileName(type), std::ios::binary);
-  if (!file) return ObjectFileFields();
-  std::string text((std::istreambuf_iterator<char>(file)),
-                   std::istreambuf_iterator<char>());
+  std::string text;
+  if (!ReadDataFile(ObjectFileName(type), &text)) return ObjectFileFields();
   return ParseObjectFile(type, text);
 }
 

@@ -146,7 +146,9 @@ InputFile::~InputFile() { Close(); }
 
 bool InputFile::Open(const std::string& path) {
   Close();
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a pipe in a file's place is refused below instead
+  // of waiting for a writer; for a regular file the flag changes nothing.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     SetFailureReasonFromErrno("open " + path);
     return false;
