@@ -216,7 +216,7 @@ void GrantExtraLife() {
   GameEngine->Effect_Play(GameAssets.Sounds[kExtraLifeSound]);
   if (ExtraLifeEffect) ExtraLifeEffect->StartAt(70, 15);
   GameProgress.ExtraLifePoints = RestartedExtraLifePoints();
-  GameProgress.Lives = static_cast<int16_t>(GameProgress.Lives + 1);
+  AddLives(1);
 }
 
 void HandleCheatKeys() {

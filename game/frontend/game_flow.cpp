@@ -203,7 +203,7 @@ void UpdateBallLostScreen() {
     ball->SetSpin(16);
     ball->Pos.y = Bat.Pos.y - 30 * PowerUps.BallScale;
   }
-  GameProgress.Lives = static_cast<int16_t>(GameProgress.Lives - 1);
+  AddLives(-1);
   ScreenState = Screen::Playing;
   if (ball)
     for (ParticleEffect* trail : ball->Trails)

@@ -12,6 +12,29 @@ int32_t LanguageIndex = 0;
 
 namespace {
 
+// The ball speeds a level can be played at, in pixels per second. Below the
+// lowest the serve's and the anti-flat rule's square roots have no value
+// (the ball's velocity becomes NaN); above the highest one frame's step
+// (a frame lasts at most 0.2 s) plus the speed-up's gain outruns the 770
+// pixels between the side walls, so the walls cannot hold the ball. 0, NaN
+// and infinity leave the ball still or lost at once.
+constexpr float kSlowestBallSpeed = 10;
+constexpr float kFastestBallSpeed = 3500;
+
+// A ball speed as read, unless no level could be played at it: then the
+// key's default, as if it were missing.
+float ReadBallSpeed(const char* key, float def) {
+  const float speed = GameEngine->Ini_ReadFloat("Difficulty level", key, def);
+  if (speed >= kSlowestBallSpeed && speed <= kFastestBallSpeed) return speed;
+  GameEngine->System_Log("options.ini: %s %g cannot be played; %g is used", key,
+                         static_cast<double>(speed), static_cast<double>(def));
+  return def;
+}
+
+int16_t ReadShort(const char* section, const char* key, int def) {
+  return SaturateToInt16(GameEngine->Ini_ReadInt(section, key, def));
+}
+
 void ReadHudPoint(const char* section, HudPoint* point) {
   point->x = GameEngine->Ini_ReadFloat(section, "x", 0);
   point->y = GameEngine->Ini_ReadFloat(section, "y", 0);
@@ -22,23 +45,17 @@ void ReadHudPoint(const char* section, HudPoint* point) {
 void LoadOptions() {
   Engine* engine = GameEngine;
   engine->State_SetString(EngineState::IniFile, kOptionsFile);
-  MusicVolume = static_cast<int16_t>(engine->Ini_ReadInt("Global volume", "Music", 50));
-  SoundVolume = static_cast<int16_t>(engine->Ini_ReadInt("Global volume", "Sound", 50));
+  MusicVolume = ReadShort("Global volume", "Music", 50);
+  SoundVolume = ReadShort("Global volume", "Sound", 50);
   if (engine->Ini_ReadInt("Video Mode", "VSYNC", 1) == 1) VSync = true;
   if (engine->Ini_ReadInt("Video mode", "Fullscreen", 0) == 1) Fullscreen = true;
   BatSensitivity = engine->Ini_ReadFloat("Controls", "Bat sensitivity", 40);
-  DifficultyTable.BallSpeed[0] =
-      engine->Ini_ReadFloat("Difficulty level", "Easy ball velocity", 300);
-  DifficultyTable.BallSpeed[1] =
-      engine->Ini_ReadFloat("Difficulty level", "Normal ball velocity", 400);
-  DifficultyTable.BallSpeed[2] =
-      engine->Ini_ReadFloat("Difficulty level", "Hard ball velocity", 500);
-  DifficultyTable.StartLives[0] =
-      static_cast<int16_t>(engine->Ini_ReadInt("Difficulty level", "Easy lives", 7));
-  DifficultyTable.StartLives[1] =
-      static_cast<int16_t>(engine->Ini_ReadInt("Difficulty level", "Normal lives", 5));
-  DifficultyTable.StartLives[2] =
-      static_cast<int16_t>(engine->Ini_ReadInt("Difficulty level", "Hard lives", 3));
+  DifficultyTable.BallSpeed[0] = ReadBallSpeed("Easy ball velocity", 300);
+  DifficultyTable.BallSpeed[1] = ReadBallSpeed("Normal ball velocity", 400);
+  DifficultyTable.BallSpeed[2] = ReadBallSpeed("Hard ball velocity", 500);
+  DifficultyTable.StartLives[0] = ReadShort("Difficulty level", "Easy lives", 7);
+  DifficultyTable.StartLives[1] = ReadShort("Difficulty level", "Normal lives", 5);
+  DifficultyTable.StartLives[2] = ReadShort("Difficulty level", "Hard lives", 3);
   BallTuning.SpeedUp = engine->Ini_ReadFloat("Ball", "speedup", 0);
   BallTuning.SlowDown1 = engine->Ini_ReadFloat("Ball", "slowdown1", 0);
   BallTuning.SlowDown2 = engine->Ini_ReadFloat("Ball", "slowdown2", 0);

@@ -24,7 +24,7 @@ void SelectProfilesFile() {
 }
 
 int16_t ReadShort(const char* section, const char* key, int def) {
-  return static_cast<int16_t>(GameEngine->Ini_ReadInt(section, key, def));
+  return SaturateToInt16(GameEngine->Ini_ReadInt(section, key, def));
 }
 
 void ReadName(const char* section, const char* def, char (&name)[kNameLength]) {

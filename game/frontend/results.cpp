@@ -1,5 +1,7 @@
 #include "game/frontend/results.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/toolkit/bitmap_font.h"
@@ -62,7 +64,9 @@ void Tick() {
 // stages wait), or the target exactly once reached or passed (true).
 bool CountStage(int32_t* shown, int32_t target, int step) {
   if (*shown < target) {
-    *shown += step;
+    // A step past the target near the end of int32 (a score from a hand-edited
+    // save) stops there instead of overflowing.
+    *shown = static_cast<int32_t>(std::min<int64_t>(int64_t{*shown} + step, INT32_MAX));
     Tick();
     return false;
   }

@@ -141,9 +141,9 @@ void GiveGun(int16_t weapon, int16_t& ammo, int16_t rounds) {
 void ApplyClearedFieldEffect(int16_t type) {
   if (type == ObjectType::ExtraLife) {
     if (ExtraLifeEffect) ExtraLifeEffect->StartAt(70, 15);
-    ++GameProgress.Lives;
+    AddLives(1);
   } else if (type == ObjectType::LoseBall) {
-    --GameProgress.Lives;
+    AddLives(-1);
   }
 }
 
@@ -218,7 +218,7 @@ void ApplyCapsuleEffect(int16_t type) {
   switch (type) {
     case ObjectType::ExtraLife:
       if (ExtraLifeEffect) ExtraLifeEffect->StartAt(70, 15);
-      ++GameProgress.Lives;
+      AddLives(1);
       break;
     case ObjectType::LightningGun:
       GiveGun(Weapon::LightningGun, PowerUps.LightningAmmo, 1);

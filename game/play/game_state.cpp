@@ -1,7 +1,10 @@
 #include "game/play/game_state.h"
 
 #include <math.h>
+#include <stdint.h>
 #include <string.h>
+
+#include <algorithm>
 
 Engine* GameEngine = nullptr;
 LanguageTable* Language = nullptr;
@@ -113,10 +116,27 @@ int ObjectClearWeight(int type) {
 
 int32_t RoundToInt(float value) { return static_cast<int32_t>(lrintf(value)); }
 
+namespace {
+
+int32_t AddSaturated(int32_t a, int32_t b) {
+  const int64_t sum = int64_t{a} + b;
+  return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
 void AwardPoints(float points) {
   const int32_t award = RoundToInt(points * GameProgress.ScoreMultiplier);
-  GameProgress.Score += award;
-  GameProgress.ExtraLifePoints += award;
+  GameProgress.Score = AddSaturated(GameProgress.Score, award);
+  GameProgress.ExtraLifePoints = AddSaturated(GameProgress.ExtraLifePoints, award);
+}
+
+int16_t SaturateToInt16(int32_t value) {
+  return static_cast<int16_t>(std::clamp<int32_t>(value, INT16_MIN, INT16_MAX));
+}
+
+void AddLives(int delta) {
+  GameProgress.Lives = SaturateToInt16(AddSaturated(GameProgress.Lives, delta));
 }
 
 bool HasSavedGame(int16_t player, int16_t pack) {

@@ -7,8 +7,8 @@
 // Offers: the records, the object-type table 3..142, the weapon and ball
 // power values, the screen values, the game-wide globals (engine, fonts,
 // language, volumes, player name, screen, frame time), RoundToInt,
-// HasSavedGame and ResetGameState. Depends on the engine and the toolkit's
-// value types only.
+// AwardPoints, SaturateToInt16, AddLives, HasSavedGame and ResetGameState. Depends on the
+// engine and the toolkit's value types only.
 #pragma once
 
 #include <stdint.h>
@@ -477,8 +477,17 @@ extern Vector2 MenuSparklePoints[kSparklePoints];
 int32_t RoundToInt(float value);
 
 // Every point award: RoundToInt(points x multiplier) onto both the score and
-// the extra-life count.
+// the extra-life count, stopping at the ends of int32 (a hand-edited saved
+// score may stand near them) instead of overflowing.
 void AwardPoints(float points);
+
+// An int read from a file for an int16 field: beyond the field's range it
+// stops at the nearest end instead of wrapping (lives of 2147483647 stay
+// many, not -1).
+int16_t SaturateToInt16(int32_t value);
+// Lives + delta, stopping at the ends of int16: a life gained at 32767 lives
+// must not wrap to game over.
+void AddLives(int delta);
 
 // The saved position of each of the four profiles, read from and written to
 // "Settings/players.ini" by the front end's profiles.

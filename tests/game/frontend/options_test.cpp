@@ -130,4 +130,50 @@ TEST_F(OptionsTest, SaveWritesTheFourOptionsAndKeepsTheRest) {
   EXPECT_EQ(ReadFile("options.ini").find("Ball"), std::string::npos);
 }
 
+TEST_F(OptionsTest, BallSpeedsNoLevelCanBePlayedAtGiveTheDefault) {
+  struct Case {
+    const char* text;
+    float speed;
+  };
+  // Odd but playable speeds are taken as read.
+  const Case cases[] = {
+      {"250", 250},  {"10", 10},    {"3500", 3500}, {"0", 400},
+      {"9.5", 400},  {"-400", 400}, {"nan", 400},   {"inf", 400},
+      {"-inf", 400}, {"1e30", 400}, {"1e40", 400},  {"3600", 400},
+  };
+  for (const Case& c : cases) {
+    WriteFile("options.ini",
+              std::string("[Difficulty level]\nNormal ball velocity=") + c.text + "\n");
+    LoadOptions();
+    EXPECT_EQ(DifficultyTable.BallSpeed[1], c.speed) << c.text;
+    EXPECT_EQ(DifficultyTable.BallSpeed[0], 300) << c.text;
+  }
+}
+
+TEST_F(OptionsTest, WholeNumbersBeyondTheirFieldStopAtItsEnds) {
+  struct Case {
+    const char* text;
+    int16_t value;
+  };
+  const Case cases[] = {
+      {"99999", 32767},   {"2147483647", 32767}, {"32767", 32767},
+      {"-32768", -32768}, {"-99999", -32768},    {"65537", 32767},
+  };
+  for (const Case& c : cases) {
+    WriteFile("options.ini", std::string("[Global volume]\nMusic=") + c.text +
+                                 "\nSound=" + c.text +
+                                 "\n[Difficulty level]\nHard lives=" + c.text + "\n");
+    WriteFile("Settings/players.ini",
+              std::string("[Global]\nTotal=1\n[Player01]\nQuenat=") + c.text +
+                  "\nMaya=" + c.text + "\nPuzzles=" + c.text + "\n");
+    LoadOptions();
+    EXPECT_EQ(MusicVolume, c.value) << c.text;
+    EXPECT_EQ(SoundVolume, c.value) << c.text;
+    EXPECT_EQ(DifficultyTable.StartLives[2], c.value) << c.text;
+    EXPECT_EQ(QuenatUnlocked, c.value) << c.text;
+    EXPECT_EQ(MayaUnlocked, c.value) << c.text;
+    EXPECT_EQ(PuzzleCount, c.value) << c.text;
+  }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // exactly and lets the next stage run.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,17 @@ TEST_F(StatisticsTest, StagesRunOneAfterAnotherAndRestartFromZero) {
   EXPECT_EQ(StatisticsCountUp.Score, 2);
   EXPECT_EQ(StatisticsCountUp.Capsules, 0);
   EXPECT_FALSE(StatisticsCountUp.Restart);
+}
+
+TEST_F(StatisticsTest, AScoreAtTheEndOfItsTypeSettlesThere) {
+  // A saved score edited to the largest int32: the last step must not wrap.
+  GameProgress.Score = INT32_MAX;
+  RenderStatistics();
+  StatisticsCountUp.Score = INT32_MAX - 5;
+  RenderStatistics();
+  EXPECT_EQ(StatisticsCountUp.Score, INT32_MAX);
+  RenderStatistics();
+  EXPECT_EQ(StatisticsCountUp.Score, INT32_MAX);
 }
 
 }  // namespace
