@@ -17,10 +17,6 @@
 
 namespace test_support {
 
-namespace {
-
-// The live balls, the capsules on their way, the objects still to clear,
-// the bat and the speed.
 BotView ViewOfField() {
   BotView view;
   for (int i = 0; i < PlayField.BallSlots; ++i) {
@@ -43,8 +39,6 @@ BotView ViewOfField() {
   view.weapon_loaded = PowerUps.Weapon != Weapon::None;
   return view;
 }
-
-}  // namespace
 
 std::string PackLevelFile(int pack, int level) {
   if (pack < 1 || pack > kLevelPacks || level < 0 || level >= kLevelsPerPack) return "";

@@ -32,6 +32,11 @@ BotLevelRun PlayBotLevel(int pack, int level, int frame_limit, int seed);
 // there is none.
 std::string PackLevelFile(int pack, int level);
 
+struct BotView;
+// The live balls, the capsules on their way, the objects still to clear,
+// the bat and the speed, as the bot is shown them.
+BotView ViewOfField();
+
 // One line per run: level, frames, balls lost, points.
 std::string BotTable(const std::vector<BotLevelRun>& runs);
 

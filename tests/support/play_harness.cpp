@@ -261,6 +261,7 @@ bool PlayHarness::FrameFunction() {
     h->program_ended_ = true;
     return true;
   }
+  if (h->every_frame_) h->every_frame_();
   if (*h->after_) (*h->after_)(index);
   if (h->stop_ || --h->frames_left_ <= 0) return true;
   if (*h->script_) h->PushInput((*h->script_)(h->run_frame_));

@@ -99,6 +99,9 @@ class PlayHarness {
   int RunUntilScreen(int16_t state, int limit = 2000);
   // Ends the current run after this frame.
   void Stop() { stop_ = true; }
+  // Runs at the end of every frame of every run from now on (none: null),
+  // for what follows the whole program, such as its sound output.
+  void EveryFrame(std::function<void()> hook) { every_frame_ = std::move(hook); }
   // RunFrame returned true (the program ends) in the last run.
   bool program_ended() const { return program_ended_; }
 
@@ -139,6 +142,7 @@ class PlayHarness {
   std::string old_folder_;
   const PlayScript* script_ = nullptr;
   const std::function<void(int)>* after_ = nullptr;
+  std::function<void()> every_frame_;
   int frame_ = 0;
   int run_frame_ = 0;
   int frames_left_ = 0;

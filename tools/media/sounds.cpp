@@ -261,10 +261,13 @@ Entry SoundEntry(const std::string& name, int recipe, const std::string& what,
   e.what = what;
   e.produce = [recipe](const std::string& out) {
     Samples s = Make(recipe);
-    // Menu sounds and the fire loop sit below the play sounds.
-    bool quiet =
-        recipe == 4 || recipe == 5 || recipe == 17 || recipe == 18 || recipe == 61;
-    Normalise(s, recipe == 101 ? 0.6f : quiet ? 0.55f : 0.85f);
+    // Menu sounds and the fire loop sit below the play sounds. Every control
+    // of a menu slides in and out with its own playback of the slide sounds,
+    // so up to four of them sound at once, in step: each is a quarter as
+    // loud, and the four together with the music stay below full scale.
+    bool quiet = recipe == 4 || recipe == 5 || recipe == 61;
+    bool stacked = recipe == 17 || recipe == 18;
+    Normalise(s, recipe == 101 ? 0.6f : stacked ? 0.55f / 4 : quiet ? 0.55f : 0.85f);
     return WriteWav(out, s, kRate, 1);
   };
   return e;

@@ -18,6 +18,7 @@
 #include "game/play/assets.h"
 #include "game/play/game_state.h"
 #include "platform/audio/audio.h"
+#include "tests/support/bot.h"
 #include "tests/support/bot_runs.h"
 #include "tests/support/play_harness.h"
 
@@ -112,6 +113,32 @@ float PeakOf(const Output& output, size_t from, size_t to) {
   return peak;
 }
 
+// The loudest the output gets in a stretch of the program, and how many of
+// its samples reached full scale there.
+struct Loudness {
+  float peak = 0;
+  long full_scale = 0;
+};
+
+// The whole program on the layer's test output, which stands in for a
+// sound card: the effects are the real generated sounds (not the silent
+// placeholders), and every frame of play pulls its 1/64 s of the mix.
+class AudibleProgram {
+ public:
+  AudibleProgram() { Audio_UseTestOutput(1); }
+  ~AudibleProgram() { Audio_UseTestOutput(0); }
+};
+
+// Into the first level of pack 1 from the level-pack screen.
+bool EnterFirstLevel(PlayHarness& play) {
+  play.Click(LevelPackGui, 1);
+  play.RunUntil(200, [](int) { return PackPanelOffset <= -800 && !PackSlideLeft; });
+  const int play_item = LevelPackGui->GetControl(35)->visible ? 35 : 36;
+  play.Click(LevelPackGui, play_item);
+  play.RunUntil(600, [](int) { return ScreenState == Screen::Playing; });
+  return ScreenState == Screen::Playing;
+}
+
 TEST(Music, MenuTrackFadesInAndTheLevelTrackCrossFadesOnTheMixedOutput) {
   PlayHarness play;
   ASSERT_TRUE(play.ok());
@@ -147,12 +174,7 @@ TEST(Music, MenuTrackFadesInAndTheLevelTrackCrossFadesOnTheMixedOutput) {
   FrontEndRun run(play);
   ASSERT_TRUE(run.ReachMainMenu("Listener")) << run.error();
   ASSERT_TRUE(run.OpenLevelPacks()) << run.error();
-  play.Click(LevelPackGui, 1);
-  play.RunUntil(200, [](int) { return PackPanelOffset <= -800 && !PackSlideLeft; });
-  const int play_item = LevelPackGui->GetControl(35)->visible ? 35 : 36;
-  play.Click(LevelPackGui, play_item);
-  play.RunUntil(600, [](int) { return ScreenState == Screen::Playing; });
-  ASSERT_EQ(ScreenState, Screen::Playing);
+  ASSERT_TRUE(EnterFirstLevel(play));
   const int level_track = MusicState.LevelMusicTrack;
   ASSERT_NE(level_track, 0) << "the level plays the menu's track";
   const uint32_t level_stream = MusicStreamOfTrack(level_track);
@@ -170,6 +192,59 @@ TEST(Music, MenuTrackFadesInAndTheLevelTrackCrossFadesOnTheMixedOutput) {
   EXPECT_EQ(Audio_ChannelIsActive(menu_stream), uint32_t(AUDIO_ACTIVE_STOPPED));
   EXPECT_EQ(Audio_ChannelIsActive(level_stream), uint32_t(AUDIO_ACTIVE_PLAYING));
   Audio_KeepOutput(0);
+}
+
+TEST(Music, EffectsAndMusicStayBelowFullScaleThroughTheMenusAndPlay) {
+  AudibleProgram audible;
+  PlayHarness play;
+  ASSERT_TRUE(play.ok());
+  play.WriteFile("Settings/levels/lpack01.ini",
+                 "[Lpack01]\n0=Settings/levels/lev01_01.txt\nTotal=1\n");
+  // The shipped volumes.
+  play.WriteFile("options.ini",
+                 "[Video mode]\nVSYNC=0\n[Global volume]\nMusic=50\nSound=50\n");
+  play.engine.engine->State_SetBool(EngineState::UseSound, true);
+  ASSERT_FALSE(play.engine.impl->sound.silent);
+  Loudness menus, playing;
+  bool played = false;
+  double owed = 0;
+  std::vector<float> block;
+  play.EveryFrame([&] {
+    owed += static_cast<double>(kRate) / 64;
+    const uint32_t frames = static_cast<uint32_t>(owed);
+    owed -= frames;
+    block.resize(2 * static_cast<size_t>(frames));
+    Audio_Render(block.data(), frames);
+    played = played || ScreenState == Screen::Playing;
+    Loudness& part = played ? playing : menus;
+    for (float v : block) {
+      part.peak = std::max(part.peak, std::fabs(v));
+      if (std::fabs(v) >= 1.0f) ++part.full_scale;
+    }
+  });
+  ASSERT_TRUE(play.StartGame());
+  FrontEndRun run(play);
+  ASSERT_TRUE(run.ReachMainMenu("Listener")) << run.error();
+  ASSERT_TRUE(run.OpenLevelPacks()) << run.error();
+  ASSERT_TRUE(EnterFirstLevel(play));
+  // Half a minute of play by the bot, the level's end or lost balls
+  // included as they come.
+  test_support::Bot bot;
+  play.Run(64 * 30, [&](int) {
+    if (ScreenState != Screen::Playing && ScreenState != Screen::BallLost)
+      return test_support::PlayInput{};
+    test_support::BotMove move = bot.Decide(test_support::ViewOfField());
+    return test_support::PlayInput{move.mouse_x, 500, move.button_down};
+  });
+  play.EveryFrame(nullptr);
+  RecordProperty("menus_peak", std::to_string(menus.peak));
+  RecordProperty("play_peak", std::to_string(playing.peak));
+  // Heard at all, and never clipped.
+  EXPECT_GT(menus.peak, 0.2f);
+  EXPECT_GT(playing.peak, 0.2f);
+  EXPECT_EQ(menus.full_scale, 0) << "peak " << menus.peak;
+  EXPECT_EQ(playing.full_scale, 0) << "peak " << playing.peak;
+  EXPECT_LT(std::max(menus.peak, playing.peak), 0.98f);
 }
 
 }  // namespace
