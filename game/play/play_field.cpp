@@ -2,6 +2,7 @@
 
 #include "game/play/assets.h"
 #include "game/play/ball_and_bat.h"
+#include "game/play/ball_contacts.h"
 #include "game/play/effects.h"
 #include "game/play/events.h"
 #include "game/play/game_state.h"
@@ -38,12 +39,18 @@ void RampBallSpeed() {
 }
 
 void RunObjectPass() {
+  InvalidateBallContacts();
   // ObjectCount is read on every round: objects made meanwhile are visited.
   for (int i = 0; i < PlayField.ObjectCount && i < kMaxObjects; ++i) {
     LevelObject* object = PlayField.Objects[i];
     if (!object) continue;
     const bool capsule = IsCapsuleType(object->Type);
-    if (capsule) CatchCapsule(i);
+    if (capsule) {
+      const bool was_alive = object->Alive;
+      CatchCapsule(i);
+      // A caught capsule may take balls out of play or resize them.
+      if (was_alive && !object->Alive) InvalidateBallContacts();
+    }
     if (object->Alive) {
       UpdateObjectBehaviour(i);
       DrawObjectInPass(i);
@@ -51,12 +58,7 @@ void RunObjectPass() {
         object->Box.SetAround(object->Pos.x + object->Width / 2,
                               object->Pos.y + object->Height / 2, object->Width / 2);
       }
-      for (int b = 0; b < PlayField.BallSlotsAtFrameStart && b < kMaxBalls; ++b) {
-        Ball* ball = PlayField.Balls[b];
-        if (!ball || !ball->Alive) continue;
-        ball->Box.SetAround(ball->Pos.x, ball->Pos.y, 12 * PowerUps.BallScale);
-        CollideBallWithObject(static_cast<int16_t>(b), static_cast<int16_t>(i));
-      }
+      CollideBallsWithObject(i);
     }
     if (capsule && !object->Alive) DrawCapsulePopup(*object);
   }
