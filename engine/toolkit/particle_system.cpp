@@ -1,6 +1,7 @@
 #include "engine/toolkit/particle_system.h"
 
 #include <cmath>
+#include <new>
 #include <numbers>
 
 Engine* ParticleSystem::engine = nullptr;
@@ -80,10 +81,10 @@ void ParticleSystem::Step(float dt) {
   if (track_bounds_) bounds_.Clear();
 
   for (int i = 0; i < live_count_;) {
-    Particle& p = particles_[i];
+    Particle& p = At(i);
     p.age += dt;
     if (p.age >= p.lifetime) {
-      p = particles_[live_count_ - 1];
+      p = At(live_count_ - 1);
       --live_count_;
       continue;  // the moved particle is processed in this entry
     }
@@ -118,7 +119,7 @@ void ParticleSystem::Step(float dt) {
 void ParticleSystem::Emit() {
   // The random draws stand in a fixed order; presets were tuned with it.
   const ParticlePreset& s = preset;
-  Particle& p = particles_[live_count_];
+  Particle& p = *new (&slots_[live_count_].particle) Particle;
   p.age = 0;
   p.lifetime = Random(s.particle_life_min, s.particle_life_max);
 
@@ -176,7 +177,7 @@ void ParticleSystem::MoveTo(float x, float y, bool move_particles) {
   Vector2 target(x, y);
   if (move_particles) {
     Vector2 shift = target - position_;
-    for (int i = 0; i < live_count_; ++i) particles_[i].location += shift;
+    for (int i = 0; i < live_count_; ++i) At(i).location += shift;
     previous_position_ += shift;
   } else if (age_ == kStopped) {
     previous_position_ = target;
@@ -195,7 +196,7 @@ void ParticleSystem::Render() {
   if (!sprite || live_count_ == 0) return;
   uint32_t saved = sprite->GetColor(0);
   for (int i = 0; i < live_count_; ++i) {
-    const Particle& p = particles_[i];
+    const Particle& p = slots_[i].particle;
     uint32_t color = (ColorByte(p.color.a) << 24) + (ColorByte(p.color.r) << 16) +
                      (ColorByte(p.color.g) << 8) + ColorByte(p.color.b);
     sprite->SetColor(color, -1);

@@ -72,12 +72,14 @@ class ParticleSystem {
   }
   void TrackBounds(bool track) { track_bounds_ = track; }
   const Rect& GetBounds() const { return bounds_; }
-  const Particle& GetParticle(int index) const { return particles_[index]; }
+  // Only the first LiveCount() particles are there to be read.
+  const Particle& GetParticle(int index) const { return slots_[index].particle; }
 
  private:
   void InitState(float fps);
   void Step(float dt);
   void Emit();
+  Particle& At(int index) { return slots_[index].particle; }
 
   EngineReference engine_reference_;
   bool inert_ = false;  // no usable preset
@@ -91,5 +93,12 @@ class ParticleSystem {
   int live_count_ = 0;
   Rect bounds_;
   bool track_bounds_ = false;
-  std::array<Particle, kMaxParticles> particles_;
+  // Room for the particles, left as it is: only the first live_count_ are
+  // ever read, and clearing all of them for every new system (every ball
+  // brings five) was most of what starting a level cost.
+  union ParticleSlot {
+    ParticleSlot() {}
+    Particle particle;
+  };
+  std::array<ParticleSlot, kMaxParticles> slots_;
 };
