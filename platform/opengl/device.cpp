@@ -738,8 +738,11 @@ class OpenGLDevice final : public GraphicsDevice {
   }
 
   // Presents follow a schedule of one refresh period each, kept in fractions
-  // of a millisecond so that 60 Hz averages 60 frames a second. A late
-  // present starts the schedule again from now.
+  // of a millisecond so that 60 Hz averages 60 frames a second. Each present
+  // is due one period after the one before was due, not after the sleep
+  // before it ended: an oversleep or a frame a little late shortens the next
+  // wait. Only a present more than a whole period late starts the schedule
+  // again from now, so a stall is not made up with a burst of frames.
   void PaceToRefresh() {
     if (!params_.vsync) return;
     int refresh = 60;
@@ -747,16 +750,15 @@ class OpenGLDevice final : public GraphicsDevice {
     if (SDL_GetWindowDisplayMode(window_, &m) == 0 && m.refresh_rate > 0)
       refresh = m.refresh_rate;
     const double period = 1000.0 / refresh;
-    uint32_t now = Milliseconds();
+    const uint32_t now = Milliseconds();
+    // Until this present is due; below 0 when it is late.
     double ahead = next_present_ - static_cast<double>(now - last_present_);
-    if (ahead >= 1.0) {
-      auto wait = static_cast<uint32_t>(std::lrint(ahead));
-      SleepMilliseconds(wait);
-      next_present_ = ahead - static_cast<double>(wait) + period;
-    } else {
-      next_present_ = period;
-    }
-    last_present_ = Milliseconds();
+    if (ahead >= 1.0)
+      SleepMilliseconds(static_cast<uint32_t>(std::lrint(ahead)));
+    else if (ahead < -period)
+      ahead = 0;
+    last_present_ = now;
+    next_present_ = ahead + period;
   }
 
   void Release() {

@@ -38,4 +38,37 @@ TEST(VsyncPacing, PresentsFollowTheRefreshOnAverage) {
   EXPECT_TRUE(h.clock.sleeps.empty());
 }
 
+// The schedule carries its errors: sleeps that end late and frames that come
+// a little late shorten the next waits instead of slowing the pace.
+TEST(VsyncPacing, OversleepsAndSlightlyLateFramesAreMadeUp) {
+  struct Case {
+    const char* what;
+    uint32_t oversleep;   // every sleep ends this much late
+    uint32_t late_every;  // every so many frames, one takes 20 ms to draw
+  };
+  const Case cases[] = {{"sleeps 1 ms long", 1, 0},
+                        {"sleeps 3 ms long", 3, 0},
+                        {"every third frame late", 0, 3},
+                        {"both", 1, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EngineHarness h(HarnessDevice::OpenGL);
+    h.engine->State_SetInt(EngineState::FrameRateLimit, -1);
+    if (!h.Initiate()) GTEST_SKIP() << h.engine->System_GetErrorText();
+    h.clock.on_sleep = [&](size_t) { h.clock.Advance(c.oversleep); };
+    int frames = 0;
+    auto frame = [&] {
+      ASSERT_TRUE(h.engine->Gfx_BeginScene(0));
+      h.engine->Gfx_Clear(0xFF000000);
+      if (c.late_every && frames % c.late_every == 0) h.clock.Advance(20);
+      h.engine->Gfx_EndScene();
+      ++frames;
+    };
+    frame();
+    const uint32_t start = h.clock.now();
+    for (int i = 0; i < 120; i++) frame();
+    EXPECT_NEAR(static_cast<double>(h.clock.now() - start), 2000.0, 4.0);
+  }
+}
+
 }  // namespace
