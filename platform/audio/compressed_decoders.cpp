@@ -196,23 +196,62 @@ bool CodebooksAreSound(const unsigned char* packet, long bytes) {
 
 // What the page walk learns of one link of a (maybe chained) file.
 struct LinkPages {
+  bool vorbis = false;  // its first packet is a Vorbis identification header
+  bool other = false;   // it is one of the other codecs OGG pages carry
   int channels = 0;
   long rate = 0;
-  int64_t frames = 0;  // the last whole page's position
+  int64_t frames = 0;  // what its whole packets decode to
 };
 
+// One link while the walk reads it: its headers go into a Vorbis setup, by
+// which every later packet's block size, and so its frames, are counted.
+struct LinkWalk {
+  LinkWalk(int serial) {
+    ogg_stream_init(&state, serial);
+    vorbis_info_init(&info);
+    vorbis_comment_init(&comment);
+  }
+  ~LinkWalk() {
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    ogg_stream_clear(&state);
+  }
+  LinkWalk(const LinkWalk&) = delete;
+  LinkWalk& operator=(const LinkWalk&) = delete;
+
+  ogg_stream_state state;
+  vorbis_info info;
+  vorbis_comment comment;
+  int packets = 0;
+  bool headers_read = false;
+  bool headers_failed = false;
+  long last_block = 0;
+  int64_t counted = 0;
+  int64_t granule = -1;  // the last whole page's stated position
+};
+
+// A link's length: its packets' frames, or less where its last page says
+// so (an encoder trims the last block to the sound's end). A position a
+// page states beyond what its packets hold, or more than a block short of
+// it, is false and not taken.
+int64_t LinkFrames(const LinkWalk& walk) {
+  if (!walk.headers_read) return 0;
+  const long longest = vorbis_info_blocksize(const_cast<vorbis_info*>(&walk.info), 1);
+  if (walk.granule >= 0 && walk.granule <= walk.counted &&
+      walk.granule >= walk.counted - longest)
+    return walk.granule;
+  return walk.counted;
+}
+
 // Reads the pages through once: every link's setup header is checked, and
-// its format and length are taken from its whole pages, so a cut file counts
-// what it holds. False when a setup header is refused.
+// its format and length are taken from its whole packets, so a cut file
+// counts what it holds and a false position on a page counts for nothing.
+// False when a setup header is refused.
 bool WalkPages(ByteWindow& window, std::vector<LinkPages>* links) {
   ogg_sync_state sync;
   ogg_sync_init(&sync);
-  struct Opening {
-    ogg_stream_state state;
-    int packets = 0;
-  };
-  std::map<int, Opening> opening;  // by serial, until its headers are read
-  std::map<int, size_t> link_of;   // serial to link
+  std::map<int, std::unique_ptr<LinkWalk>> walks;  // by serial
+  std::map<int, size_t> link_of;                   // serial to link
   bool sound = true;
   for (bool more = true; more && sound;) {
     char* buffer = ogg_sync_buffer(&sync, 4096);
@@ -226,33 +265,52 @@ bool WalkPages(ByteWindow& window, std::vector<LinkPages>* links) {
       if (ogg_page_bos(&page) && !link_of.count(serial) && link_of.size() < 256) {
         link_of[serial] = links->size();
         links->emplace_back();
-        ogg_stream_init(&opening[serial].state, serial);
+        walks[serial] = std::make_unique<LinkWalk>(serial);
       }
       auto link = link_of.find(serial);
       if (link == link_of.end()) continue;
-      const int64_t position = ogg_page_granulepos(&page);
-      if (position > 0) (*links)[link->second].frames = position;
-      auto it = opening.find(serial);
-      if (it == opening.end()) continue;
-      ogg_stream_pagein(&it->second.state, &page);
+      LinkPages& pages = (*links)[link->second];
+      LinkWalk& walk = *walks[serial];
+      ogg_stream_pagein(&walk.state, &page);
       ogg_packet packet;
-      while (ogg_stream_packetout(&it->second.state, &packet) == 1) {
-        const int index = it->second.packets++;
+      while (sound && ogg_stream_packetout(&walk.state, &packet) == 1) {
+        const int index = walk.packets++;
         if (index == 0 && packet.bytes >= 16) {  // identification: channels, rate
-          (*links)[link->second].channels = packet.packet[11];
-          (*links)[link->second].rate = static_cast<long>(
-              packet.packet[12] | packet.packet[13] << 8 | packet.packet[14] << 16 |
-              static_cast<uint32_t>(packet.packet[15]) << 24);
+          const auto starts = [&](const char* magic, size_t size) {
+            return std::memcmp(packet.packet, magic, size) == 0;
+          };
+          pages.vorbis = starts("\x01vorbis", 7);
+          pages.other = starts("OpusHead", 8) ||
+                        starts(
+                            "\x7f"
+                            "FLAC",
+                            5) ||
+                        starts("Speex   ", 8);
+          pages.channels = packet.packet[11];
+          pages.rate = static_cast<long>(packet.packet[12] | packet.packet[13] << 8 |
+                                         packet.packet[14] << 16 |
+                                         static_cast<uint32_t>(packet.packet[15]) << 24);
         }
-        if (index < 2) continue;
-        sound = CodebooksAreSound(packet.packet, packet.bytes);
-        ogg_stream_clear(&it->second.state);
-        opening.erase(it);
-        break;
+        if (index == 2) sound = CodebooksAreSound(packet.packet, packet.bytes);
+        if (index < 3) {
+          // A header the setup cannot take leaves the link uncounted.
+          if (sound && !walk.headers_failed &&
+              vorbis_synthesis_headerin(&walk.info, &walk.comment, &packet) == 0)
+            walk.headers_read = index == 2;
+          else
+            walk.headers_failed = true;
+          continue;
+        }
+        if (!walk.headers_read) continue;
+        const long block = vorbis_packet_blocksize(&walk.info, &packet);
+        if (block <= 0) continue;
+        if (walk.last_block) walk.counted += walk.last_block / 4 + block / 4;
+        walk.last_block = block;
       }
+      if (ogg_page_granulepos(&page) >= 0) walk.granule = ogg_page_granulepos(&page);
     }
   }
-  for (auto& [serial, stream] : opening) ogg_stream_clear(&stream.state);
+  for (auto& [serial, walk] : walks) (*links)[link_of[serial]].frames = LinkFrames(*walk);
   ogg_sync_clear(&sync);
   window.Rewind();
   return sound;
@@ -278,7 +336,21 @@ class VorbisSource final : public CompressedSource {
       platform::SetFailureReason("libvorbisfile: a damaged codebook");
       return false;
     }
-    if (!Start(not_vorbis)) return false;
+    // Only the pages of another codec go to another decoder: Vorbis whose
+    // headers are cut or damaged, and pages of nothing known, are refused
+    // here (libsndfile would leak its Vorbis setup on them).
+    const auto any = [&](bool LinkPages::*flag) {
+      return std::any_of(links.begin(), links.end(),
+                         [&](const LinkPages& link) { return link.*flag; });
+    };
+    const bool other = any(&LinkPages::other) && !any(&LinkPages::vorbis);
+    if (!Start(not_vorbis)) {
+      if (!other) *not_vorbis = false;
+      if (any(&LinkPages::vorbis))
+        platform::SetFailureReason(
+            "libvorbisfile: the Vorbis headers are cut short or damaged");
+      return false;
+    }
     const vorbis_info* first = ov_info(&file_, -1);
     if (!first || !PlayableFormat(first->channels, first->rate)) return false;
     channels_ = first->channels;
@@ -518,6 +590,13 @@ class MpegSource final : public CompressedSource {
     if (!PlayableFormat(channels, rate)) return false;
     rate_ = static_cast<int>(rate);
     channels_ = channels;
+    // The whole file plays in its first frame's format: libmpg123 converts
+    // the frames of another rate or channel count (a file made of joined
+    // pieces) rather than changing the format mid-stream.
+    mpg123_format_none(handle_);
+    if (mpg123_format(handle_, rate, channels == 1 ? MPG123_MONO : MPG123_STEREO,
+                      MPG123_ENC_FLOAT_32) != MPG123_OK)
+      return Fail(std::string("libmpg123: ") + mpg123_strerror(handle_));
     if (!FramesLookSound()) return Fail("libmpg123: the frames hold no MPEG audio");
     // The length counted from the frames that are there, not the one a tag
     // claims.
@@ -525,6 +604,11 @@ class MpegSource final : public CompressedSource {
       return Fail(std::string("libmpg123: ") + mpg123_strerror(handle_));
     const off_t length = mpg123_length(handle_);
     length_ = length >= 0 ? static_cast<int64_t>(length) : -1;
+    if (mpg123_seek(handle_, 0, SEEK_SET) < 0)
+      return Fail(std::string("libmpg123: ") + mpg123_strerror(handle_));
+    // Frames of another rate count at the first one's.
+    const int64_t converted = ConvertedLength();
+    if (converted >= 0) length_ = converted;
     if (mpg123_seek(handle_, 0, SEEK_SET) < 0)
       return Fail(std::string("libmpg123: ") + mpg123_strerror(handle_));
     return true;
@@ -546,7 +630,10 @@ class MpegSource final : public CompressedSource {
       const int result = mpg123_read(handle_, bytes + filled, wanted - filled, &done);
       filled += done;
       if (result == MPG123_OK) continue;
-      // A change of format mid-stream, the end, or damage: the sound ends.
+      // The one format announced again (after a seek, or at a joined
+      // piece): play on.
+      if (result == MPG123_NEW_FORMAT && SameFormat()) continue;
+      // The end, or damage: the sound ends.
       ended_ = true;
       break;
     }
@@ -567,6 +654,29 @@ class MpegSource final : public CompressedSource {
   }
 
  private:
+  // The length at the first frame's rate when some frames have another
+  // rate, from the frame headers alone; -1 when every frame has that rate.
+  int64_t ConvertedLength() {
+    double frames = 0;
+    bool other = false;
+    for (;;) {
+      const int result = mpg123_framebyframe_next(handle_);
+      if (result != MPG123_OK && result != MPG123_NEW_FORMAT) break;
+      mpg123_frameinfo info{};
+      if (mpg123_info(handle_, &info) != MPG123_OK || info.rate <= 0) break;
+      other = other || info.rate != rate_;
+      frames += static_cast<double>(mpg123_spf(handle_)) * rate_ / info.rate;
+    }
+    return other ? static_cast<int64_t>(std::llround(frames)) : -1;
+  }
+
+  bool SameFormat() {
+    long rate = 0;
+    int channels = 0, encoding = 0;
+    return mpg123_getformat(handle_, &rate, &channels, &encoding) == MPG123_OK &&
+           rate == rate_ && channels == channels_;
+  }
+
   bool Fail(const std::string& reason) {
     platform::SetFailureReason(reason);
     return false;

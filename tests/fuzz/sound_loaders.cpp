@@ -19,9 +19,6 @@
 #include "tests/fuzz/fuzz_rng.h"
 #include "tests/support/test_sounds.h"
 
-// libsndfile leaks its Vorbis state when an OGG file fails to open.
-extern "C" const char* __lsan_default_suppressions() { return "leak:vorbis_info_init\n"; }
-
 namespace {
 
 using fuzz::Rng;

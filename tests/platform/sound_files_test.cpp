@@ -50,6 +50,42 @@ std::vector<uint8_t> GarbageFrames(int frames, uint32_t seed) {
   return out;
 }
 
+// The OGG pages' checksums made right again after an edit.
+void MendOggChecksums(std::vector<uint8_t>& f) {
+  for (size_t pos = 0; pos + 27 <= f.size() && std::memcmp(&f[pos], "OggS", 4) == 0;) {
+    const size_t segments = f[pos + 26];
+    if (pos + 27 + segments > f.size()) return;
+    size_t end = pos + 27 + segments;
+    for (size_t i = 0; i < segments; i++) end += f[pos + 27 + i];
+    if (end > f.size()) return;
+    std::memset(&f[pos + 22], 0, 4);
+    uint32_t crc = 0;
+    for (size_t i = pos; i < end; i++) {
+      crc ^= static_cast<uint32_t>(f[i]) << 24;
+      for (int k = 0; k < 8; k++)
+        crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    for (int i = 0; i < 4; i++) f[pos + 22 + i] = static_cast<uint8_t>(crc >> (8 * i));
+    pos = end;
+  }
+}
+
+// The file with its last page stating the given position.
+std::vector<uint8_t> WithLastPosition(std::vector<uint8_t> f, uint64_t position) {
+  size_t last = 0;
+  for (size_t pos = 0; pos + 27 <= f.size() && std::memcmp(&f[pos], "OggS", 4) == 0;) {
+    last = pos;
+    const size_t segments = f[pos + 26];
+    size_t end = pos + 27 + segments;
+    for (size_t i = 0; i < segments && pos + 27 + i < f.size(); i++)
+      end += f[pos + 27 + i];
+    pos = end;
+  }
+  for (int i = 0; i < 8; i++) f[last + 6 + i] = static_cast<uint8_t>(position >> (8 * i));
+  MendOggChecksums(f);
+  return f;
+}
+
 class SoundFiles : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -221,9 +257,79 @@ TEST_F(SoundFiles, ADamagedOggSaysWhyItWasRefused) {
   std::vector<uint8_t> bytes = Cut(ogg, 0.02);
   bytes.insert(bytes.end(), 3000, 0x5A);
   EXPECT_EQ(Open(bytes), 0u);
-  // No Vorbis stream is found, and no other decoder knows the rest.
-  EXPECT_NE(std::string(Audio_GetFailureReason()).find("malformed"), std::string::npos)
+  // A Vorbis stream whose headers are lost: no other decoder is asked.
+  EXPECT_NE(std::string(Audio_GetFailureReason()).find("Vorbis headers"),
+            std::string::npos)
       << Audio_GetFailureReason();
+}
+
+TEST_F(SoundFiles, AFalsePositionOnTheLastOggPageCountsForNothing) {
+  auto ogg = test_sounds::Ogg(test_sounds::Sine(441, kRate, kRate, 0.5f), 1, kRate);
+  struct Case {
+    const char* name;
+    uint64_t position;
+  } cases[] = {
+      {"far beyond the data", uint64_t{1} << 52},
+      {"a little beyond", kRate + 20000},
+      {"long before the end", kRate / 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto file = WithLastPosition(ogg, c.position);
+    uint32_t stream = Open(file);
+    ASSERT_NE(stream, 0u) << Audio_GetFailureReason();
+    Decoded d = DecodeAll(stream);
+    // The length is what the packets hold: the whole second, give or take
+    // the last block.
+    EXPECT_NEAR(static_cast<double>(d.length) / 2, kRate, 2048);
+    EXPECT_GE(d.first.size(), static_cast<size_t>(kRate / 2));
+    EXPECT_NEAR(Frequency(d.first, 0, kRate / 2), 441, 4);
+    Audio_StreamFree(stream);
+  }
+}
+
+TEST_F(SoundFiles, AnMp3WhoseFormatChangesPlaysOnInItsFirstFormat) {
+  // A second of each part: mono at the tests' rate, stereo at twice it.
+  auto mono = test_sounds::Mp3(test_sounds::Sine(441, kRate, kRate, 0.5f), 1, kRate);
+  std::vector<float> stereo;
+  for (float v : test_sounds::Sine(882, 2 * kRate, 2 * kRate, 0.5f))
+    stereo.insert(stereo.end(), {v, v});
+  auto wide = test_sounds::Mp3(stereo, 2, 2 * kRate);
+  ASSERT_FALSE(mono.empty());
+  ASSERT_FALSE(wide.empty());
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> first, second;
+    int channels, rate;
+    double first_tone, second_tone;
+  } cases[] = {
+      {"mono, then stereo at twice the rate", mono, wide, 1, kRate, 441, 882},
+      {"stereo, then mono", wide,
+       test_sounds::Mp3(test_sounds::Sine(441, 2 * kRate, 2 * kRate, 0.5f), 1, 2 * kRate),
+       2, 2 * kRate, 882, 441},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> both = c.first;
+    both.insert(both.end(), c.second.begin(), c.second.end());
+    uint32_t stream = Open(both);
+    ASSERT_NE(stream, 0u) << Audio_GetFailureReason();
+    AudioChannelInfo info{};
+    Audio_ChannelGetInfo(stream, &info);
+    EXPECT_EQ(info.freq, static_cast<uint32_t>(c.rate));
+    Decoded d = DecodeAll(stream);
+    EXPECT_EQ(d.channels, c.channels);
+    EXPECT_NEAR(static_cast<double>(d.length) / (2 * c.channels),
+                static_cast<double>(d.first.size()), 2000);
+    // Both parts, at the first part's rate.
+    const size_t second = static_cast<size_t>(c.rate);
+    ASSERT_GT(d.first.size(), 2 * second - 2000);
+    const double scale = static_cast<double>(c.rate) / kRate;
+    EXPECT_NEAR(Frequency(d.first, 2000, second - 2000) * scale, c.first_tone, 8);
+    EXPECT_NEAR(Frequency(d.first, second + 3000, 2 * second - 3000) * scale,
+                c.second_tone, 8);
+    Audio_StreamFree(stream);
+  }
 }
 
 }  // namespace
