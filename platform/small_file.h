@@ -1,5 +1,6 @@
 // Whole reads of the small files a program names itself (the game's level and
-// object files): a regular file of at most a given length, read in one go.
+// object files): a regular file of at most a given length, read in one go;
+// and the test whether a file can be read at all.
 // Anything else is refused without blocking or throwing: a folder, a device
 // (whose reads may never end), a pipe (whose open or read may wait for ever),
 // or a file longer than the cap. The game may include this header.
@@ -22,5 +23,9 @@ enum class SmallFileRead {
 // it begins with '/') into *out. *out is left alone unless the result is Read.
 SmallFileRead ReadSmallFile(const std::string& path, uint64_t max_bytes,
                             std::string* out);
+
+// True when path names a regular file that can be opened for reading; opening
+// a pipe to find out does not wait for a writer.
+bool IsReadableFile(const std::string& path);
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include "game/play/game_state.h"
 #include "game/play/levels.h"
 #include "platform/audio/audio.h"
+#include "platform/small_file.h"
 
 Animation* LoadingAnimation = nullptr;
 int32_t LoadingFrame = 0;
@@ -178,13 +179,7 @@ void DrawLoadingFrame() {
   LoadingCalls++;
 }
 
-bool FileExists(const char* path) {
-  if (!path) return false;
-  FILE* f = fopen(path, "rb");
-  if (!f) return false;
-  fclose(f);
-  return true;
-}
+bool FileExists(const char* path) { return path && platform::IsReadableFile(path); }
 
 uint32_t MusicStreamOfTrack(int track) {
   if (track < 0 || track >= kMusicTracks) return 0;

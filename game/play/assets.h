@@ -34,7 +34,8 @@ void LoadGameResources();
 void FreeGameResources();
 // One complete frame of the loading screen.
 void DrawLoadingFrame();
-// The file can be opened for reading (relative to the current folder).
+// A regular file that can be opened for reading (relative to the current
+// folder); a folder or pipe by that name is none.
 bool FileExists(const char* path);
 // Cross-fades from MusicState.CurrentMusicTrack to track over 2 s; a track
 // outside 0..4 or without a file plays nothing.

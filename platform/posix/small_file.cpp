@@ -9,12 +9,30 @@
 
 namespace platform {
 
+namespace {
+
+// Non-blocking, so that opening a pipe does not wait for a writer; for a
+// regular file the flag changes nothing.
+int OpenForReading(const std::string& path) {
+  return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+}  // namespace
+
+bool IsReadableFile(const std::string& path) {
+  if (path.empty()) return false;
+  int fd = OpenForReading(path);
+  if (fd < 0) return false;
+  struct stat st;
+  const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  close(fd);
+  return regular;
+}
+
 SmallFileRead ReadSmallFile(const std::string& path, uint64_t max_bytes,
                             std::string* out) {
   if (path.empty()) return SmallFileRead::Missing;
-  // Non-blocking, so that opening a pipe does not wait for a writer; for a
-  // regular file the flag changes nothing.
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  int fd = OpenForReading(path);
   if (fd < 0)
     return errno == ENOENT || errno == ENOTDIR ? SmallFileRead::Missing
                                                : SmallFileRead::Failed;

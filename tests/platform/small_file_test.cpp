@@ -73,6 +73,11 @@ TEST(ReadSmallFile, ReadsRegularFilesUpToTheCapAndRefusesAllElse) {
         WithinSeconds(fifo, [&] { return platform::ReadSmallFile(c.path, 64, &text); });
     EXPECT_EQ(result, c.result) << c.path;
     EXPECT_EQ(text, c.result == SmallFileRead::Read ? c.text : "untouched") << c.path;
+    const bool regular =
+        c.result == SmallFileRead::Read || c.result == SmallFileRead::TooLong;
+    EXPECT_EQ(WithinSeconds(fifo, [&] { return platform::IsReadableFile(c.path); }),
+              regular)
+        << c.path;
   }
 }
 

@@ -5,6 +5,7 @@
 #include "game/play/assets.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -150,6 +151,24 @@ TEST_F(GameAssetsTest, SoundsTakeTheirFileByTheExtensionRules) {
   // The lookup shared by every user of an object file's sound index.
   EXPECT_EQ(NumberedSound(30), GameAssets.Sounds[30]);
   for (int outside : {-1, 62, 32767, -32768}) EXPECT_EQ(NumberedSound(outside), 0u);
+  FreeGameResources();
+}
+
+TEST_F(GameAssetsTest, APipeOrFolderByASoundsNameIsNoFile) {
+  // Opening a pipe for reading would wait for a writer for ever.
+  ASSERT_EQ(mkfifo(harness->folder.Make("Data/sounds/sound_10.wav").c_str(), 0600), 0);
+  Write("Data/sounds/sound_10.ogg", ToneWav(100));
+  harness->folder.Make("Data/sounds/sound_11.wav/x");
+  Write("Data/sounds/sound_11.mp3", ToneWav(300));
+  Write("Data/music/music_00.ogg", ToneWav(400));
+  ASSERT_EQ(mkfifo(harness->folder.Make("Data/music/music_00.mp3").c_str(), 0600), 0);
+  EXPECT_FALSE(FileExists("Data/sounds/sound_10.wav"));
+  EXPECT_FALSE(FileExists("Data/sounds/sound_11.wav"));
+  EXPECT_TRUE(FileExists("Data/sounds/sound_10.ogg"));
+  LoadGameResources();
+  EXPECT_EQ(SampleBytes(GameAssets.Sounds[10]), 200u);
+  EXPECT_EQ(SampleBytes(GameAssets.Sounds[11]), 600u);
+  EXPECT_NE(GameAssets.MusicStreams[0], 0u);
   FreeGameResources();
 }
 
