@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
-ensure_packages libgtest-dev xvfb xauth libsdl2-mixer-dev locales
+ensure_packages libgtest-dev xvfb xauth libsdl2-mixer-dev locales xdotool imagemagick x11-utils
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DTOLMARIC_SANITIZE=ON -DTOLMARIC_TESTS=ON >/dev/null
 cmake --build build/test
@@ -28,4 +28,6 @@ if [ -x scripts/smoke.sh ]; then
   (cd build/test/bin && MESA_SHADER_CACHE_DISABLE=true ASAN_OPTIONS=detect_leaks=0 \
     xvfb-run -a -s "-screen 0 1280x1024x24" ./test_platform \
     --gtest_filter='OpenGLFullScreenTest.*')
+  # The game itself, full screen there: what the X server shows of it.
+  xvfb-run -a -s "-screen 0 1280x1024x24" scripts/smoke_game.sh build/test/bin fullscreen
 fi

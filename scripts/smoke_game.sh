@@ -1,18 +1,30 @@
 #!/usr/bin/env bash
-# The game program in a real window: a copy of the program folder runs for a
-# few seconds on the X server it is given (test.sh starts one with xvfb-run),
-# is then asked to quit the way the system asks (SIGINT), and must have
-# started, shut down in order and left its settings files whole.
-# Usage: scripts/smoke_game.sh <folder of the built programs>
+# The game program in a real window: a copy of the program folder runs on the
+# X server it is given (test.sh starts one with xvfb-run).
+#   scripts/smoke_game.sh <folder of the built programs>
+#     runs windowed for a few seconds, is then asked to quit the way the
+#     system asks (SIGINT), and must have started, shut down in order and
+#     left its settings files whole.
+#   scripts/smoke_game.sh <folder of the built programs> fullscreen
+#     starts full screen on a desktop larger than the frame and checks what
+#     the X server shows: the window covers the screen, the frame is scaled
+#     as large as fits between black bars, and the game's cursor is drawn
+#     where the pointer is.
 set -euo pipefail
 bin="$(cd "${1:?folder of the built programs}" && pwd)"
+mode="${2:-windowed}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 if [ ! -x "$bin/Tolmaric" ]; then
   echo "smoke_game: no game program built, nothing to run"
   exit 0
 fi
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+game_pid=""
+cleanup() {
+  if [ -n "$game_pid" ]; then kill -KILL "$game_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
 
 # The program's folder holds its data and settings: pictures and object files
 # are only read, the settings are written, so those are copied.
@@ -28,23 +40,117 @@ export ASAN_OPTIONS=detect_leaks=1
 export SDL_AUDIODRIVER=dummy
 export XDG_RUNTIME_DIR="$work"
 
-status=0
-timeout --preserve-status -s INT 8 "$work/Tolmaric" || status=$?
-if [ "$status" -ne 0 ]; then
-  echo "smoke_game: the game ended with status $status" >&2
-  cat "$work/Tolmaric.log" >&2 || true
+fail() {
+  echo "smoke_game: $*" >&2
+  cat "$work/Tolmaric.log" >&2 2>/dev/null || true
   exit 1
-fi
-grep -q "Init done." "$work/Tolmaric.log" || { echo "smoke_game: no start-up in the log" >&2; exit 1; }
-grep -q "The End." "$work/Tolmaric.log" || { echo "smoke_game: no shutdown in the log" >&2; exit 1; }
-# Every settings file is whole: only sections, key=value lines, comments and
-# blank lines. Bytes are bytes: the language and help files are in
-# single-byte code pages, not UTF-8.
-for file in "$work/options.ini" "$work"/Settings/*.ini "$work"/Settings/*/*.ini; do
-  [ -f "$file" ] || continue
-  if LC_ALL=C grep -qvE '^\s*(\[[^]]*\]|[^=]+=.*|;.*|#.*)?\s*$' "$file"; then
-    echo "smoke_game: $file is damaged" >&2
-    exit 1
+}
+
+check_log() {
+  grep -q "Init done." "$work/Tolmaric.log" || fail "no start-up in the log"
+  grep -q "The End." "$work/Tolmaric.log" || fail "no shutdown in the log"
+}
+
+# The colour of one pixel of a picture, as ImageMagick names it.
+pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
+
+# How many pixels of a box (w x h at x, y) differ between two pictures.
+box_difference() {
+  local box="$3x$4+$5+$6"
+  convert "$1" -crop "$box" +repage "$work/box1.png"
+  convert "$2" -crop "$box" +repage "$work/box2.png"
+  compare -metric AE -fuzz 15% "$work/box1.png" "$work/box2.png" null: 2>&1 || true
+}
+
+run_fullscreen() {
+  command -v xdotool >/dev/null && command -v convert >/dev/null ||
+    fail "xdotool and ImageMagick are needed for the full screen run"
+  local screen_w screen_h
+  read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+  [ "$screen_w" -gt 800 ] && [ "$screen_h" -gt 600 ] || fail "the screen is too small"
+  sed -i 's/^Fullscreen=.*/Fullscreen=1/' "$work/options.ini"
+  grep -q '^Fullscreen=1' "$work/options.ini" || fail "no full screen option to set"
+  # Started in the background, where SIGINT is ignored: it is ended by SIGTERM.
+  "$work/Tolmaric" &
+  game_pid=$!
+
+  # Where the 800 x 600 frame shows when scaled as large as fits.
+  local scale_w=$screen_w scale_h=$((screen_w * 600 / 800))
+  if [ "$scale_h" -gt "$screen_h" ]; then
+    scale_h=$screen_h
+    scale_w=$((screen_h * 800 / 600))
   fi
-done
-echo "smoke_game: the game ran in a window and shut down in order"
+  local left=$(((screen_w - scale_w) / 2)) top=$(((screen_h - scale_h) / 2))
+  # The pointer's place, on a dark, still part of the first screen (the name
+  # entry, which draws the game's cursor), a still place away from it, and
+  # where the pointer waits between two looks.
+  local px=$((left + scale_w * 61 / 80)) py=$((top + scale_h * 2 / 3))
+  local qx=$((left + scale_w * 9 / 10)) qy=$((top + scale_h * 13 / 15))
+  local ax=$((left + scale_w / 8)) ay=$((top + scale_h / 8))
+  local expected="${scale_w}x${scale_h}+${left}+${top}"
+
+  # Loading takes a while in a sanitizer build on a busy machine: the screen
+  # is looked at until the first screen stands still but for the cursor.
+  local away="$work/away.png" here="$work/here.png"
+  local deadline=$((SECONDS + 240)) drawn=0 still=0 trimmed=""
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its first screen"
+    xdotool mousemove "$ax" "$ay"
+    sleep 1
+    import -window root "$away"
+    xdotool mousemove "$px" "$py"
+    sleep 1
+    import -window root "$here"
+    drawn=$(box_difference "$away" "$here" 30 30 $((px + 2)) $((py + 2)))
+    still=$(box_difference "$away" "$here" 30 30 "$qx" "$qy")
+    # The frame reaches the scaled size and no further: black bars around it.
+    trimmed=$(convert "$here" -fuzz 3% -trim -format "%wx%h%O" info:)
+    [ "${drawn%%.*}" -ge 100 ] && [ "${still%%.*}" -le 5 ] &&
+      [ "$trimmed" = "$expected" ] && break
+  done
+  local geometry
+  geometry=$(xwininfo -name Tolmaric | awk '/geometry/ {print $2}')
+  [ "$geometry" = "${screen_w}x${screen_h}+0+0" ] ||
+    fail "the full screen window is $geometry on a ${screen_w}x${screen_h} screen"
+  [ "$trimmed" = "$expected" ] || fail "the frame shows at $trimmed, not $expected"
+  [ "${drawn%%.*}" -ge 100 ] && [ "${still%%.*}" -le 5 ] ||
+    fail "no cursor drawn at the pointer ($px, $py) alone: $drawn and $still pixels changed"
+  local corner
+  for corner in "0 0" "$((screen_w - 1)) 0" "0 $((screen_h - 1))" \
+    "$((screen_w - 1)) $((screen_h - 1))"; do
+    [ "$(pixel "$here" ${corner% *} ${corner#* })" = "srgb(0,0,0)" ] ||
+      fail "the corner ($corner) is not black"
+  done
+
+  kill -TERM "$game_pid"
+  local status=0
+  wait "$game_pid" || status=$?
+  game_pid=""
+  [ "$status" -eq 0 ] || fail "the game ended with status $status"
+  check_log
+  echo "smoke_game: the game filled the ${screen_w}x${screen_h} screen and followed the pointer"
+}
+
+run_windowed() {
+  local status=0
+  timeout --preserve-status -s INT 8 "$work/Tolmaric" || status=$?
+  [ "$status" -eq 0 ] || fail "the game ended with status $status"
+  check_log
+  # Every settings file is whole: only sections, key=value lines, comments and
+  # blank lines. Bytes are bytes: the language and help files are in
+  # single-byte code pages, not UTF-8.
+  for file in "$work/options.ini" "$work"/Settings/*.ini "$work"/Settings/*/*.ini; do
+    [ -f "$file" ] || continue
+    if LC_ALL=C grep -qvE '^\s*(\[[^]]*\]|[^=]+=.*|;.*|#.*)?\s*$' "$file"; then
+      echo "smoke_game: $file is damaged" >&2
+      exit 1
+    fi
+  done
+  echo "smoke_game: the game ran in a window and shut down in order"
+}
+
+case "$mode" in
+  fullscreen) run_fullscreen ;;
+  windowed) run_windowed ;;
+  *) fail "unknown mode $mode" ;;
+esac

@@ -215,9 +215,9 @@ class OpenGLDevice final : public GraphicsDevice {
       direct_ = false;
     }
     if (!direct_) CopyBackBufferToWindow(dw, dh);
-    presenter_.Present(dw, dh);
+    const bool kept = presenter_.Present(dw, dh);
     // After a copy pixel for pixel the window holds the frame and keeps it.
-    if (!direct_ && CanDrawDirect(dw, dh)) direct_ = true;
+    if (!direct_ && kept && CanDrawDirect(dw, dh)) direct_ = true;
     if (!was_direct || !direct_) {
       BindFramebuffer(CurrentFramebuffer());
       ApplyViewport();

@@ -26,6 +26,7 @@ void WindowPresenter::Open(SDL_Window* window) {
   window_ = window;
   keeps_contents_ = false;
   copy_sub_buffer_ = nullptr;
+  SDL_GL_GetDrawableSize(window, &presented_w_, &presented_h_);
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver && std::strcmp(driver, "offscreen") == 0) {
     // Its surfaces are EGL pixel buffers: a swap has no effect on them.
@@ -65,12 +66,18 @@ void WindowPresenter::Open(SDL_Window* window) {
   keeps_contents_ = copy_sub_buffer_ != nullptr;
 }
 
-void WindowPresenter::Present(int width, int height) {
-  if (copy_sub_buffer_) {
+bool WindowPresenter::Present(int width, int height) {
+  const bool resized = width != presented_w_ || height != presented_h_;
+  presented_w_ = width;
+  presented_h_ = height;
+  if (copy_sub_buffer_ && !resized) {
     copy_sub_buffer_(current_display_(), current_drawable_(), 0, 0, width, height);
-    return;
+    return true;
   }
+  // A copy of a size the driver's buffer does not have yet is refused by the
+  // X server and ends the program.
   SDL_GL_SwapWindow(window_);
+  return keeps_contents_ && !resized;
 }
 
 }  // namespace platform

@@ -17,8 +17,11 @@ class WindowPresenter {
   // With the window's context current.
   void Open(SDL_Window* window);
   bool KeepsContents() const { return keeps_contents_; }
-  // Shows the back buffer, of width x height pixels, in the window.
-  void Present(int width, int height);
+  // Shows the back buffer, of width x height pixels, in the window. False
+  // when the window's back buffer may not hold that frame any more: the
+  // window's size changed since the last present, and the driver learns of
+  // a new size only at a swap, which is used for that present.
+  bool Present(int width, int height);
 
  private:
   using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y,
@@ -31,6 +34,7 @@ class WindowPresenter {
   CopySubBuffer copy_sub_buffer_ = nullptr;
   CurrentDisplay current_display_ = nullptr;
   CurrentDrawable current_drawable_ = nullptr;
+  int presented_w_ = 0, presented_h_ = 0;
 };
 
 }  // namespace platform

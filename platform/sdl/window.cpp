@@ -4,9 +4,10 @@
 // positions are mapped from the window into the frame's pixels.
 //
 // In full screen the window's size is asked of the X server at every pump:
-// where no window manager makes the window as large as the desktop, SDL still
-// reports the desktop's size, and a frame letterboxed into that would be cut
-// off and shifted.
+// SDL reports the desktop's size as soon as it asks a window manager for full
+// screen, before (or whether) the server's window has it. Where no window
+// manager runs, a window switched to full screen after it was made is
+// placed over its display directly.
 #include "platform/sdl/window.h"
 
 #include <SDL.h>
@@ -139,6 +140,13 @@ class SdlWindow final : public Window {
     fullscreen_ = fullscreen;
     if (fullscreen) {
       SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      // A window made before is only asked to fill the screen, and where no
+      // window manager runs nobody grants that: it is placed over its display
+      // as well (a window manager takes the placement as one more request).
+      SDL_Rect bounds;
+      int display = SDL_GetWindowDisplayIndex(window_);
+      if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0)
+        X11CoverArea(window_, bounds.x, bounds.y, bounds.w, bounds.h);
       AskServerSize();
     } else {
       server_size_known_ = false;

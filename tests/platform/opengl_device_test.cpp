@@ -11,6 +11,7 @@
 #include "platform/graphics.h"
 #include "platform/matrix.h"
 #include "platform/testing/backends.h"
+#include "platform/testing/sdl_event_injection.h"
 #include "platform/testing/window_capture.h"
 #include "platform/window.h"
 
@@ -288,9 +289,10 @@ TEST_F(OpenGLDeviceTest, TheFrameKeepsItsPixelsWhenTheWindowChangesSize) {
   EXPECT_EQ(BackPixel(10, 10), 0xFFC08040u);
 }
 
-// On an X server larger than the frame, with no window manager to make the
-// window as large as the desktop: what shows in the window is the whole
-// frame, letterboxed into the window's real size, not cut off or shifted.
+// On an X server larger than the frame, with no window manager: a window
+// made windowed and then switched to full screen (as the game starts) covers
+// the desktop, and what shows in it is the whole frame, scaled as large as
+// fits and letterboxed, not cut off or shifted.
 TEST(OpenGLFullScreenTest, TheWholeFrameShowsInTheWindowsRealSize) {
   platform::UseWindowBackend(platform::WindowBackend::Sdl);
   platform::UseGraphicsFactory(nullptr);
@@ -328,6 +330,8 @@ TEST(OpenGLFullScreenTest, TheWholeFrameShowsInTheWindowsRealSize) {
   window->DrawableSize(&drawable_w, &drawable_h);
   EXPECT_EQ(drawable_w, picture.width);
   EXPECT_EQ(drawable_h, picture.height);
+  EXPECT_EQ(picture.width, desktop_w);
+  EXPECT_EQ(picture.height, desktop_h);
   platform::FrameRect r =
       platform::LetterboxRect(800, 600, picture.width, picture.height);
   ASSERT_GT(r.width, 0);
@@ -340,6 +344,29 @@ TEST(OpenGLFullScreenTest, TheWholeFrameShowsInTheWindowsRealSize) {
   }
   if (r.y > 0) {
     EXPECT_EQ(picture.At(r.x + 1, r.y - 1), 0xFF000000u);
+  }
+  // The pointer three quarters across and a quarter down the shown frame is
+  // there in the frame's pixels too; on a bar it is at the nearest edge.
+  struct PointerCase {
+    int window_x, window_y, frame_x, frame_y;
+  };
+  const PointerCase cases[] = {
+      {r.x + r.width * 3 / 4, r.y + r.height / 4, 600, 150},
+      {r.x, r.y, 0, 0},
+      {picture.width - 1, picture.height - 1, 799, 599},
+  };
+  for (const PointerCase& c : cases) {
+    ASSERT_TRUE(platform::sdl_injection::MouseMotion(c.window_x, c.window_y));
+    window->Pump();
+    platform::Event e;
+    bool moved = false;
+    while (window->Poll(&e)) {
+      if (e.type != platform::EventType::MouseMove) continue;
+      moved = true;
+      EXPECT_EQ(e.x, c.frame_x) << c.window_x << "," << c.window_y;
+      EXPECT_EQ(e.y, c.frame_y) << c.window_x << "," << c.window_y;
+    }
+    EXPECT_TRUE(moved);
   }
   window->SetMode(false, 800, 600);
   device.reset();
