@@ -2,9 +2,10 @@
 # The game program in a real window: a copy of the program folder runs on the
 # X server it is given (test.sh starts one with xvfb-run).
 #   scripts/smoke_game.sh <folder of the built programs>
-#     runs windowed for a few seconds, is then asked to quit the way the
-#     system asks (SIGINT), and must have started, shut down in order and
-#     left its settings files whole.
+#     fails to start where no display opens (saying why); then runs
+#     windowed for a few seconds, is asked to quit the way the system asks
+#     (SIGINT), and must have started, shut down in order and left its
+#     settings files whole.
 #   scripts/smoke_game.sh <folder of the built programs> fullscreen
 #     starts full screen on a desktop larger than the frame and checks what
 #     the X server shows: the window covers the screen, the frame is scaled
@@ -131,7 +132,21 @@ run_fullscreen() {
   echo "smoke_game: the game filled the ${screen_w}x${screen_h} screen and followed the pointer"
 }
 
+# Where no display opens, the game does not run unseen: its start fails at
+# once and says why, in its log and on standard error.
+run_without_display() {
+  local status=0
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$work/none" \
+    timeout 60 "$work/Tolmaric" 2>"$work/stderr.txt" || status=$?
+  [ "$status" -eq 0 ] || fail "without a display the game ended with status $status"
+  grep -q "Can't create window" "$work/Tolmaric.log" ||
+    fail "without a display the log does not say the window failed"
+  grep -q "Reason: no display" "$work/stderr.txt" ||
+    fail "without a display standard error does not say why: $(cat "$work/stderr.txt")"
+}
+
 run_windowed() {
+  run_without_display
   local status=0
   timeout --preserve-status -s INT 8 "$work/Tolmaric" || status=$?
   [ "$status" -eq 0 ] || fail "the game ended with status $status"

@@ -57,6 +57,14 @@ void EngineImpl::System_Log(const char* format, ...) {
   std::fclose(f);
 }
 
+void EngineImpl::PostStartError(const char* message) {
+  const std::string reason = platform::FailureReason();
+  std::fprintf(stderr, "%s: %s\n", window.title, message ? message : "");
+  if (!reason.empty()) std::fprintf(stderr, "  Reason: %s\n", reason.c_str());
+  std::fflush(stderr);
+  PostError(message);
+}
+
 void EngineImpl::PostError(const char* message) {
   if (!message) message = "";
   CopyBounded(error_text, message);

@@ -130,6 +130,9 @@ class EngineImpl final : public Engine {
 
   // Internal operations shared between the engine's areas.
   void PostError(const char* message);
+  // A start-up failure before any window shows: posted, and on standard
+  // error as well, with the platform's reason.
+  void PostStartError(const char* message);
   bool InitSound();
   void DoneSound();
   void ApplyEffectVolume();

@@ -44,7 +44,7 @@ bool EngineImpl::System_Initiate() {
   window.main = platform::CreateWindow();
   if (!window.main || !window.main->Open()) {
     window.main.reset();
-    PostError("Can't register window class");
+    PostStartError("Can't register window class");
     return false;
   }
 
@@ -57,7 +57,7 @@ bool EngineImpl::System_Initiate() {
   params.frame_height = graphics.screen_height;
   params.fullscreen = !graphics.windowed;
   if (!window.main->Create(params)) {
-    PostError("Can't create window");
+    PostStartError("Can't create window");
     return false;
   }
   ApplyIcon();

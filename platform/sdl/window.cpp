@@ -63,6 +63,7 @@ class SdlWindow final : public Window {
 
   bool Create(const WindowParams& params) override {
     if (!video_started_) return false;
+    if (!CanBeSeen()) return false;
     frame_w_ = params.frame_width;
     frame_h_ = params.frame_height;
     fullscreen_ = params.fullscreen;
@@ -345,6 +346,21 @@ class SdlWindow final : public Window {
   }
 
  private:
+  // Where no display opens, SDL falls back to drivers whose windows nobody
+  // sees, and the program would run unseen until killed. Those drivers are
+  // for whoever names them (tests, tools); chosen by SDL itself they mean
+  // there is no display.
+  static bool CanBeSeen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!driver || (named && named[0])) return true;
+    const std::string name(driver);
+    if (name != "offscreen" && name != "dummy" && name != "evdev") return true;
+    SetFailureReason("no display: nothing shows a window of SDL's \"" + name +
+                     "\" video driver (set SDL_VIDEODRIVER to use it on purpose)");
+    return false;
+  }
+
   // On X11 a window's pixels and its coordinates are the same units.
   void AskServerSize() {
     server_size_known_ = X11WindowSize(window_, &server_w_, &server_h_);

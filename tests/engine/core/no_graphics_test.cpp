@@ -15,12 +15,17 @@ using test_support::HarnessDevice;
 // Sets an environment variable for the lifetime of the object.
 class ScopedEnv {
  public:
+  // A null value removes the variable.
   ScopedEnv(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) {
       had_ = true;
       old_ = old;
     }
-    setenv(name, value, 1);
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
   }
   ~ScopedEnv() {
     if (had_) {
@@ -62,6 +67,27 @@ TEST(NoGraphics, EachMissingPieceIsNamedAndNothingIsLeftOpen) {
     }
     EXPECT_NE(h.Log().find(c.error), std::string::npos);
   }
+}
+
+// Where no display opens, SDL falls back to a driver whose windows nobody
+// sees; unless the caller named that driver, the start fails there and says
+// why, in the log and on standard error, instead of running unseen.
+TEST(NoGraphics, WithoutADisplayNoUnseenWindowIsMade) {
+  ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+  ScopedEnv display("DISPLAY", nullptr);
+  ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+  ScopedEnv runtime("XDG_RUNTIME_DIR", "/nonexistent");
+  EngineHarness h(HarnessDevice::OpenGL);
+  testing::internal::CaptureStderr();
+  const bool started = h.Initiate();
+  const std::string stderr_text = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(started);
+  EXPECT_STREQ(h.engine->System_GetErrorText(), "Can't create window");
+  EXPECT_EQ(h.engine->State_GetWindow(EngineState::MainWindow), nullptr);
+  EXPECT_NE(h.Log().find("Can't create window\n  Reason: no display"), std::string::npos)
+      << h.Log();
+  EXPECT_NE(stderr_text.find("Can't create window"), std::string::npos) << stderr_text;
+  EXPECT_NE(stderr_text.find("Reason: no display"), std::string::npos) << stderr_text;
 }
 
 }  // namespace
