@@ -48,10 +48,12 @@ std::string FindOnSearchPath(const std::string& name);
 // The folder of the running program with a trailing '/', "" when unknown.
 std::string RunningProgramFolder();
 
-// One copy of a program at a time: an advisory lock on the file `name`.lock
-// in the user's runtime folder (XDG_RUNTIME_DIR), or else in the program's
-// folder. The system drops it when the holder ends, however it ends, and
-// programs the holder starts do not inherit it.
+// One copy of a program per user at a time: an advisory lock on the file
+// `name`.lock in the user's runtime folder (XDG_RUNTIME_DIR), or else on
+// `name`-<user number>.lock in the system's temporary folder. The system
+// drops it when the holder ends, however it ends, and programs the holder
+// starts do not inherit it. A lock file that is not the user's own is
+// Unavailable.
 struct InstanceLock;
 enum class InstanceLockResult {
   Taken,          // *lock holds the lock until ReleaseInstanceLock
@@ -59,7 +61,13 @@ enum class InstanceLockResult {
   Unavailable,    // no lock file could be opened (or the name is unusable)
 };
 InstanceLockResult TakeInstanceLock(const std::string& name, InstanceLock** lock);
-// Releases a lock from TakeInstanceLock; null is ignored.
+// The same kind of lock on the file `name`.lock in `folder`: copies that would
+// write the same files there meet on it, whoever runs them and wherever
+// their runtime folders are. Unavailable where the file cannot be made (a
+// folder that cannot be written).
+InstanceLockResult TakeFolderLock(const std::string& folder, const std::string& name,
+                                  InstanceLock** lock);
+// Releases a lock from TakeInstanceLock or TakeFolderLock; null is ignored.
 void ReleaseInstanceLock(InstanceLock* lock);
 
 // A modal box with an error icon and one OK button, `caption` in its title

@@ -2,10 +2,10 @@
 # The game program in a real window: a copy of the program folder runs on the
 # X server it is given (test.sh starts one with xvfb-run).
 #   scripts/smoke_game.sh <folder of the built programs>
-#     fails to start where no display opens (saying why); then runs
-#     windowed for a few seconds, is asked to quit the way the system asks
-#     (SIGINT), and must have started, shut down in order and left its
-#     settings files whole.
+#     fails to start where no display opens (saying why); refuses a second
+#     copy in a message box; then runs windowed for a few seconds, is asked
+#     to quit the way the system asks (SIGINT), and must have started, shut
+#     down in order and left its settings files whole.
 #   scripts/smoke_game.sh <folder of the built programs> fullscreen
 #     starts full screen on a desktop larger than the frame and checks what
 #     the X server shows: the window covers the screen, the frame is scaled
@@ -145,8 +145,51 @@ run_without_display() {
     fail "without a display standard error does not say why: $(cat "$work/stderr.txt")"
 }
 
+# A second copy started while the first runs says so in a message box on the
+# display, and ends with status 1 once the box is answered.
+run_second_copy() {
+  "$work/Tolmaric" &
+  game_pid=$!
+  local deadline=$((SECONDS + 240))
+  until grep -q "Init done." "$work/Tolmaric.log" 2>/dev/null; do
+    [ "$SECONDS" -lt "$deadline" ] && kill -0 "$game_pid" 2>/dev/null ||
+      fail "the first copy did not start"
+    sleep 1
+  done
+  local second status=0 box=""
+  "$work/Tolmaric" 2>"$work/stderr.txt" &
+  second=$!
+  deadline=$((SECONDS + 60))
+  while [ -z "$box" ] && [ "$SECONDS" -lt "$deadline" ]; do
+    sleep 1
+    box=$(xwininfo -name "Duplicate Error" 2>/dev/null | awk '/geometry/ {print $2}') || true
+    kill -0 "$second" 2>/dev/null || break
+  done
+  if [ -z "$box" ]; then
+    kill -KILL "$second" 2>/dev/null || true
+    fail "no message box from the second copy: $(cat "$work/stderr.txt")"
+  fi
+  # The box's one button lies at the middle of its lower part.
+  local size="${box%%+*}" x y
+  x=${box#*+}
+  y=${x#*+}
+  x=${x%%+*}
+  xdotool mousemove $((x + ${size%x*} / 2)) $((y + ${size#*x} - 40)) click 1
+  deadline=$((SECONDS + 30))
+  while kill -0 "$second" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 1; done
+  kill -KILL "$second" 2>/dev/null && fail "the message box did not close on its button"
+  wait "$second" || status=$?
+  [ "$status" -eq 1 ] || fail "the second copy ended with status $status"
+  kill -TERM "$game_pid"
+  status=0
+  wait "$game_pid" || status=$?
+  game_pid=""
+  [ "$status" -eq 0 ] || fail "the first copy ended with status $status"
+}
+
 run_windowed() {
   run_without_display
+  run_second_copy
   local status=0
   timeout --preserve-status -s INT 8 "$work/Tolmaric" || status=$?
   [ "$status" -eq 0 ] || fail "the game ended with status $status"

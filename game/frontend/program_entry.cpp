@@ -43,6 +43,9 @@ constexpr const char* kLanguageFiles[kLanguages] = {
 };
 
 platform::InstanceLock* instance_lock = nullptr;
+// Beside the settings: two copies on one folder would overwrite each other's
+// saves whatever their runtime folders.
+platform::InstanceLock* folder_lock = nullptr;
 // Between a focus loss and the gain that answers it the volumes are silenced
 // and the real ones are kept in the Saved values.
 bool volumes_silenced = false;
@@ -92,12 +95,21 @@ void DeleteAndClear(T*& object) {
 }  // namespace
 
 bool CheckSingleInstance(const char* name) {
-  if (instance_lock) return true;
-  platform::InstanceLockResult result = platform::TakeInstanceLock(name, &instance_lock);
-  return result != platform::InstanceLockResult::HeldByAnother;
+  using platform::InstanceLockResult;
+  if (instance_lock || folder_lock) return true;
+  if (platform::TakeInstanceLock(name, &instance_lock) ==
+          InstanceLockResult::HeldByAnother ||
+      platform::TakeFolderLock(platform::RunningProgramFolder(), kSettingsLockName,
+                               &folder_lock) == InstanceLockResult::HeldByAnother) {
+    ReleaseSingleInstance();
+    return false;
+  }
+  return true;
 }
 
 void ReleaseSingleInstance() {
+  platform::ReleaseInstanceLock(folder_lock);
+  folder_lock = nullptr;
   platform::ReleaseInstanceLock(instance_lock);
   instance_lock = nullptr;
 }

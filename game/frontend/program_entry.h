@@ -24,6 +24,9 @@ class ScreenFader;
 
 // The name of the single-instance lock and the duplicate-copy message.
 constexpr const char* kInstanceName = "Tolmaric_One_And_Only_One_Copy_Allowed";
+// The lock beside the settings, in the program's folder; a name of its own, so
+// it is another file than the user's lock where both folders are one.
+constexpr const char* kSettingsLockName = "Tolmaric_Settings_In_Use";
 constexpr const char* kDuplicateCaption = "Duplicate Error";
 constexpr const char* kDuplicateText = "Tolmaric already running!";
 
@@ -48,8 +51,9 @@ extern int32_t SavedSoundVolume;
 // the program's own folder first, as the data files are opened from it.
 int WinMain();
 
-// Takes the single-instance lock of that name; false when another copy holds
-// it. A lock that cannot be made at all lets the program run.
+// Takes the user's single-instance lock of that name and the lock beside the
+// settings in the program's folder; false when another copy holds either.
+// A lock that cannot be made at all lets the program run.
 bool CheckSingleInstance(const char* name);
 // Gives the lock back; nothing when none is held.
 void ReleaseSingleInstance();

@@ -310,18 +310,64 @@ TEST(InstanceLock, IsNotKeptByAProgramItsHolderStarted) {
   EXPECT_TRUE(AppearsSoon(done));
 }
 
-TEST(InstanceLock, LiesInTheProgramFolderWithoutAUsableRuntimeFolder) {
+// Without a runtime folder the lock is still one per user, wherever the
+// program lies: in the temporary folder, under the user's number.
+TEST(InstanceLock, LiesInTheTemporaryFolderUnderTheUsersNumberWithoutARuntimeFolder) {
   std::string name = UniqueName("lock");
-  std::string expected = platform::RunningProgramFolder() + name + ".lock";
+  std::string expected = "/tmp/" + name + "-" + std::to_string(geteuid()) + ".lock";
   const char* runtimes[] = {nullptr, "", "relative/folder", "/no/such/folder"};
   for (const char* runtime_folder : runtimes) {
+    const char* shown = runtime_folder ? runtime_folder : "(unset)";
     ScopedEnvironment runtime("XDG_RUNTIME_DIR", runtime_folder);
     InstanceLock* lock = nullptr;
     EXPECT_EQ(platform::TakeInstanceLock(name, &lock), InstanceLockResult::Taken)
-        << (runtime_folder ? runtime_folder : "(unset)");
-    EXPECT_TRUE(Exists(expected));
+        << shown;
+    EXPECT_TRUE(Exists(expected)) << shown;
+    EXPECT_FALSE(Exists(platform::RunningProgramFolder() + name + ".lock")) << shown;
+    InstanceLock* second = nullptr;
+    EXPECT_EQ(platform::TakeInstanceLock(name, &second),
+              InstanceLockResult::HeldByAnother)
+        << shown;
     platform::ReleaseInstanceLock(lock);
     std::filesystem::remove(expected);
+  }
+}
+
+// The folder lock meets copies that share a folder, whatever their runtime
+// folders; where its file cannot be made it is Unavailable, not held.
+TEST(FolderLock, IsOnePerFolderAndUnavailableWhereNoFileCanBeMade) {
+  test_support::ScratchFolder scratch;
+  test_support::ScratchFolder other_runtime;
+  std::string name = UniqueName("lock");
+  InstanceLock* first = nullptr;
+  ASSERT_EQ(platform::TakeFolderLock(scratch.path(), name, &first),
+            InstanceLockResult::Taken);
+  EXPECT_TRUE(Exists(scratch.path() + name + ".lock"));
+  {
+    ScopedEnvironment runtime("XDG_RUNTIME_DIR", other_runtime.path().c_str());
+    std::string without_slash = scratch.path().substr(0, scratch.path().size() - 1);
+    InstanceLock* second = nullptr;
+    EXPECT_EQ(platform::TakeFolderLock(without_slash, name, &second),
+              InstanceLockResult::HeldByAnother);
+    EXPECT_EQ(second, nullptr);
+  }
+  platform::ReleaseInstanceLock(first);
+
+  std::filesystem::create_directory(scratch.path() + "in_the_way.lock");
+  struct Case {
+    std::string folder, name;
+  } unavailable[] = {
+      {scratch.path() + "no/such/folder/", name},
+      {scratch.path(), "in_the_way"},  // a folder where the file would be
+      {"", name},
+      {scratch.path(), "../" + name},
+  };
+  for (const Case& c : unavailable) {
+    InstanceLock* lock = nullptr;
+    EXPECT_EQ(platform::TakeFolderLock(c.folder, c.name, &lock),
+              InstanceLockResult::Unavailable)
+        << c.folder << c.name;
+    EXPECT_EQ(lock, nullptr);
   }
 }
 

@@ -90,11 +90,36 @@ TEST_F(ProgramRunTest, SecondCopyShowsTheMessageAndTouchesNoLog) {
   EXPECT_FALSE(fs::exists(folder.path() + "Tolmaric.log"));
 }
 
+// Two copies of one program folder write the same settings and saves: the
+// second is refused even where its runtime folder is another.
+TEST_F(ProgramRunTest, ASecondCopyOnTheSameFolderIsRefusedWhateverItsRuntimeFolder) {
+  std::string timeout = platform::FindOnSearchPath("timeout");
+  ASSERT_FALSE(timeout.empty());
+  test_support::ScratchFolder other_runtime;
+  platform::InstanceLock* lock = nullptr;
+  ASSERT_EQ(platform::TakeFolderLock(folder.path(), kSettingsLockName, &lock),
+            platform::InstanceLockResult::Taken);
+  // Were it not refused, it would run until asked to quit.
+  platform::ProgramStatus status =
+      Run("XDG_RUNTIME_DIR='" + other_runtime.path() + "' ASAN_OPTIONS=detect_leaks=0 " +
+          timeout + " --preserve-status -s INT 20");
+  platform::ReleaseInstanceLock(lock);
+
+  EXPECT_EQ(status.end, platform::ProgramStatus::End::Exited);
+  EXPECT_EQ(status.code, 1);
+  EXPECT_NE(ReadAll(folder.path() + "stderr.txt").find("Tolmaric already running!"),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists(folder.path() + "Tolmaric.log"));
+}
+
 TEST_F(ProgramRunTest, QuitDuringTheIntroEndsInOrderAndLeavesTheSettings) {
   std::string timeout = platform::FindOnSearchPath("timeout");
   ASSERT_FALSE(timeout.empty());
   const std::string options = "[Global volume]\nMusic=33\nSound=44\n";
   std::ofstream(folder.Make("options.ini")) << options;
+  // Where the lock beside the settings cannot be made, the game runs all the
+  // same.
+  fs::create_directory(folder.path() + kSettingsLockName + ".lock");
 
   // The audio layer keeps two allocations of its no-sound device past its
   // shutdown; the leak check of this run would report them as the program's.
