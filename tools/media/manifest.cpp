@@ -191,11 +191,13 @@ void AddMenus(std::vector<Entry>& m) {
 }
 
 void AddScenes(std::vector<Entry>& m) {
-  const char* themes[] = {"Quenat", "Maya", "last pack"};
-  for (int n = 0; n < kBackgroundCount; ++n)
+  for (int n = 0; n < kBackgroundCount; ++n) {
+    int pack = n / 10 + 1;
+    const char* theme = pack <= 5 ? "Quenat" : pack <= 10 ? "Maya" : "last pack";
     m.push_back(Picture("Data/bgrounds/bg" + Two(n) + ".jpg", 800, 600, 1,
-                        std::string("level background, ") + themes[(n / 10) % 3],
+                        "level background, pack " + std::to_string(pack) + ", " + theme,
                         [n] { return PaintBackground(n); }));
+  }
   m.push_back(Picture("Data/textures/puzzle/back.jpg", 800, 600, 1, "puzzle background",
                       PaintPuzzleBackground));
   const int sizes[10][2] = {{132, 94},  {196, 179}, {122, 122}, {162, 117}, {150, 93},

@@ -39,9 +39,10 @@ const std::vector<ObjectLook>& ObjectLooks();
 // "Data/textures/txTTT_SS" + the extension the loader asks for.
 std::string ObjectPicturePath(int texture, int state);
 
-// Level backgrounds "Data/bgrounds/bgNN.jpg": numbers 0 .. count - 1, in
-// three themes of ten (Quenat, Maya, the last pack).
-constexpr int kBackgroundCount = 30;
+// Level backgrounds "Data/bgrounds/bgNN.jpg" (three digits from 100 on):
+// ten a pack, pack p's from (p - 1) * 10, in its campaign's style (Quenat
+// for packs 1 to 5, Maya for 6 to 10, the last pack's own).
+constexpr int kBackgroundCount = 110;
 
 // The second font set, for Windows-1251 (Russian); "options.ini" names it.
 constexpr const char* kRussianFontFolder = "Data/fonts_ru";

@@ -219,7 +219,8 @@ Image PlainBrick(int type, int state, const ObjectLook& o) {
   if (type >= 26 && type <= 30)
     base = Hsv(0.5f + (type - 26) * 0.05f, 0.45f, 1.0f), style = Style::Crystal;
   if (type == 31 || type == 32)
-    base = Hex(type == 31 ? 0x8C8476 : 0x6E7A86), style = Style::Stone;
+    base = Hex(type == 31 ? 0x9A7E5E : 0x76523E),
+    style = Style::Stone;  // warm, unlike steel
   if (type >= 35 && type <= 42)
     base = Hsv((type - 35) / 8.0f, 0.7f, 0.8f), style = Style::Ornament;
   // The second state of these two is a JPEG, so the first is painted as the
@@ -237,7 +238,7 @@ Image PlainBrick(int type, int state, const ObjectLook& o) {
   if (type >= 123 && type <= 127) base = Hsv(0.0f + 0.03f * (type % 4), 0.6f, 0.7f);
   if (type >= 128 && type <= 131) base = Hsv(0.45f + 0.03f * (type % 4), 0.55f, 0.6f);
   if (type >= 137 && type <= 141)
-    base = Hsv(0.7f + 0.04f * (type - 137), 0.55f, 0.5f), style = Style::Dark;
+    base = Hsv(0.7f + 0.04f * (type - 137), 0.55f, 0.62f), style = Style::Dark;
   Brick(img, base, style, damage, type * 7 + state, jpeg);
   if (type >= 15 && type <= 20) InsetFrame(img);
   if (type >= 137 && type <= 141)
@@ -247,7 +248,7 @@ Image PlainBrick(int type, int state, const ObjectLook& o) {
 
 Image Steel(int type, const ObjectLook& o) {
   return Strip(o.width, o.height, o.frames, [&](int f, Image& img) {
-    Rgba base = type == 24 ? Hex(0xB8C0CC) : Hex(0x7A828E);
+    Rgba base = type == 24 ? Hex(0xC4CCD8) : Hex(0x8C96A6);
     Brick(img, base, Style::Steel, 0, type, true);
     // A shine sweeping across; the game plays it in reverse once.
     float pos = -15 + f * (o.width + 30) / float(o.frames - 1);
@@ -358,7 +359,13 @@ namespace {
 Image EventBrick(int type, const ObjectLook& o) {
   return Strip(o.width, o.height, o.frames, [&](int f, Image& img) {
     float pulse = 0.5f + 0.5f * std::sin(f * kPi / 2);
+    // Each event its own colour, told apart before its sign is read.
     Rgba base = Hex(0x7A3AC8);
+    if (type == 48) base = Hex(0x3AA0F0);  // rain: sky blue
+    if (type == 54) base = Hex(0xE0A820);  // star burst: gold
+    if (type == 55) base = Hex(0x9A5426);  // rock fall: earth brown
+    if (type == 56) base = Hex(0xD02838);  // flying object: red
+    if (type == 61) base = Hex(0x3AA83A);  // creatures: green
     if (type == 53) base = Hex(0x1FA6A0);
     if (type == 44) base = Hex(0x8A1E1E);
     if (type == 34) base = Hex(0x2A5FC8);
@@ -381,12 +388,12 @@ Image EventBrick(int type, const ObjectLook& o) {
         }
         break;
       case 54:
-        Symbol(img, "\u2605", 17, Rgb(1, 0.95f, 0.5f));
+        Symbol(img, "\u2605", 17, Rgb(1, 1, 0.9f));
         break;
       case 55: {
         Material r;
         r.bevel = 3;
-        r.base = Hex(0x9C8A74);
+        r.base = Hex(0xC8BCA8);
         r.gloss = 0.2f;
         Bevel(
             img, 0, 0, o.width, o.height,
@@ -397,7 +404,7 @@ Image EventBrick(int type, const ObjectLook& o) {
         Symbol(img, "\u2708", 17, Rgb(1, 1, 1));
         break;
       case 61: {
-        Glow(img, w / 2, h / 2, 8, Rgb(0.6f, 1, 0.5f, 0.95f), 0.5f);
+        Glow(img, w / 2, h / 2, 8, Rgb(0.85f, 1, 0.6f, 0.95f), 0.5f);
         Glow(img, w / 2 - 3, h / 2 - 1, 1.8f, Rgb(0, 0, 0, 1), 0.2f);
         Glow(img, w / 2 + 3, h / 2 - 1, 1.8f, Rgb(0, 0, 0, 1), 0.2f);
         break;
@@ -462,7 +469,7 @@ Image TossBrick(int type, const ObjectLook& o) {
 
 Image Hatch(int type, const ObjectLook& o) {
   return Strip(o.width, o.height, o.frames, [&](int f, Image& img) {
-    Brick(img, Hex(0x5A6270), Style::Armour, 0, type, false);
+    Brick(img, Hex(0x9A8E6A), Style::Armour, 0, type, false);
     float w = float(o.width), h = float(o.height);
     img.Paint([&](float x, float y) {
       float d = SdBox(x, y, w / 2, h / 2, 15, 6, 1);

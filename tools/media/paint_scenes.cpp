@@ -1,4 +1,4 @@
-// Level backgrounds in three themes and the puzzle picture with its pieces.
+// The puzzle picture with its pieces.
 #include <algorithm>
 #include <array>
 
@@ -8,90 +8,6 @@
 namespace media {
 
 namespace {
-
-// Quenat: cool, crystalline facets under a faint glow.
-Rgba Quenat(float x, float y, int n) {
-  float hue = 0.52f + 0.018f * n;
-  float sc = 0.010f + 0.0015f * (n % 4);
-  int id = 0;
-  float d = Cells(x * sc, y * sc * 1.4f, 300 + n, &id);
-  float facet = Hash2(id, 3, n);
-  float v = 0.18f + 0.22f * facet + 0.1f * (1 - d);
-  float edge =
-      Smooth(0.05f, 0.0f, std::fabs(d - Cells(x * sc + 0.02f, y * sc * 1.4f, 300 + n)));
-  Rgba c = Hsv(hue + 0.05f * facet, 0.6f, v);
-  float light =
-      std::exp(-std::pow((x - 400) / 500, 2.0f) - std::pow((y - 120) / 420, 2.0f));
-  c = Scale(c, 0.7f + 0.5f * light);
-  c = Mix(c, Hsv(hue, 0.3f, 0.8f), edge * 0.25f);
-  float star = Hash2(static_cast<int>(x), static_cast<int>(y), n) > 0.9985f ? 0.5f : 0.0f;
-  return Rgba{Clamp01(c.r + star), Clamp01(c.g + star), Clamp01(c.b + star), 1};
-}
-
-// Maya: warm stone blocks with carvings and creepers.
-Rgba Maya(float x, float y, int n) {
-  float bh = 48 + 6 * (n % 3), bw = 96 + 12 * (n % 2);
-  float row = std::floor(y / bh);
-  float off = std::fmod(row, 2.0f) * bw / 2;
-  float bx = std::fmod(x + off + 1000, bw), by = std::fmod(y, bh);
-  float mortar = std::min({bx, by, bw - bx, bh - by});
-  float block = Smooth(0.0f, 3.0f, mortar);
-  int bid = static_cast<int>(std::floor((x + off) / bw)) * 31 + static_cast<int>(row);
-  float tone = Hash2(bid, n, 7);
-  float grain = Fbm(x * 0.03f, y * 0.03f, 4, 400 + n);
-  // Each level its own stone: sandstone, grey, red and green-grey.
-  const float hues[5] = {0.08f, 0.1f, 0.02f, 0.16f, 0.06f};
-  const float sats[5] = {0.45f, 0.15f, 0.5f, 0.25f, 0.35f};
-  Rgba stone =
-      Hsv(hues[n % 5] + 0.02f * tone, sats[n % 5], 0.22f + 0.12f * tone + 0.12f * grain);
-  // Glyph carving on some blocks.
-  if (tone > 0.72f) {
-    float gx = bx - bw / 2, gy = by - bh / 2;
-    float ring = std::fabs(std::hypot(gx, gy) - bh * 0.28f);
-    float cross = std::min(std::fabs(gx), std::fabs(gy));
-    if ((ring < 2.0f || (cross < 1.5f && std::hypot(gx, gy) < bh * 0.2f)))
-      stone = Scale(stone, 0.6f);
-  }
-  Rgba c = Scale(stone, 0.4f + 0.6f * block);
-  // Every other level has a great carved sun disc in the wall.
-  if (n % 2 == 1) {
-    float d = std::hypot(x - 400, y - 260);
-    float rings =
-        std::fabs(std::fmod(d + 1000, 34.0f) - 17) < 2.5f && d < 210 ? 0.6f : 1.0f;
-    float rays = d > 140 && d < 210 &&
-                         std::fabs(std::sin(std::atan2(y - 260, x - 400) * 8)) < 0.15f
-                     ? 0.65f
-                     : 1.0f;
-    c = Scale(c, rings * rays * (d < 210 ? 1.12f : 1.0f));
-  }
-  // Creepers hanging from the top and climbing the sides, thicker in some levels.
-  float vine = Fbm(x * 0.02f, y * 0.01f, 4, 500 + n);
-  float reach = Smooth(260, 0, y) + Smooth(120, 0, x) + Smooth(680, 800, x);
-  float density = 0.2f + 0.05f * static_cast<float>((n * 3) % 5);
-  float leaves = Smooth(0.55f, 0.7f, vine + reach * density);
-  Rgba leaf = Hsv(0.25f + 0.05f * Fbm(x * 0.1f, y * 0.1f, 2, 9), 0.7f,
-                  0.18f + 0.25f * Fbm(x * 0.15f, y * 0.15f, 2, 11));
-  c = Mix(c, leaf, leaves);
-  float warm =
-      std::exp(-std::pow((x - 400) / 520, 2.0f) - std::pow((y - 200) / 450, 2.0f));
-  return Rgba{Clamp01(c.r * (0.55f + 0.5f * warm)), Clamp01(c.g * (0.55f + 0.42f * warm)),
-              Clamp01(c.b * (0.55f + 0.35f * warm)), 1};
-}
-
-// The last pack: a nebula with a faint lattice.
-Rgba Nebula(float x, float y, int n) {
-  float a = Fbm(x * 0.004f + n, y * 0.004f, 5, 600 + n);
-  float b = Fbm(x * 0.007f, y * 0.007f + n, 4, 700 + n);
-  Rgba c = Mix(Hex(0x0A0418), Hsv(0.8f + 0.03f * n, 0.7f, 0.45f), Smooth(0.45f, 0.8f, a));
-  c = Mix(c, Hsv(0.55f + 0.02f * n, 0.6f, 0.5f), Smooth(0.6f, 0.85f, b) * 0.6f);
-  float gx = std::fabs(std::fmod(x + 1000, 80.0f) - 40),
-        gy = std::fabs(std::fmod(y + 1000, 80.0f) - 40);
-  float grid = std::max(Smooth(39, 40, gx), Smooth(39, 40, gy)) * 0.12f * (y / 600);
-  float star = Hash2(static_cast<int>(x), static_cast<int>(y), 50 + n);
-  float s = star > 0.998f ? 0.8f : star > 0.993f ? 0.25f : 0;
-  return Rgba{Clamp01(c.r + grid * 0.6f + s), Clamp01(c.g + grid * 0.8f + s),
-              Clamp01(c.b + grid + s), 1};
-}
 
 Rgba PuzzleScene(float x, float y) {
   // The finished picture: a golden sun over the crystal spires of Quenat and
@@ -170,22 +86,6 @@ int Owner(float x, float y) {
 }
 
 }  // namespace
-
-Image PaintBackground(int number) {
-  Image img(800, 600);
-  int theme = (number / 10) % 3, n = number % 10;
-  img.Map([&](float x, float y, Rgba) {
-    switch (theme) {
-      case 0:
-        return Quenat(x, y, n);
-      case 1:
-        return Maya(x, y, n);
-      default:
-        return Nebula(x, y, n);
-    }
-  });
-  return img;
-}
 
 Image PaintPuzzleBackground() {
   Image img(800, 600);
