@@ -86,6 +86,12 @@ bool Joined(const DrawnText& a, const DrawnText& b) {
   return std::fabs(b.pen_start - a.pen_end) < 1 || std::fabs(a.pen_start - b.pen_end) < 1;
 }
 
+// Inside the frames of the menu panel (drawn at 269, 274) and of the dialog
+// panel (at 204, 150): a text on a panel stays off its frame.
+constexpr Box kMenuPanel{281, 286, 521, 563};
+constexpr Box kDialogPanel{217, 163, 584, 436};
+constexpr float kPanelFrame = 12;
+
 bool GlyphsOverlap(const DrawnText& a, const DrawnText& b) {
   if (!a.ink.Overlaps(b.ink)) return false;
   for (const Box& g : a.glyphs)
@@ -128,7 +134,7 @@ class TextsOnScreenTest : public GameWorldTest,
   // Reads the last frame and checks its texts; `watched` are the pictures
   // no text may cover. Returns what was read.
   DrawnScreen Check(const std::string& what, const std::vector<TextureHandle>& watched,
-                    float picture_gap = 0) {
+                    float picture_gap = 0, const Box* panel = nullptr) {
     const std::string on = what + ": ";
     DrawnScreen screen;
     BitmapFont* const fonts[5] = {Font1, Font2, Font3, Font4, Font5};
@@ -152,7 +158,15 @@ class TextsOnScreenTest : public GameWorldTest,
       if (t.ink.empty() || !t.ink.Overlaps(kScreen, 0)) continue;  // off screen
       EXPECT_TRUE(t.ink.x1 >= 0 && t.ink.y1 >= 0 && t.ink.x2 <= 800 && t.ink.y2 <= 600)
           << on << Describe(t) << " runs past the screen's edge";
-      if (!t.shadow()) shown.push_back(&t);
+      if (t.shadow()) continue;
+      shown.push_back(&t);
+      float cx = (t.ink.x1 + t.ink.x2) / 2, cy = (t.ink.y1 + t.ink.y2) / 2;
+      bool on_panel = panel && cx > panel->x1 - kPanelFrame &&
+                      cx < panel->x2 + kPanelFrame && cy > panel->y1 - kPanelFrame &&
+                      cy < panel->y2 + kPanelFrame;
+      EXPECT_TRUE(!on_panel || (t.ink.x1 >= panel->x1 && t.ink.x2 <= panel->x2 &&
+                                t.ink.y1 >= panel->y1 && t.ink.y2 <= panel->y2))
+          << on << Describe(t) << " runs onto the panel's frame " << Describe(*panel);
     }
     for (size_t i = 0; i < shown.size(); ++i)
       for (size_t j = i + 1; j < shown.size(); ++j) {
@@ -190,8 +204,8 @@ class TextsOnScreenTest : public GameWorldTest,
   // Each text item highlighted in turn (drawn in the highlight font), then
   // the mouse back in the corner.
   void CheckHovered(GuiManager* gui, std::vector<int> ids, const std::string& what,
-                    const std::vector<TextureHandle>& watched = {},
-                    float picture_gap = 0) {
+                    const std::vector<TextureHandle>& watched = {}, float picture_gap = 0,
+                    const Box* panel = nullptr) {
     ASSERT_NE(gui, nullptr);
     for (int id : ids) {
       GuiControl* control = gui->GetControl(id);
@@ -203,7 +217,8 @@ class TextsOnScreenTest : public GameWorldTest,
         input.move = true;
         return input;
       });
-      Check(what + ", item " + std::to_string(id) + " highlighted", watched, picture_gap);
+      Check(what + ", item " + std::to_string(id) + " highlighted", watched, picture_gap,
+            panel);
     }
     Settle(8);
   }
@@ -219,8 +234,8 @@ class TextsOnScreenTest : public GameWorldTest,
     ASSERT_EQ(ScreenState, Screen::MainMenu);
     std::strcpy(PlayerName, kLongName);
     SettleGui(MenuGui);
-    Check("main menu", {});
-    CheckHovered(MenuGui, {1, 2, 3, 4, 5}, "main menu");
+    Check("main menu", {}, 0, &kMenuPanel);
+    CheckHovered(MenuGui, {1, 2, 3, 4, 5}, "main menu", {}, 0, &kMenuPanel);
 
     EnterOptionsScreen();
     MenuGui->Enter();
@@ -232,17 +247,19 @@ class TextsOnScreenTest : public GameWorldTest,
       FullscreenToggle->SetPressed(value == 100);
       Settle(1);
       Check("options, sliders at " + std::to_string(value),
-            {GameAssets.SliderTexture, GameAssets.FullscreenToggleTexture});
+            {GameAssets.SliderTexture, GameAssets.FullscreenToggleTexture}, 0,
+            &kMenuPanel);
     }
     CheckHovered(MenuGui, {30, 50, 60}, "options",
-                 {GameAssets.SliderTexture, GameAssets.FullscreenToggleTexture});
+                 {GameAssets.SliderTexture, GameAssets.FullscreenToggleTexture}, 0,
+                 &kMenuPanel);
 
     EnterProfilesScreen();
     MenuGui->Enter();
     SettleGui(MenuGui);
-    Check("profiles", {GameAssets.SlotToggleTexture});
+    Check("profiles", {GameAssets.SlotToggleTexture}, 0, &kMenuPanel);
     CheckHovered(MenuGui, {500, 600, 700, 800}, "profiles",
-                 {GameAssets.SlotToggleTexture});
+                 {GameAssets.SlotToggleTexture}, 0, &kMenuPanel);
 
     EnterRenameScreen();
     MenuGui->Enter();
@@ -253,11 +270,12 @@ class TextsOnScreenTest : public GameWorldTest,
       for (const char* c = name; *c; ++c)
         NameBox->OnKey(0, static_cast<unsigned char>(*c));
       Settle(1);
-      DrawnScreen screen = Check(std::string("name entry, typed ") + name, {});
+      DrawnScreen screen =
+          Check(std::string("name entry, typed ") + name, {}, 0, &kMenuPanel);
       EXPECT_STREQ(NameBox->GetText(), name) << "the box refused letters";
       EXPECT_TRUE(Shows(screen, name)) << name;
     }
-    CheckHovered(MenuGui, {101, 102}, "name entry");
+    CheckHovered(MenuGui, {101, 102}, "name entry", {}, 0, &kMenuPanel);
     EnterMainMenu();
   }
 
@@ -316,14 +334,14 @@ class TextsOnScreenTest : public GameWorldTest,
 
     EnterPauseMenu();
     SettleGui(PauseGui);
-    Check("pause", {});
-    CheckHovered(PauseGui, {1, 2}, "pause");
+    Check("pause", {}, 0, &kDialogPanel);
+    CheckHovered(PauseGui, {1, 2}, "pause", {}, 0, &kDialogPanel);
     ScreenState = Screen::Playing;
     Settle(1);
     EnterQuitConfirm();
     SettleGui(ConfirmGui);
-    Check("quit question", {});
-    CheckHovered(ConfirmGui, {1, 2}, "quit question");
+    Check("quit question", {}, 0, &kDialogPanel);
+    CheckHovered(ConfirmGui, {1, 2}, "quit question", {}, 0, &kDialogPanel);
     ScreenState = Screen::Playing;
     Settle(1);
 
@@ -346,7 +364,7 @@ class TextsOnScreenTest : public GameWorldTest,
       GameProgress.LevelPack = static_cast<int16_t>(pack);
       Settle(1);
       Check("statistics of pack " + std::to_string(pack),
-            {GameAssets.PackHoverTextures[pack - 1]});
+            {GameAssets.PackHoverTextures[pack - 1]}, 0, &kDialogPanel);
     }
     GameProgress.LevelPack = 1;
     EndPlay();
