@@ -349,7 +349,7 @@ Image PaintButtonPlate() {
 // label above it reaches down to them.
 Image PaintFullscreenToggle() {
   return Strip(46, 39, 2, [](int f, Image& img) {
-    FramedPanel(img, 1, 5, 44, 33, 4, 6, Hex(0x101828), 1);
+    FramedPanel(img, 1, 6, 44, 32, 4, 6, Hex(0x101828), 1);
     Rgba screen = f ? Hex(0x60D0FF) : Hex(0x303848);
     img.Paint([&](float x, float y) {
       float d = SdBox(x, y, 23, 20, 12, 7, 1.5f);

@@ -261,6 +261,15 @@ class TextsOnScreenTest : public GameWorldTest,
     CheckHovered(MenuGui, {500, 600, 700, 800}, "profiles",
                  {GameAssets.SlotToggleTexture}, 0, &kMenuPanel);
 
+    // The three name entries share their drawing; the rename one gets a name.
+    EnterFirstNameScreen();
+    MenuGui->Enter();
+    SettleGui(MenuGui);
+    Check("first name entry", {}, 0, &kMenuPanel);
+    EnterNewProfileScreen();
+    MenuGui->Enter();
+    SettleGui(MenuGui);
+    Check("new profile's name entry", {}, 0, &kMenuPanel);
     EnterRenameScreen();
     MenuGui->Enter();
     SettleGui(MenuGui);
@@ -276,6 +285,7 @@ class TextsOnScreenTest : public GameWorldTest,
       EXPECT_TRUE(Shows(screen, name)) << name;
     }
     CheckHovered(MenuGui, {101, 102}, "name entry", {}, 0, &kMenuPanel);
+    std::strcpy(PlayerName, kLongName);
     EnterMainMenu();
   }
 
@@ -329,8 +339,22 @@ class TextsOnScreenTest : public GameWorldTest,
     StartPackOne();
     ASSERT_EQ(ScreenState, Screen::Playing);
     GameProgress.Score = 888888;
+    // Four power-ups running: their timers stand in a column by their icons.
+    float now = engine->Timer_GetTime();
+    PowerUps.Fireball = true;
+    PowerUps.BallSizeEnd = now + 30;
+    PowerUps.Floor = true;
+    PowerUps.FloorEnd = now + 15;
+    PowerUps.Sticky = true;
+    PowerUps.StickyEnd = now + 500;
+    PowerUps.Weapon = Weapon::PlasmaGun;
+    PowerUps.PlasmaAmmo = 20;
     Settle(2);
-    Check("play", {});
+    DrawnScreen play_screen = Check(
+        "play", {GameAssets.FireballIndicatorTexture, GameAssets.FloorIndicatorTexture,
+                 GameAssets.StickyIndicatorTexture, GameAssets.PlasmaGunIndicatorTexture,
+                 GameAssets.LifeTexture});
+    EXPECT_TRUE(Shows(play_screen, " :500")) << "the sticky bat's timer";
 
     EnterPauseMenu();
     SettleGui(PauseGui);
