@@ -78,7 +78,7 @@ FontStyle StyleOf(int n, bool cyrillic) {
       // Cyrillic runs wider: a pack's "done" title keeps its place beside
       // the pack's picture in Russian too.
       return {Face::SerifCondensedBold,
-              cyrillic ? 46 : 50,
+              cyrillic ? 44 : 48,
               2.5f,
               Hex(0xFFF6D8),
               Hex(0xD89A30),
