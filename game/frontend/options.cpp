@@ -13,8 +13,8 @@ int32_t LanguageIndex = 0;
 namespace {
 
 // The ball speeds a level can be played at, in pixels per second. Below the
-// lowest the serve's and the anti-flat rule's square roots have no value
-// (the ball's velocity becomes NaN); above the highest one frame's step
+// lowest the anti-flat rule's square root, of speed squared less 100, has no
+// value (the ball's velocity becomes NaN); above the highest one frame's step
 // (a frame lasts at most 0.2 s) plus the speed-up's gain outruns the 770
 // pixels between the side walls, so the walls cannot hold the ball. 0, NaN
 // and infinity leave the ball still or lost at once.
