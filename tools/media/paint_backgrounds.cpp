@@ -62,8 +62,9 @@ Rgba Quenat(float x, float y, int pack, int n) {
   return Rgba{Clamp01(c.r + star), Clamp01(c.g + star), Clamp01(c.b + star), 1};
 }
 
-// Maya: stone blocks with carvings and creepers, one stone per pack (red
-// for pack 6, sandstone, ochre, jade grey, gold for the sun altar of 10).
+// Maya: stone blocks with carvings and creepers, one stone and one motif
+// per pack: the red jungle gate, the sandstone temple steps, the ochre vine
+// maze, the jade-grey serpent court and the golden sun altar.
 Rgba Maya(float x, float y, int pack, int n) {
   const int p = pack - 6;
   const int seed = 400 + pack * 19 + n;
@@ -79,7 +80,7 @@ Rgba Maya(float x, float y, int pack, int n) {
   float grain = Fbm(x * 0.03f, y * 0.03f, 4, seed);
   const float hues[5] = {0.015f, 0.07f, 0.11f, 0.38f, 0.12f};
   const float sats[5] = {0.42f, 0.4f, 0.42f, 0.14f, 0.5f};
-  Rgba stone = Hsv(hues[p] + 0.02f * tone, sats[p], 0.13f + 0.07f * tone + 0.07f * grain);
+  Rgba stone = Hsv(hues[p] + 0.02f * tone, sats[p], 0.15f + 0.07f * tone + 0.07f * grain);
   // Glyph carving on some blocks.
   if (tone > 0.72f) {
     float gx = bx - bw / 2, gy = by - bh / 2;
@@ -90,24 +91,46 @@ Rgba Maya(float x, float y, int pack, int n) {
   }
   Rgba c = Scale(stone, 0.45f + 0.55f * block);
   float cx = 400 + 200 * (Hash2(n, pack, 44) - 0.5f), cy = 240;
-  if (p == 1 || p == 4) {
-    // A great carved sun disc; the sun altar's larger, with more rays.
-    float big = p == 4 ? 1.25f : 1.0f;
-    float d = std::hypot(x - cx, y - cy) / big;
+  if (p == 0) {
+    // The jungle gate: a great arched doorway in the wall, its frame lit.
+    float top = 200 + 40 * Hash2(n, 3, 45), half = 150;
+    float arch = x > cx - half && x < cx + half && y > top
+                     ? std::min(half - std::fabs(x - cx), 1e3f)
+                     : half - std::hypot(x - cx, y - top);
+    if (y < top) arch = std::min(arch, half - std::hypot(x - cx, y - top));
+    if (arch > 14)
+      c = Scale(c, 0.62f);
+    else if (arch > 0)
+      c = Scale(c, 1.18f);
+  }
+  if (p == 1) {
+    // The steps of a pyramid rising behind the wall, each step's edge lit.
+    float step = std::floor(std::fabs(x - cx) / 44);
+    float edge = 110 + step * 40;
+    if (y > edge) c = Scale(c, y < edge + 6 ? 1.4f : 0.72f);
+  }
+  if (p == 2) {
+    // The vine maze: creepers along the walls of a grid of cells.
+    float cell = 96;
+    float gx = std::fmod(x + 1000, cell), gy = std::fmod(y + 1000, cell);
+    int ix = static_cast<int>(std::floor(x / cell)),
+        iy = static_cast<int>(std::floor(y / cell));
+    bool wall_left = Hash2(ix, iy, seed + 7) > 0.45f,
+         wall_top = Hash2(ix, iy, seed + 8) > 0.5f;
+    float d = std::min(wall_left ? gx : 1e3f, wall_top ? gy : 1e3f);
+    float grow = Fbm(x * 0.08f, y * 0.08f, 3, seed + 12);
+    if (d < 7 + 9 * grow) c = Hsv(0.28f + 0.05f * grow, 0.5f, 0.06f + 0.08f * grow);
+  }
+  if (p == 4) {
+    // The sun altar: a great carved sun disc with many rays.
+    float d = std::hypot(x - cx, y - cy) / 1.25f;
     float rings =
         std::fabs(std::fmod(d + 1000, 34.0f) - 17) < 2.5f && d < 210 ? 0.65f : 1.0f;
     float rays =
-        d > 140 && d < 210 &&
-                std::fabs(std::sin(std::atan2(y - cy, x - cx) * (p == 4 ? 12 : 8))) <
-                    0.15f
+        d > 140 && d < 210 && std::fabs(std::sin(std::atan2(y - cy, x - cx) * 12)) < 0.15f
             ? 0.7f
             : 1.0f;
     c = Scale(c, rings * rays * (d < 210 ? 1.1f : 1.0f));
-  }
-  if (p == 2) {
-    // The steps of a pyramid rising behind the wall.
-    float step = std::floor(std::fabs(x - cx) / 40);
-    if (y > 120 + step * 36) c = Scale(c, 0.78f);
   }
   if (p == 3) {
     // A feathered serpent carved along the wall.
@@ -117,10 +140,10 @@ Rgba Maya(float x, float y, int pack, int n) {
     if (dist < 16 && std::fabs(std::fmod(x + 1000, 22.0f) - 11) < 1.2f)
       c = Scale(c, 0.75f);
   }
-  // Creepers hanging from the top and climbing the sides: thick in the
-  // jungle ruins of pack 6, thin at the sun altar. Dark leaves, so the
-  // mossy bricks stay apart from them.
-  const float densities[5] = {0.4f, 0.25f, 0.3f, 0.22f, 0.15f};
+  // Creepers hanging from the top and climbing the sides: thick at the
+  // jungle gate and in the vine maze, thin at the sun altar. Dark leaves,
+  // so the mossy bricks stay apart from them.
+  const float densities[5] = {0.38f, 0.22f, 0.42f, 0.22f, 0.15f};
   float vine = Fbm(x * 0.02f, y * 0.01f, 4, seed + 100);
   float reach = Smooth(260, 0, y) + Smooth(120, 0, x) + Smooth(680, 800, x);
   float leaves = Smooth(0.55f, 0.7f, vine + reach * densities[p]);
