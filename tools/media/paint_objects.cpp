@@ -219,14 +219,14 @@ Image PlainBrick(int type, int state, const ObjectLook& o) {
   if (type >= 26 && type <= 30)
     base = Hsv(0.5f + (type - 26) * 0.05f, 0.45f, 1.0f), style = Style::Crystal;
   if (type == 31 || type == 32)
-    base = Hex(type == 31 ? 0x9A7E5E : 0x76523E),
+    base = Hex(type == 31 ? 0xA88E68 : 0xA86850),
     style = Style::Stone;  // warm, unlike steel
   if (type >= 35 && type <= 42)
     base = Hsv((type - 35) / 8.0f, 0.7f, 0.8f), style = Style::Ornament;
   // The second state of these two is a JPEG, so the first is painted as the
   // same opaque stone block: the brick keeps its shape when it cracks.
   if (type == 46 || type == 47)
-    base = Hex(type == 46 ? 0x9E6A3A : 0x7A4A8A), style = Style::Stone, jpeg = true;
+    base = Hex(type == 46 ? 0x9E6A3A : 0x9A62AA), style = Style::Stone, jpeg = true;
   if (type >= 49 && type <= 52)
     base = Hsv(0.05f + (type - 49) * 0.25f, 0.3f, 0.75f), style = Style::Marble;
   if (type >= 57 && type <= 60) base = Hex(0x8A7A5A), style = Style::Jungle;
@@ -236,9 +236,9 @@ Image PlainBrick(int type, int state, const ObjectLook& o) {
     base = Hsv(0.07f + 0.02f * (type % 5), 0.45f + 0.05f * (type % 3), 0.85f),
     style = Style::Temple;
   if (type >= 123 && type <= 127) base = Hsv(0.0f + 0.03f * (type % 4), 0.6f, 0.7f);
-  if (type >= 128 && type <= 131) base = Hsv(0.45f + 0.03f * (type % 4), 0.55f, 0.6f);
+  if (type >= 128 && type <= 131) base = Hsv(0.45f + 0.03f * (type % 4), 0.55f, 0.75f);
   if (type >= 137 && type <= 141)
-    base = Hsv(0.7f + 0.04f * (type - 137), 0.55f, 0.62f), style = Style::Dark;
+    base = Hsv(0.7f + 0.04f * (type - 137), 0.55f, 0.75f), style = Style::Dark;
   Brick(img, base, style, damage, type * 7 + state, jpeg);
   if (type >= 15 && type <= 20) InsetFrame(img);
   if (type >= 137 && type <= 141)
