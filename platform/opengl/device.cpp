@@ -67,6 +67,10 @@ struct GlTexture {
   bool wrap = true;
   int filter_applied = -1;  // -1 unknown, 0 point, 1 linear
   int wrap_applied = -1;
+  // Storage is made without contents; the zeros a new texture holds are sent
+  // only when it is drawn, read or partly written before a write of all of it
+  // (a loaded picture is written whole at once, so it never pays for them).
+  bool has_contents = false;
 };
 
 struct GlTarget {
@@ -320,12 +324,10 @@ class OpenGLDevice final : public GraphicsDevice {
     t.format = format == PixelFormat::Unknown ? PixelFormat::A8R8G8B8 : format;
     gl_.GenTextures(1, &t.name);
     BindTexture(t.name);
-    std::vector<uint32_t> zero(static_cast<size_t>(width) * static_cast<size_t>(height),
-                               0);
     gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
     gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA,
-                   GL_UNSIGNED_INT_8_8_8_8_REV, zero.data());
+                   GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     // Formats without alpha read as opaque.
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A,
@@ -371,6 +373,10 @@ class OpenGLDevice final : public GraphicsDevice {
     MakeCurrent();
     GlTexture* t = Find(texture);
     if (!t || !Inside(*t, x, y, w, h) || !pixels || pitch < w) return false;
+    if (x == 0 && y == 0 && w == t->width && h == t->height)
+      t->has_contents = true;
+    else
+      GiveContents(*t);
     BindTexture(t->name);
     gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, pitch);
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -385,6 +391,7 @@ class OpenGLDevice final : public GraphicsDevice {
     MakeCurrent();
     GlTexture* t = Find(texture);
     if (!t || !Inside(*t, x, y, w, h) || !pixels || pitch < w) return false;
+    GiveContents(*t);
     GLuint fb = 0;
     gl_.GenFramebuffers(1, &fb);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, fb);
@@ -405,6 +412,7 @@ class OpenGLDevice final : public GraphicsDevice {
     MakeCurrent();
     TextureId texture = CreateTexture(width, height, params_.format);
     if (!texture) return 0;
+    textures_[texture].has_contents = true;  // the clear below fills it
     GlTarget target;
     target.texture = texture;
     gl_.GenFramebuffers(1, &target.framebuffer);
@@ -684,6 +692,19 @@ class OpenGLDevice final : public GraphicsDevice {
 
   void BindFramebuffer(GLuint fb) { gl_.BindFramebuffer(GL_FRAMEBUFFER, fb); }
 
+  // The zeros of a new texture, sent before anything reads it or writes a part.
+  void GiveContents(GlTexture& t) {
+    if (t.has_contents) return;
+    t.has_contents = true;
+    std::vector<uint32_t> zero(
+        static_cast<size_t>(t.width) * static_cast<size_t>(t.height), 0);
+    BindTexture(t.name);
+    gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width, t.height, GL_BGRA,
+                      GL_UNSIGNED_INT_8_8_8_8_REV, zero.data());
+  }
+
   // Unit 0 is the only one in use; binding is skipped when nothing changes.
   void BindTexture(GLuint name) {
     if (name == bound_texture_) return;
@@ -694,6 +715,7 @@ class OpenGLDevice final : public GraphicsDevice {
   void ApplyUniforms() {
     if (texture_) {
       GlTexture& t = textures_[texture_];
+      GiveContents(t);
       BindTexture(t.name);
       int filter = linear_ ? 1 : 0;
       if (t.filter_applied != filter) {

@@ -142,6 +142,22 @@ TEST_F(OpenGLDeviceTest, TexturePixelsGoInAndComeOutRowByRow) {
   EXPECT_FALSE(device->TextureSize(t, &w, &h));
 }
 
+// A texture nothing was written to reads back empty (one written in part:
+// see above); a texture written whole holds just what was written.
+TEST_F(OpenGLDeviceTest, ANewTextureIsEmptyUntilWritten) {
+  platform::TextureId read = device->CreateTexture(4, 4, PixelFormat::A8R8G8B8);
+  std::vector<uint32_t> all(16, 0xDEADBEEF);
+  ASSERT_TRUE(device->ReadTexture(read, 0, 0, 4, 4, all.data(), 4));
+  EXPECT_EQ(all, std::vector<uint32_t>(16, 0u));
+
+  platform::TextureId whole = device->CreateTexture(2, 2, PixelFormat::A8R8G8B8);
+  const std::vector<uint32_t> picture = {0xFF010203, 0x80040506, 0x00070809, 0xFFFFFFFF};
+  ASSERT_TRUE(device->WriteTexture(whole, 0, 0, 2, 2, picture.data(), 2));
+  std::vector<uint32_t> back(4, 0);
+  ASSERT_TRUE(device->ReadTexture(whole, 0, 0, 2, 2, back.data(), 2));
+  EXPECT_EQ(back, picture);
+}
+
 TEST_F(OpenGLDeviceTest, ResetKeepsTexturesAndEmptiesTargetsAndBackBuffer) {
   platform::TextureId t = device->CreateTexture(2, 2, PixelFormat::A8R8G8B8);
   uint32_t pixels[4] = {0xFF112233, 0xFF445566, 0xFF778899, 0xFFAABBCC};
