@@ -45,6 +45,8 @@ constexpr uint32_t kMaxSampleBytes = 64u << 20;
 constexpr int64_t kMaxCatchUpSeconds = 10;
 // Frames per pull of the output, as asked of SDL's device.
 constexpr int kOutputFrames = 1024;
+// The loudest the output gets: just below full scale, also in 16 bits.
+constexpr float kBelowFullScale = 32766.0f / 32768.0f;
 
 struct Sample {
   uint32_t handle = 0;
@@ -112,12 +114,23 @@ float GainOf(const Layer& s, const Voice& v) {
   return 1.0f;
 }
 
+// The sum of the channels, as heard: unchanged up to the knee, and above it
+// bent smoothly toward full scale, which it never reaches, so that a loud
+// moment (several effects over the music) is softened rather than cut off.
+float Saturate(float v) {
+  constexpr float kKnee = 0.9f;
+  const float size = std::fabs(v);
+  if (!(size > kKnee)) return std::isnan(v) ? 0.0f : v;
+  const float bent = kKnee + (1.0f - kKnee) * std::tanh((size - kKnee) / (1.0f - kKnee));
+  return std::copysign(std::min(bent, kBelowFullScale), v);
+}
+
 void MixLocked(Layer& s, float* out, int frames) {
   std::fill(out, out + 2 * static_cast<size_t>(frames), 0.0f);
   if (!s.started) return;
   for (auto& [handle, voice] : s.channels)
     voice->Mix(out, frames, s.rate, GainOf(s, *voice));
-  for (int i = 0; i < 2 * frames; i++) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  for (int i = 0; i < 2 * frames; i++) out[i] = Saturate(out[i]);
 }
 
 void KeepLocked(Layer& s, const float* out, int frames) {

@@ -261,6 +261,35 @@ TEST_F(AudioLayer, GlobalVolumesLeaveStreamsAlone) {
   EXPECT_NEAR(Peak(music_muted.right), 0.3, 0.01);
 }
 
+TEST_F(AudioLayer, ALoudSumBendsBelowFullScaleAndAQuietOneIsUntouched) {
+  // Below the full scale of a 16-bit output.
+  const double kBelowFull = 32766.0 / 32768.0;
+  // One tone played by one to four playbacks at once, in step.
+  auto tone = test_sounds::ToPcm(test_sounds::Sine(441, kRate, kRate / 10, 0.45f));
+  uint32_t sample = LoadSample(test_sounds::Wav(tone, 1, kRate));
+  struct Case {
+    int playbacks;
+    double low, high;  // the peak heard
+  } cases[] = {
+      {1, 0.449, 0.451},      // as it is
+      {2, 0.899, 0.901},      // still below the bend
+      {3, 0.95, kBelowFull},  // 1.35 bent below full scale
+      {4, 0.95, kBelowFull},  // 1.8 too
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.playbacks);
+    for (int i = 0; i < c.playbacks; i++)
+      ASSERT_TRUE(Audio_ChannelPlay(Audio_SampleGetChannel(sample, 0), 1));
+    Mix m = Render(kRate / 20);
+    EXPECT_GE(PeakBoth(m), c.low);
+    EXPECT_LE(PeakBoth(m), c.high);
+    // Louder in, louder out: the bend keeps the order of the values.
+    for (size_t i = 1; i < m.left.size(); i++)
+      if (tone[i] > tone[i - 1]) ASSERT_GE(m.left[i], m.left[i - 1]) << i;
+    Render(kRate / 10);  // the playbacks end
+  }
+}
+
 TEST_F(AudioLayer, PauseResumesWherePlayRestarts) {
   uint32_t stream = RampStream(kRate);
   ASSERT_NE(stream, 0u);

@@ -113,6 +113,9 @@ float PeakOf(const Output& output, size_t from, size_t to) {
   return peak;
 }
 
+// Full scale of a 16-bit output.
+constexpr float kFullScale = 32767.0f / 32768.0f;
+
 // The loudest the output gets in a stretch of the program, and how many of
 // its samples reached full scale there.
 struct Loudness {
@@ -219,7 +222,7 @@ TEST(Music, EffectsAndMusicStayBelowFullScaleThroughTheMenusAndPlay) {
     Loudness& part = played ? playing : menus;
     for (float v : block) {
       part.peak = std::max(part.peak, std::fabs(v));
-      if (std::fabs(v) >= 1.0f) ++part.full_scale;
+      if (std::fabs(v) >= kFullScale) ++part.full_scale;
     }
   });
   ASSERT_TRUE(play.StartGame());
@@ -227,14 +230,19 @@ TEST(Music, EffectsAndMusicStayBelowFullScaleThroughTheMenusAndPlay) {
   ASSERT_TRUE(run.ReachMainMenu("Listener")) << run.error();
   ASSERT_TRUE(run.OpenLevelPacks()) << run.error();
   ASSERT_TRUE(EnterFirstLevel(play));
-  // Half a minute of play by the bot, the level's end or lost balls
-  // included as they come.
+  // Half a minute of play by the bot, the level's end included when it
+  // comes.
   test_support::Bot bot;
   play.Run(64 * 30, [&](int) {
     if (ScreenState != Screen::Playing && ScreenState != Screen::BallLost)
       return test_support::PlayInput{};
     test_support::BotMove move = bot.Decide(test_support::ViewOfField());
     return test_support::PlayInput{move.mouse_x, 500, move.button_down};
+  });
+  // Then a ball lost: the bat held still in a corner, the ball served.
+  play.Run(64 * 8, [&](int index) {
+    return test_support::PlayInput{20, 500,
+                                   ScreenState == Screen::Playing && index % 64 < 2};
   });
   play.EveryFrame(nullptr);
   RecordProperty("menus_peak", std::to_string(menus.peak));
@@ -244,7 +252,6 @@ TEST(Music, EffectsAndMusicStayBelowFullScaleThroughTheMenusAndPlay) {
   EXPECT_GT(playing.peak, 0.2f);
   EXPECT_EQ(menus.full_scale, 0) << "peak " << menus.peak;
   EXPECT_EQ(playing.full_scale, 0) << "peak " << playing.peak;
-  EXPECT_LT(std::max(menus.peak, playing.peak), 0.98f);
 }
 
 }  // namespace
