@@ -5,9 +5,12 @@
 // with no brick laid over another and no portal or path mover left alone.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/play/game_state.h"
@@ -59,16 +62,25 @@ struct Box {
   }
 };
 
-// Creatures, spiders, bosses, path movers, the roamer and the dropper move
-// off their start at once; everything else stays where the file puts it.
-bool Moves(int type) { return type >= 99 && type <= 114; }
 bool IsPortal(int type) { return type == 97 || type == 98; }
 bool IsPathMover(int type) { return type >= 107 && type <= 112; }
+bool IsBoss(int type) { return type >= 103 && type <= 106; }
+
+// Where an object starts: its position and its first picture's size, the
+// box centred for spiders and bosses, a boss's box reaching up over the
+// life bar drawn above it.
+Box StartBox(int type, float x, float y) {
+  auto [w, h] = ObjectSize(type);
+  bool centred = type >= 101 && type <= 106;
+  float x1 = centred ? x - w / 2 : x, y1 = centred ? y - h / 2 : y;
+  return {x1, IsBoss(type) ? y1 - 5 : y1, x1 + w, y1 + h};
+}
 
 // What is wrong with how the level's objects sit together, empty when
-// nothing: a ball meets two bricks laid over each other at once and one
-// hides the other; a lone portal holds the ball at its centre for good,
-// as it has nowhere to send it; a lone path mover has no circuit and never
+// nothing: two objects that start on each other hide one another, and a
+// ball meets both at once (a mover started on a brick is in it before it
+// has moved); a lone portal holds the ball at its centre for good, as it
+// has nowhere to send it; a lone path mover has no circuit and never
 // moves; a path holds at most 100 points.
 std::string LayoutFault(const std::vector<std::pair<int, Box>>& objects) {
   int portals = 0;
@@ -77,9 +89,8 @@ std::string LayoutFault(const std::vector<std::pair<int, Box>>& objects) {
     auto [type, box] = objects[i];
     portals += IsPortal(type);
     if (IsPathMover(type)) ++movers[type];
-    if (Moves(type)) continue;
     for (size_t j = 0; j < i; ++j)
-      if (!Moves(objects[j].first) && box.Overlaps(objects[j].second))
+      if (box.Overlaps(objects[j].second))
         return "type " + std::to_string(type) + " at " + std::to_string(int(box.x1)) +
                ", " + std::to_string(int(box.y1)) + " lies over type " +
                std::to_string(objects[j].first);
@@ -136,14 +147,12 @@ TEST(LevelFiles, EveryPackNamesItsLevelsAndEveryLevelReadsWholeInsideTheField) {
                      std::to_string(int(r.X)) + ", " + std::to_string(int(r.Y)));
         ASSERT_TRUE(IsObjectType(r.Type));
         counting += ObjectClearWeight(r.Type);
-        auto [w, h] = ObjectSize(r.Type);
-        bool centred = r.Type >= 101 && r.Type <= 106;
-        float x1 = centred ? r.X - w / 2 : r.X, y1 = centred ? r.Y - h / 2 : r.Y;
-        EXPECT_GE(x1, 0);
-        EXPECT_LE(x1 + w, 800);
-        EXPECT_GE(y1, kDisplayBottom);
-        EXPECT_LE(y1 + h, 450) << "leaves the bat room to catch the ball";
-        placed.push_back({r.Type, {x1, y1, x1 + w, y1 + h}});
+        Box box = StartBox(r.Type, r.X, r.Y);
+        EXPECT_GE(box.x1, 0);
+        EXPECT_LE(box.x2, 800);
+        EXPECT_GE(box.y1, kDisplayBottom);
+        EXPECT_LE(box.y2, 450) << "leaves the bat room to catch the ball";
+        placed.push_back({r.Type, box});
         EXPECT_LE(r.DropCount, kMaxDropEntries);
         if (r.DropCount > 0) {
           EXPECT_GT(r.DropChance, 0);
@@ -160,5 +169,101 @@ TEST(LevelFiles, EveryPackNamesItsLevelsAndEveryLevelReadsWholeInsideTheField) {
     }
   }
 }
+
+// A level as the campaign rules weigh it.
+struct LevelShape {
+  int pack = 0;
+  std::string name;
+  std::vector<std::pair<int, Box>> objects;
+  std::set<int> dropped;  // capsule kinds of its drop tables
+};
+
+std::vector<LevelShape> ReadPacks(int first, int last) {
+  std::vector<LevelShape> levels;
+  for (int pack = first; pack <= last; ++pack) {
+    int total = std::stoi("0" + IniValue(PackFileName(pack), PackSection(pack), "Total"));
+    for (int level = 0; level < total && level < 10; ++level) {
+      LevelShape shape;
+      shape.pack = pack;
+      shape.name = IniValue(PackFileName(pack), PackSection(pack), std::to_string(level));
+      LevelFileData data;
+      if (!ReadLevelFile(shape.name.c_str(), &data)) continue;
+      for (const LevelFileRecord& r : data.Records) {
+        shape.objects.push_back({r.Type, StartBox(r.Type, r.X, r.Y)});
+        for (int i = 0; i < r.DropCount && i < kMaxDropEntries; ++i)
+          shape.dropped.insert(r.DropTypes[i]);
+      }
+      levels.push_back(shape);
+    }
+  }
+  return levels;
+}
+
+// Every object has its mirror image across the middle of the field.
+bool MirrorSymmetric(const LevelShape& level) {
+  std::set<std::tuple<int, int, int>> starts;
+  for (auto [type, box] : level.objects)
+    starts.insert({type, int(std::lround(box.x1)), int(std::lround(box.y1))});
+  for (auto [type, box] : level.objects)
+    if (!starts.count({type, int(std::lround(800 - box.x2)), int(std::lround(box.y1))}))
+      return false;
+  return true;
+}
+
+bool ReachesLowField(const LevelShape& level) {
+  for (const auto& object : level.objects)
+    if (object.second.y2 > 400) return true;
+  return false;
+}
+
+// A campaign, and the game as a whole, shows the game: full levels, many of
+// them using the low field too, at least half of them not a mirror image,
+// every capsule kind in some drop table and each gun in several packs.
+struct CampaignRules {
+  int first_pack, last_pack;
+};
+
+class CampaignTest : public testing::TestWithParam<CampaignRules> {};
+
+TEST_P(CampaignTest, LevelsAreFullVariedAndDropEveryCapsule) {
+  auto [first, last] = GetParam();
+  std::vector<LevelShape> levels = ReadPacks(first, last);
+  ASSERT_EQ(levels.size(), static_cast<size_t>(10 * (last - first + 1)));
+  size_t objects = 0;
+  int low = 0, symmetric = 0;
+  std::set<int> dropped;
+  std::map<int, std::set<int>> packs_with_gun;
+  for (const LevelShape& level : levels) {
+    objects += level.objects.size();
+    low += ReachesLowField(level);
+    symmetric += MirrorSymmetric(level);
+    dropped.insert(level.dropped.begin(), level.dropped.end());
+    for (int gun : {74, 77, 94})
+      if (level.dropped.count(gun)) packs_with_gun[gun].insert(level.pack);
+  }
+  EXPECT_GE(objects, 90 * levels.size()) << "objects per level on average";
+  EXPECT_GE(low * 10, static_cast<int>(levels.size()) * 3)
+      << low << " levels below y 400";
+  EXPECT_LE(symmetric * 2, static_cast<int>(levels.size())) << symmetric << " symmetric";
+  for (int capsule = 71; capsule <= 95; ++capsule)
+    EXPECT_TRUE(dropped.count(capsule)) << "capsule " << capsule << " is never dropped";
+  for (int gun : {74, 77, 94})
+    EXPECT_GE(packs_with_gun[gun].size(), 3u) << "gun capsule " << gun;
+}
+
+// Over all packs every kind stands in some level; capsules come from the
+// drop tables, which the campaign rules check.
+TEST(LevelFiles, EveryKindStandsInSomeLevel) {
+  std::set<int> placed;
+  for (const LevelShape& level : ReadPacks(1, 11))
+    for (const auto& object : level.objects) placed.insert(object.first);
+  for (int type = 3; type <= 142; ++type)
+    if (!IsCapsuleType(type))
+      EXPECT_TRUE(placed.count(type)) << "type " << type << " stands in no level";
+}
+
+INSTANTIATE_TEST_SUITE_P(Campaigns, CampaignTest,
+                         testing::Values(CampaignRules{1, 5}, CampaignRules{6, 10},
+                                         CampaignRules{1, 11}));
 
 }  // namespace

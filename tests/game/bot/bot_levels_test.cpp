@@ -42,7 +42,7 @@ std::string LevelName(const testing::TestParamInfo<std::pair<int, int>>& info) {
 std::vector<std::pair<int, int>> LevelsPlayed() {
   std::vector<std::pair<int, int>> levels;
   for (int level = 0; level < 10; ++level) levels.push_back({1, level});
-  const std::pair<int, int> others[] = {{2, 4}, {3, 9}, {4, 4}, {5, 9},  {6, 1},
+  const std::pair<int, int> others[] = {{2, 0}, {3, 0}, {4, 4}, {5, 1},  {6, 1},
                                         {7, 1}, {8, 1}, {9, 1}, {10, 0}, {11, 2}};
   levels.insert(levels.end(), std::begin(others), std::end(others));
   return levels;
