@@ -60,11 +60,13 @@ class ProgramRunTest : public ::testing::Test {
   }
 
   // Runs the copy through a shell line that sends its standard error to
-  // "stderr.txt"; `prefix` goes before the program (a wrapper such as
-  // timeout). The exit status of the line.
+  // "stderr.txt"; `prefix` goes before the program (variables, a wrapper
+  // such as timeout). Without a display, also in a desktop session: a
+  // message box would wait for an answer. The exit status of the line.
   platform::ProgramStatus Run(const std::string& prefix) {
     std::string script = folder.Make("run.sh");
-    std::ofstream(script) << prefix << " \"$1\" 2>\"$2\"\n";
+    std::ofstream(script) << "env -u DISPLAY -u WAYLAND_DISPLAY " << prefix
+                          << " \"$1\" 2>\"$2\"\n";
     return platform::RunProgramAndWait(shell,
                                        {script, program, folder.path() + "stderr.txt"});
   }
