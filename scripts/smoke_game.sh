@@ -136,7 +136,9 @@ run_fullscreen() {
 # once and says why, in its log and on standard error.
 run_without_display() {
   local status=0
-  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$work/none" \
+  # A runtime folder of its own, without a display's socket in it.
+  mkdir -p "$work/runtime"
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$work/runtime" \
     timeout 60 "$work/Tolmaric" 2>"$work/stderr.txt" || status=$?
   [ "$status" -eq 0 ] || fail "without a display the game ended with status $status"
   grep -q "Can't create window" "$work/Tolmaric.log" ||
