@@ -1,7 +1,7 @@
 // The help files of the four languages that have one: read as the game
 // reads them, they declare their items and pages truly, every item shows a
-// generated picture whose frames lie inside it, and every text is short
-// enough for its slot and drawable by its font.
+// generated picture whose frames lie inside it, and every text is its
+// item's own, short enough for its slot and drawable by its font.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -109,6 +109,19 @@ TEST(HelpFiles, EveryPictureIsGeneratedAndHoldsItsFrames) {
       EXPECT_GT(item.width, 0);
       EXPECT_GT(item.height, 0);
     }
+  }
+}
+
+// Two items under one label read as one thing: the player cannot tell
+// which picture the text means.
+TEST(HelpFiles, EveryItemHasATextOfItsOwn) {
+  for (const char* path : kHelpFiles) {
+    SCOPED_TRACE(path);
+    HelpFile h = ReadHelp(path);
+    std::set<std::string> seen;
+    for (size_t i = 0; i < h.list.size(); ++i)
+      EXPECT_TRUE(seen.insert(h.list[i].text).second)
+          << "item " << i + 1 << " repeats \"" << h.list[i].text << "\"";
   }
 }
 
