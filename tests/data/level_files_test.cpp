@@ -251,15 +251,14 @@ TEST_P(CampaignTest, LevelsAreFullVariedAndDropEveryCapsule) {
     EXPECT_GE(packs_with_gun[gun].size(), 3u) << "gun capsule " << gun;
 }
 
-// Over all packs every kind stands in some level; capsules come from the
-// drop tables, which the campaign rules check.
+// Over all packs every kind stands in some level, capsules too: one laid in
+// a level falls from its place as soon as play starts.
 TEST(LevelFiles, EveryKindStandsInSomeLevel) {
   std::set<int> placed;
   for (const LevelShape& level : ReadPacks(1, 11))
     for (const auto& object : level.objects) placed.insert(object.first);
   for (int type = 3; type <= 142; ++type)
-    if (!IsCapsuleType(type))
-      EXPECT_TRUE(placed.count(type)) << "type " << type << " stands in no level";
+    EXPECT_TRUE(placed.count(type)) << "type " << type << " stands in no level";
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaigns, CampaignTest,
