@@ -591,8 +591,10 @@ class MpegSource final : public CompressedSource {
     rate_ = static_cast<int>(rate);
     channels_ = channels;
     // The whole file plays in its first frame's format: libmpg123 converts
-    // the frames of another rate or channel count (a file made of joined
-    // pieces) rather than changing the format mid-stream.
+    // the frames of another rate (up or down, by its forced rate) or channel
+    // count (a file made of joined pieces) rather than changing the format
+    // mid-stream.
+    mpg123_param(handle_, MPG123_FORCE_RATE, rate, 0.0);
     mpg123_format_none(handle_);
     if (mpg123_format(handle_, rate, channels == 1 ? MPG123_MONO : MPG123_STEREO,
                       MPG123_ENC_FLOAT_32) != MPG123_OK)

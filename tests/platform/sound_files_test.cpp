@@ -304,6 +304,7 @@ TEST_F(SoundFiles, AnMp3WhoseFormatChangesPlaysOnInItsFirstFormat) {
     double first_tone, second_tone;
   } cases[] = {
       {"mono, then stereo at twice the rate", mono, wide, 1, kRate, 441, 882},
+      {"stereo, then mono at half the rate", wide, mono, 2, 2 * kRate, 882, 441},
       {"stereo, then mono", wide,
        test_sounds::Mp3(test_sounds::Sine(441, 2 * kRate, 2 * kRate, 0.5f), 1, 2 * kRate),
        2, 2 * kRate, 882, 441},
