@@ -141,7 +141,8 @@ class Pictures {
         s.sums[0][block] += p.r, s.sums[1][block] += p.g, s.sums[2][block] += p.b;
         ++s.counts[block];
       }
-    for (int by = 0; by + kCellH <= kBlocksY; ++by)
+    // Brick places every 25 pixels across and every 10 down.
+    for (int by = 0; by + kCellH <= kBlocksY; by += 2)
       for (int bx = 0; bx + kCellW <= kBlocksX; ++bx) {
         std::array<float, 3> q;
         for (int c = 0; c < 3; ++c) q[c] = float(s.Mean(c, bx, by, kCellW, kCellH));
@@ -223,9 +224,8 @@ std::vector<Level> ReadPacks() {
 TEST(MediaContrast, EveryBrickAPackPlacesStandsOutFromEachOfThatPacksBackgrounds) {
   // Each brick kind a pack places, tried at every place of the field on
   // every background the pack's levels use, so the figure holds for any
-  // layout of the pack. The weakest tenth of the places decides: a brick
-  // may meet a dark carving or a light facet now and then, but never most
-  // of a background.
+  // layout of the pack: the weakest place decides. A distance of 20 reads
+  // at a glance; below 10 a brick melts into its background.
   constexpr float kLeast = 20;
   std::vector<Level> levels = ReadPacks();
   ASSERT_EQ(levels.size(), 110u);

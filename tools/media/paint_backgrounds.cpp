@@ -147,9 +147,11 @@ Rgba Maya(float x, float y, int pack, int n) {
   float vine = Fbm(x * 0.02f, y * 0.01f, 4, seed + 100);
   float reach = Smooth(260, 0, y) + Smooth(120, 0, x) + Smooth(680, 800, x);
   float leaves = Smooth(0.55f, 0.7f, vine + reach * densities[p]);
-  Rgba leaf = Hsv(0.27f + 0.05f * Fbm(x * 0.1f, y * 0.1f, 2, 9), 0.55f,
-                  0.07f + 0.1f * Fbm(x * 0.15f, y * 0.15f, 2, 11));
-  c = Mix(c, leaf, leaves);
+  if (leaves > 0) {
+    Rgba leaf = Hsv(0.27f + 0.05f * Fbm(x * 0.1f, y * 0.1f, 2, 9), 0.55f,
+                    0.07f + 0.1f * Fbm(x * 0.15f, y * 0.15f, 2, 11));
+    c = Mix(c, leaf, leaves);
+  }
   float warm =
       std::exp(-std::pow((x - cx) / 520, 2.0f) - std::pow((y - 200) / 450, 2.0f));
   return Rgba{Clamp01(c.r * (0.6f + 0.5f * warm)), Clamp01(c.g * (0.6f + 0.42f * warm)),
