@@ -9,6 +9,8 @@
 #   game         engine/core/engine.h, the toolkit, and of the platform only
 #                platform/audio/audio.h, platform/process.h and
 #                platform/small_file.h
+#   play         as the game, and none of the front end's headers: the
+#                gameplay library lies below the screens that run it
 #   launcher     no third-party library headers
 
 set(TOLMARIC_LAYER_GUARDS ${CMAKE_BINARY_DIR}/layer_guards)
@@ -71,7 +73,13 @@ tolmaric_write_guards(engine_internals
   "the engine's inside: above the engine core only engine/core/engine.h may be included"
   ${engine_headers})
 
-# Puts target in a layer: engine, toolkit, game or launcher. Targets that do
+file(GLOB frontend_headers CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}
+  ${CMAKE_SOURCE_DIR}/game/frontend/*.h)
+tolmaric_write_guards(frontend
+  "gameplay lies below the front end: game/play may not include game/frontend headers"
+  ${frontend_headers})
+
+# Puts target in a layer: engine, toolkit, game, play or launcher. Targets that do
 # not exist yet or compile nothing (interface libraries) are left alone.
 function(tolmaric_layer layer)
   set(guards third_party)
@@ -81,6 +89,8 @@ function(tolmaric_layer layer)
     list(APPEND guards platform_all engine_internals)
   elseif(layer STREQUAL game)
     list(APPEND guards platform_game engine_internals)
+  elseif(layer STREQUAL play)
+    list(APPEND guards platform_game engine_internals frontend)
   elseif(NOT layer STREQUAL launcher)
     message(FATAL_ERROR "unknown layer ${layer}")
   endif()

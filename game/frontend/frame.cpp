@@ -20,7 +20,8 @@
 #include "game/play/effects.h"
 #include "game/play/game_state.h"
 #include "game/play/level_objects.h"
-#include "game/play/levels.h"
+#include "game/play/level_sprites.h"
+#include "game/play/object_destruction.h"
 #include "game/play/play_field.h"
 
 int32_t MenuChoice = 0;
@@ -140,7 +141,7 @@ void DestroyEveryObject() {
   int32_t count = PlayField.ObjectCount;
   for (int32_t i = 0; i < count && i < kMaxObjects; ++i) {
     LevelObject* object = PlayField.Objects[i];
-    if (object && object->Alive) object->Destroy();
+    if (object && object->Alive) DestroyLevelObject(*object);
   }
 }
 

@@ -6,9 +6,9 @@
 #include <limits>
 #include <sstream>
 
-#include "game/play/assets.h"
 #include "game/play/data_file.h"
 #include "game/play/game_state.h"
+#include "platform/small_file.h"
 
 namespace {
 
@@ -290,4 +290,11 @@ void LoadObjectTypeAssets(int type) {
     LoadStatePicture(type, 0, OwnPicturePath(type));
     ObjectCatalog.HitSound[type] = ObjectCatalog.DestroySound[type] = 2;
   }
+}
+
+bool FileExists(const char* path) { return path && platform::IsReadableFile(path); }
+
+void FreeTextureHandle(TextureHandle& texture) {
+  if (texture) GameEngine->Texture_Free(texture);
+  texture = 0;
 }

@@ -1,7 +1,9 @@
 // Which files the game's assets come from: the choice among a sound's three
 // extensions, the picture groups of the loading screen with their handle
 // fields, and the per-type pictures and sound indexes read from an object
-// file. Used by the loader and by the tests that check the names.
+// file, and the two file and handle helpers every loader shares. Used by the
+// loader and by the tests that check the names. Depends on the engine, the
+// shared game state and the platform's file test.
 #pragma once
 
 #include <stdint.h>
@@ -10,6 +12,14 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+
+// A regular file that can be opened for reading (relative to the current
+// folder); a folder or pipe by that name is none.
+bool FileExists(const char* path);
+// Frees a texture through the engine and zeroes the handle, so the same
+// handle is never freed twice; 0 does nothing. For every owner of the shared
+// handle fields (the front end's menu pictures too).
+void FreeTextureHandle(TextureHandle& texture);
 
 // Named sounds and music tracks take the last of ".wav", ".ogg", ".mp3" that
 // exists; numbered sounds the first.

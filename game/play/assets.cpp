@@ -10,9 +10,8 @@
 #include "engine/toolkit/animation.h"
 #include "game/play/asset_files.h"
 #include "game/play/game_state.h"
-#include "game/play/levels.h"
+#include "game/play/level_sprites.h"
 #include "platform/audio/audio.h"
-#include "platform/small_file.h"
 
 Animation* LoadingAnimation = nullptr;
 int32_t LoadingFrame = 0;
@@ -179,8 +178,6 @@ void DrawLoadingFrame() {
   LoadingCalls++;
 }
 
-bool FileExists(const char* path) { return path && platform::IsReadableFile(path); }
-
 uint32_t MusicStreamOfTrack(int track) {
   if (track < 0 || track >= kMusicTracks) return 0;
   return GameAssets.MusicStreams[track];
@@ -219,11 +216,6 @@ int PanAtX(float x) {
 void PlaySoundAtX(EffectHandle sound, float x) {
   if (!sound) return;
   GameEngine->Effect_PlayControlled(sound, 100, PanAtX(x), 1.0f, false);
-}
-
-void FreeTextureHandle(TextureHandle& texture) {
-  if (texture) GameEngine->Texture_Free(texture);
-  texture = 0;
 }
 
 void ResetAssets() {

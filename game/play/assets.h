@@ -4,16 +4,19 @@
 // the audio layer, opened and cross-faded by the game itself; everything else
 // goes through the engine.
 //
-// Offers: LoadGameResources, FreeGameResources, DrawLoadingFrame, FileExists,
+// Offers: LoadGameResources, FreeGameResources, DrawLoadingFrame,
 // PlayMusicTrack, and the lookups every user of a sound or track number
-// shares (an index outside the table gives handle 0, which plays nothing).
-// Depends on the engine, the toolkit's Animation, the shared game state and
-// the audio layer's contract header.
+// shares (an index outside the table gives handle 0, which plays nothing);
+// FileExists and FreeTextureHandle come with asset_files.h, included here.
+// Depends on the engine, the toolkit's Animation, the shared game state, the
+// asset file names, the level's sprites (the indicators it frees) and the
+// audio layer's contract header.
 #pragma once
 
 #include <stdint.h>
 
 #include "engine/core/engine.h"
+#include "game/play/asset_files.h"
 
 class Animation;
 
@@ -34,9 +37,6 @@ void LoadGameResources();
 void FreeGameResources();
 // One complete frame of the loading screen.
 void DrawLoadingFrame();
-// A regular file that can be opened for reading (relative to the current
-// folder); a folder or pipe by that name is none.
-bool FileExists(const char* path);
 // Cross-fades from MusicState.CurrentMusicTrack to track over 2 s; a track
 // outside 0..4 or without a file plays nothing.
 void PlayMusicTrack(int16_t track);
@@ -51,10 +51,6 @@ EffectHandle NumberedSound(int index);
 int PanAtX(float x);
 // Plays sound at volume 100 with the pan of x, pitch 1, not looped.
 void PlaySoundAtX(EffectHandle sound, float x);
-// Frees a texture through the engine and zeroes the handle, so the same
-// handle is never freed twice; 0 does nothing. For every owner of the shared
-// handle fields (the front end's menu pictures too).
-void FreeTextureHandle(TextureHandle& texture);
 
 // Back to the program-start state of this file: the loading counters 0 (the
 // loading animation belongs to the front end and is left alone).

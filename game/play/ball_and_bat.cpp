@@ -9,8 +9,7 @@
 #include "game/play/assets.h"
 #include "game/play/effects.h"
 #include "game/play/game_state.h"
-#include "game/play/levels.h"
-#include "game/play/play_field_stages.h"
+#include "game/play/level_sprites.h"
 
 namespace {
 
@@ -311,14 +310,6 @@ void ReleaseHeldBalls() {
   });
 }
 
-void HandleLeftPress() {
-  if (ScreenState != Screen::Playing || !InputEdges.Pressed(1)) return;
-  if (AnyHeldBall())
-    ReleaseHeldBalls();
-  else
-    FireWeapon();
-}
-
 void LostBallReset() {
   PowerUps.BallScale = 1.0f;
   PowerUps.BallPower = BallPower::Normal;
@@ -349,4 +340,12 @@ void DrawLostBallBursts() {
   for (ParticleEffect* burst : LostBallBursts) {
     if (burst) burst->UpdateAndRender();
   }
+}
+
+Ball* NewBall(bool fire, float x, float y) {
+  if (PlayField.BallSlots >= kMaxBalls) return nullptr;
+  const int16_t slot = PlayField.BallSlots;
+  auto* ball = new Ball(fire, x, y, slot);
+  PlayField.Balls[slot] = ball;
+  return ball;
 }

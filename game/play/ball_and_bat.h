@@ -80,12 +80,12 @@ void MoveBalls();
 void BounceBalls();
 // Stage 22 (Playing): the live balls drawn.
 void DrawBalls();
-// Stage 24 (Playing, on a new left press): held balls released, or the
-// weapon fired.
-void HandleLeftPress();
 // Stage 30: the six bursts of a lost ball.
 void DrawLostBallBursts();
 
+// A new ball in the next free slot of PlayField.Balls; null when all are
+// used. The caller sets its velocity.
+Ball* NewBall(bool fire, float x, float y);
 // True when a ball of the snapshot sits on the bat.
 bool AnyHeldBall();
 // Sends every held ball of the snapshot off the bat (Playing only).

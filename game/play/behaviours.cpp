@@ -7,9 +7,10 @@
 #include "game/play/ball_and_bat.h"
 #include "game/play/bosses.h"
 #include "game/play/capsules.h"
-#include "game/play/collision.h"
+#include "game/play/events.h"
 #include "game/play/game_state.h"
 #include "game/play/level_objects.h"
+#include "game/play/object_destruction.h"
 
 float PortalLockoutEnd = 0;
 float RoamerTurnClock = 0;
@@ -102,7 +103,7 @@ void MoveRoamer(int index) {
     LevelObject* other = PlayField.Objects[i];
     if (i == index || !other || !other->Alive || RoamerSpares(other->Type)) continue;
     if (!other->Box.Overlaps(roamer->Box)) continue;
-    other->Destroy();
+    DestroyLevelObject(*other);
     // Reversed once per object: two in one frame keep the heading.
     roamer->Velocity.Rotate(kPi);
   }
@@ -219,7 +220,7 @@ void MoveSlider(int index) {
       // Stops against the brick; the box follows on the next frame.
       slider->Pos.x = right ? other->Pos.x - slider->Width : other->Pos.x + other->Width;
     } else if (InRange(other->Type, 132, 136)) {
-      other->Destroy();  // crushed
+      DestroyLevelObject(*other);  // crushed
     }
   }
 }

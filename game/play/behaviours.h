@@ -8,8 +8,9 @@
 // a webbed bat is drawn tied to its anchor.
 //
 // Offers: the behaviour step of one object, the three frame steps, the
-// play-field state they keep, and its resets. Depends on the level objects,
-// the capsule spawners and the engine's random numbers.
+// play-field state they keep, and its resets. Depends on the level objects
+// and their destruction, the balls and bat, the capsule spawners, the
+// bosses, the events' TreasureBoxIndex and the engine's random numbers.
 #pragma once
 
 #include <stdint.h>
@@ -38,7 +39,7 @@ void MoveSlider(int index);
 void DrawObjectInPass(int index);
 
 // A frame step before the power-up timers: the tracked treasure box
-// (TreasureBoxIndex, collision.h) comes back within reach once its re-arm
+// (TreasureBoxIndex, events.h) comes back within reach once its re-arm
 // time has passed. Only one box is tracked: a second box hit while the
 // first is out of reach leaves the first out of reach for good.
 void RearmTreasureBox();

@@ -9,10 +9,9 @@
 #include "game/play/assets.h"
 #include "game/play/capsules.h"
 #include "game/play/effects.h"
-#include "game/play/events.h"
 #include "game/play/game_state.h"
 #include "game/play/level_objects.h"
-#include "game/play/levels.h"
+#include "game/play/level_sprites.h"
 
 Rect OrbBox;
 uint32_t RoamingDropCounter = 0;

@@ -12,9 +12,9 @@
 #include "game/play/events.h"
 #include "game/play/game_state.h"
 #include "game/play/level_objects.h"
+#include "game/play/object_destruction.h"
 
 int16_t LastHitSide = 0;
-int16_t TreasureBoxIndex = -1;
 
 namespace {
 
@@ -126,14 +126,14 @@ void PlayHitSound(const LevelObject& object, float x) {
 
 // Destroyed once: a second contact in the same frame finds it dead.
 void Destroy(LevelObject& object) {
-  if (object.Alive) object.Destroy();
+  if (object.Alive) DestroyLevelObject(object);
 }
 
 // Destroyed and counted as destroyed by a ball while a level is played.
 void CountAndDestroy(LevelObject& object) {
   if (!object.Alive) return;
   if (ScreenState == Screen::Playing) LevelStats.ObjectsDestroyed++;
-  object.Destroy();
+  DestroyLevelObject(object);
 }
 
 void AppendObject(int16_t type, float x, float y) {
@@ -194,7 +194,7 @@ void SliderContact(LevelObject& slider, int16_t index) {
     LevelObject* other = PlayField.Objects[k];
     if (k == index || !other || !other->Alive || !IsCrushedBySlider(other->Type))
       continue;
-    if (other->Box.Overlaps(box)) other->Destroy();
+    if (other->Box.Overlaps(box)) DestroyLevelObject(*other);
   }
 }
 
@@ -275,7 +275,7 @@ void Damage(Ball& ball, LevelObject& object) {
       AddBall(cx, cy, -diagonal, -diagonal);
       AddBall(cx, cy, 10.0f, sqrtf(std::max(0.0f, s * s - 100.0f)));
     } else if (object.Alive) {
-      object.Destroy();
+      DestroyLevelObject(object);
       if (!IsFragile(type)) LevelStats.ObjectsDestroyed++;
     }
     return;

@@ -4,10 +4,10 @@
 // portals, the treasure box, sliders, hatches, the spawner boss). It is the
 // only place where a ball changes a level object.
 //
-// Offers: CollideBallWithObject, LastHitSide, TreasureBoxIndex,
-// ResetCollisionState. Depends on
-// the shared state, the level objects, the balls, the capsules' throw and
-// the creatures' spawn.
+// Offers: CollideBallWithObject, LastHitSide, ResetCollisionState. Depends
+// on the shared state, the level objects and their destruction, the balls,
+// the capsules' throw and the events (the creatures' spawn, the treasure
+// box).
 #pragma once
 
 #include <stdint.h>
@@ -15,10 +15,6 @@
 // Side of the object the most recent bounce reflected from: 0 bottom, 1 left,
 // 2 top, 3 right.
 extern int16_t LastHitSide;
-
-// The treasure box a hit took out of reach (a slot of PlayField.Objects), -1
-// while none is; the level start and the box's re-arm set it back to -1.
-extern int16_t TreasureBoxIndex;
 
 // Ball and object are slots of PlayField.Balls and PlayField.Objects. The
 // caller makes sure the ball is alive and the object was alive when its

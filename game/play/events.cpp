@@ -1,24 +1,19 @@
 #include "game/play/events.h"
+
+#include <math.h>
+
 #include "engine/toolkit/animation.h"
+#include "engine/toolkit/particle_system.h"
 #include "engine/toolkit/rect.h"
 #include "game/play/assets.h"
-#include "game/play/behaviours.h"
+#include "game/play/ball_and_bat.h"
 #include "game/play/capsules.h"
-#include "game/play/collision.h"
 #include "game/play/effects.h"
 #include "game/play/flying_object.h"
 #include "game/play/game_state.h"
 #include "game/play/level_objects.h"
-#include "game/play/levels.h"
-#include "game/play/weapons.h"
-
-int16_t RockOffsets[kRocks];
-float RockY[kRocks];
-float RainBoltX[kRainBoltPositions];
-float RainBoltY[kRainBoltPositions];
-int16_t RainBoltIndex = 0;
-float StarShotX[kStarShots];
-float StarShotY[kStarShots];
+#include "game/play/level_sprites.h"
+#include "game/play/object_destruction.h"
 
 namespace {
 
@@ -87,10 +82,24 @@ void Strike(int index) {
   else if (object->Type == ObjectType::MultiBallBrick)
     HitMultiBallBrick(object);
   else
-    object->Destroy();
+    DestroyLevelObject(*object);
 }
 
 }  // namespace
+
+int16_t TreasureBoxIndex = -1;
+
+void ReleaseMultiBallBrickBalls(float cx, float cy, float third_vx) {
+  const float s = LiveBallSpeed();
+  const float diagonal = s / sqrtf(2.0f);
+  const Vector2 velocities[3] = {Vector2(diagonal, -diagonal),
+                                 Vector2(-diagonal, -diagonal),
+                                 Vector2(third_vx, sqrtf(s * s - third_vx * third_vx))};
+  for (const Vector2& v : velocities) {
+    Ball* ball = NewBall(PowerUps.Fireball, cx, cy);
+    if (ball) ball->Velocity = v;
+  }
+}
 
 void HitTreasureBox(int index) {
   LevelObject* box = PlayField.Objects[index];
@@ -105,52 +114,8 @@ void HitTreasureBox(int index) {
 void HitMultiBallBrick(LevelObject* brick) {
   if (!brick->Alive) return;
   Vector2 centre = CentreOf(brick);
-  brick->Destroy();
+  DestroyLevelObject(*brick);
   ReleaseMultiBallBrickBalls(centre.x, centre.y, 10);
-}
-
-void SpawnCreatures(float x, float y) {
-  AppendObject(ObjectType::Creature, x - 30, y);
-  AppendObject(ObjectType::Creature, x, y);
-  AppendObject(ObjectType::Creature, x + 30, y);
-}
-
-void LaunchFlyingObject() {
-  if (ScreenState != Screen::Playing) return;
-  if (PlayField.FlyingObjectCount < kMaxFlyingObjects) {
-    int slot = PlayField.FlyingObjectCount;
-    PlayField.FlyingObjects[slot] = new FlyingObject();
-  }
-  GameEngine->Effect_Play(GameAssets.FlyingObjectSound);
-}
-
-void StartRockFall() {
-  if (ScreenState != Screen::Playing) return;
-  for (int i = 0; i < kRocks; ++i) {
-    RockOffsets[i] = static_cast<int16_t>(GameEngine->Random_Int(10, 90));
-    RockActive[i] = true;
-    RockY[i] = static_cast<float>(-30 - 100 * i - GameEngine->Random_Int(-200, 100));
-  }
-  GameEngine->Effect_Play(GameAssets.RockFallSound);
-}
-
-void StartRain() {
-  if (ScreenState != Screen::Playing) return;
-  for (bool& active : RainBoltActive) active = true;
-  for (int i = 0; i < kRainBoltPositions; ++i) {
-    RainBoltY[i] = -600;
-    RainBoltX[i] = GameEngine->Random_Float(30, 770);
-  }
-  RainBoltIndex = 0;
-}
-
-void StartStarBurst(float x, float y) {
-  for (int i = 0; i < kStarShots; ++i) {
-    StarShotActive[i] = true;
-    if (StarTrails[i]) StarTrails[i]->Start();
-    StarShotX[i] = x;
-    StarShotY[i] = y;
-  }
 }
 
 void UpdateFlyingObjects() {
@@ -197,7 +162,7 @@ void UpdateRockFall() {
         if (object->Type == ObjectType::MultiBallBrick)
           HitMultiBallBrick(object);
         else if (object->Alive)
-          object->Destroy();
+          DestroyLevelObject(*object);
         if (RockBurst) RockBurst->StartAt(centre.x, centre.y);
       }
       PlaySoundAtX(GameAssets.RockHitSound, x);
@@ -240,7 +205,7 @@ void UpdateStarBurst() {
       if (!EventMeets(object, box, true)) continue;
       int type = object->Type;
       if (IsFragile(type)) {
-        object->Destroy();
+        DestroyLevelObject(*object);
         continue;  // the shot flies on
       }
       if (type == ObjectType::SpawnerBoss && object->HitPoints > 1) {
@@ -256,10 +221,10 @@ void UpdateStarBurst() {
         HitMultiBallBrick(object);
       } else if (type == ObjectType::HatchBrick) {
         float x = object->Pos.x + object->Width / 2, y = object->Pos.y;
-        if (object->Alive) object->Destroy();
+        if (object->Alive) DestroyLevelObject(*object);
         AppendObject(ObjectType::BigSpider, x, y);
       } else if (object->HitPoints <= 1) {
-        object->Destroy();
+        DestroyLevelObject(*object);
       } else {
         --object->HitPoints;
       }
@@ -278,18 +243,37 @@ void UpdateStarBurst() {
   }
 }
 
-void ResetEventState() {
-  for (int i = 0; i < kRocks; ++i) {
-    RockOffsets[i] = 0;
-    RockY[i] = 0;
+namespace {
+
+// What an egg burst spares: capsules, the treasure box, portals, the bonus
+// dispenser and the sliders. Bosses, creatures, spiders and the Roamer are
+// struck; the dropper's box lies off the field.
+bool EggSpares(int type) {
+  return (type >= 71 && type <= 98) || type == ObjectType::BonusDispenser ||
+         type == ObjectType::SliderRight || type == ObjectType::SliderLeft;
+}
+
+void BurstEgg(LizardEgg* egg) {
+  egg->Fuse = -10000;
+  egg->Burst->StartAt(egg->X, egg->Y);
+  PlaySoundAtX(GameAssets.EggBurstSound, egg->X);
+  for (int i = 0; i < PlayField.ObjectCount; ++i) {
+    LevelObject* object = PlayField.Objects[i];
+    if (!object || !object->Alive || EggSpares(object->Type)) continue;
+    if (object->Box.Overlaps(egg->Box)) DestroyLevelObject(*object);
   }
-  for (int i = 0; i < kRainBoltPositions; ++i) {
-    RainBoltX[i] = 0;
-    RainBoltY[i] = 0;
-  }
-  RainBoltIndex = 0;
-  for (int i = 0; i < kStarShots; ++i) {
-    StarShotX[i] = 0;
-    StarShotY[i] = 0;
+}
+
+}  // namespace
+
+void UpdateLizardEggs() {
+  for (int slot = 0; slot < PlayField.LizardEggCount; ++slot) {
+    LizardEgg* egg = PlayField.LizardEggs[slot];
+    if (!egg) continue;
+    egg->UpdateAndRender();
+    if (egg->Fuse > egg->FuseLength) BurstEgg(egg);
+    if (egg->Fuse < 0 && egg->Burst->EmitterAge() == ParticleSystem::kStopped &&
+        egg->Burst->LiveCount() == 0)
+      egg->Alive = false;
   }
 }

@@ -5,12 +5,13 @@
 #include "engine/toolkit/sprite.h"
 #include "game/play/ball_and_bat.h"
 #include "game/play/behaviours.h"
+#include "game/play/capsule_effects.h"
 #include "game/play/capsules.h"
 #include "game/play/effects.h"
 #include "game/play/game_state.h"
 #include "game/play/hud.h"
 #include "game/play/level_objects.h"
-#include "game/play/levels.h"
+#include "game/play/level_sprites.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/toolkit/language_table.h"
 #include "engine/toolkit/sprite.h"
 #include "game/play/game_state.h"
-#include "game/play/levels.h"
+#include "game/play/level_sprites.h"
 
 namespace {
 

@@ -6,10 +6,8 @@
 #include "engine/toolkit/bitmap_font.h"
 #include "engine/toolkit/sprite.h"
 #include "game/play/assets.h"
-#include "game/play/capsules.h"
 #include "game/play/effects.h"
-#include "game/play/events.h"
-#include "game/play/levels.h"
+#include "game/play/level_sprites.h"
 
 namespace {
 
@@ -413,62 +411,35 @@ void LevelObject::StartDestroyBursts() {
   }
 }
 
-void LevelObject::Destroy() {
+void LevelObject::Destroy(const DestroyConsequences& consequences) {
   PlayField.ObjectsToClear -= ObjectClearWeight(Type);
   const float x = Pos.x, y = Pos.y;
   if (!IsCapsuleType(Type)) {
     int16_t drop;
-    if (RollBonusDrop(&drop)) ThrowCapsule(x, y, drop);
+    if (RollBonusDrop(&drop)) consequences.throw_drop(x, y, drop);
     AwardPoints(PointsOnDestroy);
     PlaySoundAtX(
         NumberedSound(IsObjectType(Type) ? ObjectCatalog.DestroySound[Type] : -1), x);
     StartDestroyBursts();
-    switch (Type) {
-      case 33:
-        TossCapsule(x, y, 81);
-        break;
-      case 63:
-        TossCapsule(x + Width / 2 - 10, y, 79);
-        break;
-      case 64:
-        TossCapsule(x, y, 80);
-        break;
-      case ObjectType::RainBrick:
-        StartRain();
-        break;
-      case ObjectType::StarBurstBrick:
-        StartStarBurst(x, y);
-        break;
-      case ObjectType::RockFallBrick:
-        StartRockFall();
-        break;
-      case ObjectType::FlyingObjectBrick:
-        LaunchFlyingObject();
-        break;
-      case ObjectType::LizardNest:
-        ReleaseLizard(y + Height / 2);
-        break;
-      default:
-        break;
-    }
+    consequences.type_action(*this);
   } else {
     AwardPoints(PointsPerHit);
     PlaySoundAtX(NumberedSound(ObjectCatalog.HitSound[Type]), x);
   }
 
   Alive = false;
-  if (Type == ObjectType::BombBrick) BombBlast();
+  if (Type == ObjectType::BombBrick) BombBlast(consequences);
   if (CreatureEffect) CreatureEffect->StartAt(x, y);
   if (SpiderEffect) SpiderEffect->StartAt(x, y);
 }
 
-void LevelObject::BombBlast() {
+void LevelObject::BombBlast(const DestroyConsequences& consequences) {
   const float cx = (Box.x1 + Box.x2) / 2, cy = (Box.y1 + Box.y2) / 2;
   const float reach = 1.5f * Width;
   Box = Rect(cx - reach, cy - reach, cx + reach, cy + reach);
   for (int i = 0; i < PlayField.ObjectCount; ++i) {
     LevelObject* other = PlayField.Objects[i];
     if (other && other->Alive && BlastReaches(other->Type) && other->Box.Overlaps(Box))
-      other->Destroy();
+      other->Destroy(consequences);
   }
 }

@@ -56,6 +56,17 @@ std::string ObjectFileName(int type);
 // cannot be read (see ReadDataFile) reads as no fields.
 ObjectFileFields ReadObjectFile(int type);
 
+class LevelObject;
+
+// What the destruction of an object sets off beyond the object itself: the
+// bonus drop's capsule thrown, and the type's own action (a capsule tossed,
+// an event started, a lizard released). The rules above the field fill it
+// in (object_destruction.h), so the object stays below them.
+struct DestroyConsequences {
+  void (*throw_drop)(float x, float y, int16_t capsule_type);
+  void (*type_action)(const LevelObject& object);
+};
+
 class LevelObject {
  public:
   // A template (reads the object file) or a level object (copies the type's
@@ -70,8 +81,9 @@ class LevelObject {
   // For the types that turn (24, 25, 99..102).
   void RenderRotated(float angle);
   void RenderRotatedShadow(float angle);
-  // Removes the object from play; the caller checks Alive first.
-  void Destroy();
+  // Removes the object from play, starting each consequence at its step;
+  // the caller checks Alive first. Play destroys through DestroyLevelObject.
+  void Destroy(const DestroyConsequences& consequences);
   // The bonus-drop roll: true when something drops, with its capsule type.
   bool RollBonusDrop(int16_t* capsule_type);
 
@@ -143,7 +155,7 @@ class LevelObject {
   void PlaceDestroyBursts();
   void RenderBossLifeBar(float x, float y, uint32_t color);
   void StartDestroyBursts();
-  void BombBlast();
+  void BombBlast(const DestroyConsequences& consequences);
 };
 
 // One template per type 3..142, each after a loading frame.

@@ -18,30 +18,6 @@
 #include "game/play/weapons.h"
 
 char LevelFileNames[kLevelPacks][kLevelsPerPack][kLevelNameLength];
-DecorItem Decor[kDecorItems];
-Sprite* DecorSprite1 = nullptr;
-Sprite* DecorSprite2 = nullptr;
-Sprite* DecorSprite3 = nullptr;
-Sprite* BossLifeSprite = nullptr;
-Animation* BossBullet = nullptr;
-Sprite* LifeIcon = nullptr;
-Animation* FloorWall = nullptr;
-Animation* BallGunBalls[2] = {};
-Animation* LightningBeam = nullptr;
-Animation* RainBolts[kRainBolts] = {};
-bool RainBoltActive[kRainBolts] = {};
-Animation* StarShots[kStarShots] = {};
-ParticleEffect* StarTrails[kStarShots] = {};
-bool StarShotActive[kStarShots] = {};
-ParticleEffect* RockBurst = nullptr;
-ParticleEffect* LostBallBursts[kLostBallBursts] = {};
-Animation* RockAnims[kRocks] = {};
-bool RockActive[kRocks] = {};
-Animation* StickyStrip = nullptr;
-Animation* GunAnims[3] = {};
-ParticleEffect* ExtraLifeEffect = nullptr;
-Animation* PowerUpIndicators[kPowerUpIndicators] = {};
-
 namespace {
 
 constexpr uint32_t kDecorColor = 0x44939598;
@@ -238,8 +214,6 @@ void LoadLevelPackLists() {
     }
   }
 }
-
-void DeletePowerUpIndicators() { DeleteAndClear(PowerUpIndicators); }
 
 void StartLevelPack() {
   const int difficulty = GameProgress.Difficulty;

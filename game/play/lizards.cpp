@@ -6,7 +6,6 @@
 #include "engine/toolkit/particle_system.h"
 #include "game/play/assets.h"
 #include "game/play/effects.h"
-#include "game/play/events.h"
 #include "game/play/game_state.h"
 #include "game/play/level_objects.h"
 
@@ -50,29 +49,6 @@ void LizardEgg::UpdateAndRender() {
   }
 }
 
-namespace {
-
-// What an egg burst spares: capsules, the treasure box, portals, the bonus
-// dispenser and the sliders. Bosses, creatures, spiders and the Roamer are
-// struck; the dropper's box lies off the field.
-bool EggSpares(int type) {
-  return (type >= 71 && type <= 98) || type == ObjectType::BonusDispenser ||
-         type == ObjectType::SliderRight || type == ObjectType::SliderLeft;
-}
-
-void BurstEgg(LizardEgg* egg) {
-  egg->Fuse = -10000;
-  egg->Burst->StartAt(egg->X, egg->Y);
-  PlaySoundAtX(GameAssets.EggBurstSound, egg->X);
-  for (int i = 0; i < PlayField.ObjectCount; ++i) {
-    LevelObject* object = PlayField.Objects[i];
-    if (!object || !object->Alive || EggSpares(object->Type)) continue;
-    if (object->Box.Overlaps(egg->Box)) object->Destroy();
-  }
-}
-
-}  // namespace
-
 void UpdateLizards() {
   for (int slot = 0; slot < PlayField.LizardCount; ++slot) {
     Lizard* lizard = PlayField.Lizards[slot];
@@ -94,18 +70,6 @@ void UpdateLizards() {
     }
     if (GameEngine->Random_Int(0, 1000) < 7) lizard->Moving = true;
     if (GameEngine->Random_Int(0, 1000) < 9) lizard->Moving = false;
-  }
-}
-
-void UpdateLizardEggs() {
-  for (int slot = 0; slot < PlayField.LizardEggCount; ++slot) {
-    LizardEgg* egg = PlayField.LizardEggs[slot];
-    if (!egg) continue;
-    egg->UpdateAndRender();
-    if (egg->Fuse > egg->FuseLength) BurstEgg(egg);
-    if (egg->Fuse < 0 && egg->Burst->EmitterAge() == ParticleSystem::kStopped &&
-        egg->Burst->LiveCount() == 0)
-      egg->Alive = false;
   }
 }
 

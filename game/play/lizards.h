@@ -5,8 +5,9 @@
 // included. Neither is ever removed: both stay in their lists until the
 // level ends.
 //
-// Offers: Lizard, LizardEgg and the two play-field steps that run them.
-// Depends on the level objects and the game's textures and sounds.
+// Offers: Lizard, LizardEgg, the lizards' flight and a nest's release; the
+// eggs' bursts, which destroy objects, are an event (events.h). Depends on
+// the shared records and the game's textures.
 #pragma once
 
 #include "engine/toolkit/rect.h"
@@ -59,8 +60,6 @@ class LizardEgg {
 // Lizards' flight and egg laying (a late step of the play-field update, in
 // Playing and BallLost).
 void UpdateLizards();
-// Eggs' fuses and bursts (a drawing step after the bat, before the balls).
-void UpdateLizardEggs();
 // A new lizard at height y while fewer than 100 exist; what a destroyed
 // nest calls.
 void ReleaseLizard(float y);

@@ -3,12 +3,20 @@
 #include "game/play/assets.h"
 #include "game/play/ball_and_bat.h"
 #include "game/play/ball_contacts.h"
+#include "game/play/behaviours.h"
+#include "game/play/bosses.h"
+#include "game/play/capsule_effects.h"
+#include "game/play/capsules.h"
 #include "game/play/effects.h"
 #include "game/play/events.h"
+#include "game/play/field_drawing.h"
 #include "game/play/game_state.h"
+#include "game/play/hud.h"
 #include "game/play/level_objects.h"
-#include "game/play/levels.h"
-#include "game/play/play_field_stages.h"
+#include "game/play/level_sprites.h"
+#include "game/play/lizards.h"
+#include "game/play/power_ups.h"
+#include "game/play/weapons.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // screen is BallLost, by a later step of the frame (so twice in the frame a
 // ball is lost). Its 34 stages run in a fixed order; a stage marked Playing
 // is skipped once the screen has become BallLost, earlier in the same pass
-// included. Most stages belong to other areas (play_field_stages.h); the
+// included. Most stages belong to other areas, in their own headers; the
 // ones here are the fire loop, the speed ramp, the object pass, the
 // speed-up and the cleared test.
 //

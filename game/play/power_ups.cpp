@@ -4,7 +4,7 @@
 #include "game/play/ball_and_bat.h"
 #include "game/play/effects.h"
 #include "game/play/game_state.h"
-#include "game/play/levels.h"
+#include "game/play/level_sprites.h"
 
 namespace {
 

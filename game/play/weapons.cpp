@@ -7,10 +7,12 @@
 #include "game/play/ball_and_bat.h"
 #include "game/play/capsules.h"
 #include "game/play/collision.h"
+#include "game/play/effects.h"
 #include "game/play/events.h"
 #include "game/play/game_state.h"
 #include "game/play/level_objects.h"
-#include "game/play/levels.h"
+#include "game/play/level_sprites.h"
+#include "game/play/object_destruction.h"
 #include "game/play/plasma_shot.h"
 
 namespace {
@@ -47,14 +49,6 @@ LevelObject* AppendObject(int16_t type, float x, float y) {
   return object;
 }
 
-Ball* NewBall(bool fire, float x, float y) {
-  if (PlayField.BallSlots >= kMaxBalls) return nullptr;
-  const int16_t slot = PlayField.BallSlots;
-  auto* ball = new Ball(fire, x, y, slot);
-  PlayField.Balls[slot] = ball;
-  return ball;
-}
-
 // A hit treasure box throws two capsules and goes out of reach until the
 // play field puts it back.
 void KnockTreasureBox(int index, bool sound) {
@@ -72,7 +66,7 @@ void KnockTreasureBox(int index, bool sound) {
 void BreakMultiBallBrick(LevelObject& brick) {
   const float cx = brick.Pos.x + brick.Width / 2;
   const float cy = brick.Pos.y + brick.Height / 2;
-  brick.Destroy();
+  DestroyLevelObject(brick);
   ReleaseMultiBallBrickBalls(cx, cy, -10);
 }
 
@@ -84,7 +78,7 @@ void BeamHit(int index) {
   else if (object.Type == ObjectType::MultiBallBrick)
     BreakMultiBallBrick(object);
   else
-    object.Destroy();  // whatever its hit points: steel and bosses too
+    DestroyLevelObject(object);  // whatever its hit points: steel and bosses too
 }
 
 // The spawner boss answers a shot with creatures, and when weak with two
@@ -106,7 +100,7 @@ void ShotDamage(LevelObject& object) {
     BreakMultiBallBrick(object);
   } else if (type == ObjectType::HatchBrick) {
     const float cx = object.Pos.x + object.Width / 2, top = object.Pos.y;
-    if (object.Alive) object.Destroy();
+    if (object.Alive) DestroyLevelObject(object);
     AppendObject(ObjectType::BigSpider, cx, top);
   } else if (AbsorbsShots(type)) {
     // steel bricks and sliders take the shot without effect
@@ -116,7 +110,7 @@ void ShotDamage(LevelObject& object) {
     int16_t capsule = 0;
     if (object.RollBonusDrop(&capsule)) ThrowCapsule(object.Pos.x, object.Pos.y, capsule);
   } else {
-    object.Destroy();
+    DestroyLevelObject(object);
   }
 }
 
@@ -130,7 +124,7 @@ void ShotHit(PlasmaShot& shot, int index) {
     return;
   }
   if (InRange(object.Type, 132, 136)) {  // fragile: the shot flies on
-    object.Destroy();
+    DestroyLevelObject(object);
     return;
   }
   ShotDamage(object);
@@ -179,18 +173,6 @@ void RenderGun(Animation* gun, float x, float y) {
 }
 
 }  // namespace
-
-void ReleaseMultiBallBrickBalls(float cx, float cy, float third_vx) {
-  const float s = LiveBallSpeed();
-  const float diagonal = s / sqrtf(2.0f);
-  const Vector2 velocities[3] = {Vector2(diagonal, -diagonal),
-                                 Vector2(-diagonal, -diagonal),
-                                 Vector2(third_vx, sqrtf(s * s - third_vx * third_vx))};
-  for (const Vector2& v : velocities) {
-    Ball* ball = NewBall(PowerUps.Fireball, cx, cy);
-    if (ball) ball->Velocity = v;
-  }
-}
 
 void UpdateLightningBeam() {
   const float now = GameEngine->Timer_GetTime();
@@ -272,4 +254,12 @@ void DrawWeaponOnBat() {
     default:
       break;
   }
+}
+
+void HandleLeftPress() {
+  if (ScreenState != Screen::Playing || !InputEdges.Pressed(1)) return;
+  if (AnyHeldBall())
+    ReleaseHeldBalls();
+  else
+    FireWeapon();
 }

@@ -25,10 +25,9 @@ void AdvanceGunAnimations();
 // and spends its ammunition; the last round takes the weapon away.
 void FireWeapon();
 
+// Stage 24 (Playing, on a new left press): held balls released, or the
+// weapon fired.
+void HandleLeftPress();
+
 // Stage 26: the current weapon drawn on the bat, without a shadow.
 void DrawWeaponOnBat();
-
-// Three balls freed at (cx, cy) by a multi-ball brick, each while a ball
-// slot is free: up-right, up-left, and nearly straight down, leaning by
-// `third_vx`.
-void ReleaseMultiBallBrickBalls(float cx, float cy, float third_vx);

@@ -12,6 +12,7 @@
 #include "game/play/game_state.h"
 #include "game/play/level_objects.h"
 #include "game/play/levels.h"
+#include "game/play/object_destruction.h"
 #include "tests/support/bot.h"
 #include "tests/support/play_harness.h"
 
@@ -89,7 +90,7 @@ BotLevelRun PlayBotLevel(int pack, int level, int frame_limit, int seed) {
 void ClearLevelByScript() {
   for (int i = 0; i < PlayField.ObjectCount && i < kMaxObjects; ++i) {
     LevelObject* o = PlayField.Objects[i];
-    if (o && o->Alive && ObjectClearWeight(o->Type) > 0) o->Destroy();
+    if (o && o->Alive && ObjectClearWeight(o->Type) > 0) DestroyLevelObject(*o);
   }
 }
 

@@ -10,9 +10,11 @@
 #include "game/frontend/options.h"
 #include "game/frontend/profiles.h"
 #include "game/play/ball_and_bat.h"
+#include "game/play/capsule_effects.h"
 #include "game/play/capsules.h"
 #include "game/play/game_state.h"
 #include "game/play/level_objects.h"
+#include "game/play/object_destruction.h"
 #include "tests/game/frontend/game_world.h"
 
 namespace flow_test {
@@ -49,7 +51,7 @@ TEST_F(HandEditedValuesTest, ValuesStopAtTheEndsOfTheirTypesAndPlayGoesOn) {
   // the lives at their end.
   for (int i = 0; i < PlayField.ObjectCount; ++i) {
     LevelObject* object = PlayField.Objects[i];
-    if (object->Alive && !IsCapsuleType(object->Type)) object->Destroy();
+    if (object->Alive && !IsCapsuleType(object->Type)) DestroyLevelObject(*object);
   }
   RunGameFrames(2);
   EXPECT_EQ(GameProgress.Score, INT32_MAX);

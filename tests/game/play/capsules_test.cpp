@@ -6,6 +6,7 @@
 #include "engine/toolkit/animation.h"
 #include "engine/toolkit/bitmap_font.h"
 #include "game/play/ball_and_bat.h"
+#include "game/play/capsule_effects.h"
 #include "game/play/level_objects.h"
 #include "game/play/levels.h"
 #include "tests/game/play/power_up_field.h"

@@ -14,6 +14,7 @@
 #include "game/play/effects.h"
 #include "game/play/level_objects.h"
 #include "game/play/levels.h"
+#include "game/play/object_destruction.h"
 #include "tests/game/play/play_fixture.h"
 
 namespace {
@@ -182,7 +183,7 @@ TEST_F(FieldDrawing, TheFloorWallShowsWhileTheFloorLasts) {
 TEST_F(FieldDrawing, DestroyBurstsPlayOutAfterTheirObjectIsGone) {
   LevelObject& brick = *PlayField.Objects[0];
   ASSERT_EQ(brick.BurstCount, 2);
-  brick.Destroy();
+  DestroyLevelObject(brick);
   ASSERT_FALSE(brick.Alive);
   ParticleEffect* burst = brick.Effects[3];
   ASSERT_NE(burst->GetSystem(), nullptr);

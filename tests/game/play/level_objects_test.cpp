@@ -6,6 +6,7 @@
 #include "game/play/effects.h"
 #include "game/play/events.h"
 #include "game/play/game_state.h"
+#include "game/play/object_destruction.h"
 #include "tests/game/play/play_fixture.h"
 
 namespace {
@@ -114,7 +115,7 @@ TEST_F(LevelObjectTest, ObjectsToClearCountsWhatEachFamilyCounts) {
   for (int i = 0; i < PlayField.ObjectCount; ++i) {
     LevelObject* object = PlayField.Objects[i];
     const int before = PlayField.ObjectsToClear;
-    if (object->Alive) object->Destroy();
+    if (object->Alive) DestroyLevelObject(*object);
     EXPECT_EQ(before - PlayField.ObjectsToClear, cases[i].weight) << object->Type;
   }
   EXPECT_EQ(PlayField.ObjectsToClear, 0);
@@ -132,7 +133,7 @@ TEST_F(LevelObjectTest, DestroyScoresThePointsTimesTheMultiplier) {
   for (const Case& c : cases) {
     GameProgress.Score = GameProgress.ExtraLifePoints = 0;
     GameProgress.ScoreMultiplier = c.multiplier;
-    AddObject(c.type, 200, 200)->Destroy();
+    DestroyLevelObject(*AddObject(c.type, 200, 200));
     EXPECT_EQ(GameProgress.Score, c.points) << c.type << " x " << c.multiplier;
     EXPECT_EQ(GameProgress.ExtraLifePoints, c.points);
   }
@@ -166,7 +167,7 @@ TEST_F(LevelObjectTest, TheDropRollThrowsOneEntryOfTheTable) {
       brick->DropChances[i] = c.chances[i];
     }
     const int before = PlayField.ObjectCount;
-    brick->Destroy();
+    DestroyLevelObject(*brick);
     if (c.thrown == 0) {
       EXPECT_EQ(PlayField.ObjectCount, before) << c.what;
     } else {
@@ -186,7 +187,7 @@ TEST_F(LevelObjectTest, UnderAFixedSeedTheDrawnEntryRepeats) {
       brick->DropTypes[i] = static_cast<int16_t>(84 + i);
       brick->DropChances[i] = 100;
     }
-    brick->Destroy();
+    DestroyLevelObject(*brick);
     return PlayField.Objects[PlayField.ObjectCount - 1]->Type;
   };
   const int16_t first = roll();
@@ -213,7 +214,7 @@ TEST_F(LevelObjectTest, BombsChainButSpareWhatABlastNeverHits) {
   LevelObject* box = AddObject(96, 60, 90);
   LevelObject* roamer = AddObject(113, 90, 130);
   LevelObject* creature = AddObject(100, 120, 60);
-  bomb->Destroy();
+  DestroyLevelObject(*bomb);
   EXPECT_FALSE(bomb->Alive);
   EXPECT_FALSE(second->Alive);
   EXPECT_FALSE(far->Alive);
@@ -238,12 +239,12 @@ TEST_F(LevelObjectTest, TossBricksAndNestsActWhenDestroyed) {
         new LevelObject(static_cast<int16_t>(type), 0, 0, true);
   }
   LevelObject* toss = AddObject(33, 100, 100);
-  toss->Destroy();
+  DestroyLevelObject(*toss);
   ASSERT_EQ(PlayField.ObjectCount, 2);
   EXPECT_EQ(PlayField.Objects[1]->Type, 81);
   EXPECT_TRUE(PlayField.Objects[1]->ThrownUp);
 
-  AddObject(142, 100, 200)->Destroy();
+  DestroyLevelObject(*AddObject(142, 100, 200));
   ASSERT_EQ(PlayField.LizardCount, 1);
   ASSERT_NE(PlayField.Lizards[0], nullptr);
   EXPECT_EQ(PlayField.Lizards[0]->Y, 210.0f);  // the nest's middle

@@ -4,8 +4,10 @@
 #include <math.h>
 
 #include "game/play/ball_and_bat.h"
+#include "game/play/capsule_effects.h"
 #include "game/play/capsules.h"
 #include "game/play/collision.h"
+#include "game/play/events.h"
 #include "game/play/level_objects.h"
 #include "game/play/plasma_shot.h"
 #include "tests/game/play/power_up_field.h"

@@ -1,0 +1,120 @@
+// The game's files include each other without a circle. A module is a header
+// with its source file; an include of "game/..." from either is an arrow to
+// the included module. Two knots of the front end are older than this test
+// and are listed as they stand: they may shrink or vanish, never grow, and no
+// other circle may appear.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Graph = std::map<std::string, std::set<std::string>>;
+
+std::string ModuleOf(const std::string& path) {
+  return path.substr(0, path.find_last_of('.'));
+}
+
+// The arrows between the modules below `folder` (relative to the source root).
+Graph ReadIncludeGraph(const fs::path& root, const std::string& folder) {
+  Graph graph;
+  const std::regex include_line(R"(^\s*#\s*include\s+"([^"]+)\")");
+  for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+    const std::string ext = entry.path().extension().string();
+    if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+    const std::string module =
+        ModuleOf(fs::relative(entry.path(), root).generic_string());
+    std::set<std::string>& arrows = graph[module];
+    std::ifstream in(entry.path());
+    std::string line;
+    std::smatch match;
+    while (std::getline(in, line)) {
+      if (!std::regex_search(line, match, include_line)) continue;
+      const std::string target = ModuleOf(match[1].str());
+      if (target.rfind(folder + "/", 0) == 0 && target != module) arrows.insert(target);
+    }
+  }
+  return graph;
+}
+
+// The strongly connected parts of more than one module, each sorted.
+std::vector<std::set<std::string>> Circles(const Graph& graph) {
+  std::map<std::string, int> index, low;
+  std::vector<std::string> stack;
+  std::set<std::string> on_stack;
+  std::vector<std::set<std::string>> circles;
+  int next = 0;
+  auto visit = [&](auto&& self, const std::string& v) -> void {
+    index[v] = low[v] = next++;
+    stack.push_back(v);
+    on_stack.insert(v);
+    auto it = graph.find(v);
+    if (it != graph.end()) {
+      for (const std::string& w : it->second) {
+        if (!index.count(w)) {
+          self(self, w);
+          low[v] = std::min(low[v], low[w]);
+        } else if (on_stack.count(w)) {
+          low[v] = std::min(low[v], index[w]);
+        }
+      }
+    }
+    if (low[v] != index[v]) return;
+    std::set<std::string> part;
+    std::string w;
+    do {
+      w = stack.back();
+      stack.pop_back();
+      on_stack.erase(w);
+      part.insert(w);
+    } while (w != v);
+    if (part.size() > 1) circles.push_back(part);
+  };
+  for (const auto& [v, arrows] : graph)
+    if (!index.count(v)) visit(visit, v);
+  return circles;
+}
+
+std::string Describe(const std::set<std::string>& circle) {
+  std::string text;
+  for (const std::string& m : circle) text += " " + m;
+  return text;
+}
+
+TEST(IncludeGraphTest, CirclesFindsAKnotAndIgnoresAChain) {
+  const Graph graph = {
+      {"a", {"b"}}, {"b", {"c"}}, {"c", {"a", "d"}}, {"d", {}}, {"e", {"d"}}};
+  const auto circles = Circles(graph);
+  ASSERT_EQ(circles.size(), 1u);
+  EXPECT_EQ(circles[0], (std::set<std::string>{"a", "b", "c"}));
+}
+
+TEST(IncludeGraphTest, GameHasNoNewCircle) {
+  const std::vector<std::set<std::string>> older_knots = {
+      {"game/frontend/help_file", "game/frontend/menu_objects",
+       "game/frontend/menu_textures", "game/frontend/paused_balls",
+       "game/frontend/screen_entry"},
+      {"game/frontend/frame", "game/frontend/game_flow", "game/frontend/menu_flow",
+       "game/frontend/program_entry", "game/frontend/program_reset",
+       "game/frontend/results"},
+  };
+  const Graph graph = ReadIncludeGraph(TOLMARIC_SOURCE_DIR, "game");
+  ASSERT_GT(graph.size(), 20u) << "the game's sources were not found";
+  for (const auto& circle : Circles(graph)) {
+    const bool older =
+        std::any_of(older_knots.begin(), older_knots.end(), [&](const auto& k) {
+          return std::includes(k.begin(), k.end(), circle.begin(), circle.end());
+        });
+    EXPECT_TRUE(older) << "modules including each other in a circle:" << Describe(circle);
+  }
+}
+
+}  // namespace
