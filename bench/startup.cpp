@@ -1,13 +1,13 @@
 // Start-up of the real game program, from exec to the end of its loading
 // and to the main menu's first frame, with a player present, with vertical
 // synchronisation on and off; then a few seconds of the main menu: frames a
-// second, the frame interval's p50 / p99 / max and the processor time per
-// frame (main thread and whole process). Each run starts the program in a
-// fresh copy of its folder on the X display given ($DISPLAY; xvfb-run works)
-// with a probe loaded beside it that notes every present and every texture
-// deleted. Loading frames are the presents that moved the mouse to the
-// corner; the menu's first frame is the first present after the intro's
-// pictures are deleted.
+// second, the frame interval's p50 / p99 / max, the processor time per
+// frame (main thread and whole process) and the peak memory. Each run
+// starts the program in a fresh copy of its folder on the X display given
+// ($DISPLAY; xvfb-run works) with a probe loaded beside it that notes every
+// present and every texture deleted. Loading frames are the presents that
+// moved the mouse to the corner; the menu's first frame is the first
+// present after the intro's pictures are deleted.
 //
 //   bench_startup [runs [menu seconds [other bin folder]]]
 //
@@ -54,12 +54,22 @@ double CpuSeconds(const std::string& stat_path) {
   return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// VmHWM of a process, in megabytes.
+double PeakMegabytes(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+  return 0;
+}
+
 struct Run {
   bool ok = false;
   double loading_end = 0, menu = 0;           // seconds after exec
   double loading_cpu = 0;                     // process time to the main loop's start
   double fps = 0, p50 = 0, p99 = 0, max = 0;  // menu frames, intervals in ms
   double main_cpu = 0, process_cpu = 0;       // ms per menu frame
+  double peak_mb = 0;                         // at the end of the menu's seconds
 };
 
 bool MakeProgramFolder(const fs::path& bin, const fs::path& folder, bool vsync) {
@@ -171,6 +181,7 @@ Run StartOnce(const fs::path& bin, const fs::path& probe, bool vsync,
     run.max = *std::max_element(intervals.begin(), intervals.end());
     run.process_cpu = 1e3 * (CpuSeconds(stat) - menu_start_cpu) / frames;
     run.main_cpu = 1e3 * (CpuSeconds(main_stat) - menu_start_main) / frames;
+    run.peak_mb = PeakMegabytes(pid);
     run.ok = true;
   }
   kill(pid, SIGINT);
@@ -221,6 +232,7 @@ void Report(const std::string& build, bool vsync, const std::vector<Run>& runs) 
   PrintSpread("menu frame interval max (ms)", column(&Run::max), "%.2f");
   PrintSpread("menu CPU per frame, main (ms)", column(&Run::main_cpu), "%.2f");
   PrintSpread("menu CPU per frame, process (ms)", column(&Run::process_cpu), "%.2f");
+  PrintSpread("peak memory in the menu (MB)", column(&Run::peak_mb), "%.1f");
 }
 
 }  // namespace
