@@ -120,6 +120,10 @@ Run StartOnce(const fs::path& bin, const fs::path& probe, bool vsync,
     setenv("TOLMARIC_PROBE_FD", std::to_string(fds[1]).c_str(), 1);
     setenv("LD_PRELOAD", probe.c_str(), 1);
     if (!getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The single-instance lock lives there: another copy of the game running
+    // on the machine neither stops this one nor is stopped by it.
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    signal(SIGINT, SIG_DFL);  // a shell may have left it ignored
     execl("./Tolmaric", "Tolmaric", static_cast<char*>(nullptr));
     _exit(127);
   }
