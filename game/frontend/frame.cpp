@@ -1,6 +1,6 @@
 #include "game/frontend/frame.h"
 
-#include <cmath>
+#include <initializer_list>
 
 #include "engine/core/engine.h"
 #include "engine/toolkit/animation.h"
@@ -8,6 +8,7 @@
 #include "engine/toolkit/gui_manager.h"
 #include "engine/toolkit/particle_system.h"
 #include "engine/toolkit/sprite.h"
+#include "game/frontend/extra_life.h"
 #include "game/frontend/game_flow.h"
 #include "game/frontend/menu_flow.h"
 #include "game/frontend/menu_objects.h"
@@ -24,13 +25,6 @@
 #include "game/play/object_destruction.h"
 #include "game/play/play_field.h"
 
-int32_t MenuChoice = 0;
-int32_t OptionsChoice = 0;
-int32_t ProfilesChoice = 0;
-int32_t FirstNameChoice = 0;
-int32_t RenameChoice = 0;
-int32_t NewProfileChoice = 0;
-
 const char* const kCheatHelpText =
     "F1   --  NEXT LEVEL\nF2  --  TOGGLE FIREBALL ON/OFF\nF3  --  ADD PLASMA GUN\n"
     "F4  --  ADD LIGHTNING GUN\nF5  --  TURN FLOOR ON\nF6  --  TURN STICKY ON\n"
@@ -38,7 +32,6 @@ const char* const kCheatHelpText =
 
 namespace {
 
-constexpr float kExtraLifeStep = 100000;
 constexpr KeyCode kNextLevelKey = Key::F1;
 constexpr KeyCode kFireballKey = Key::F1 + 1;
 constexpr KeyCode kPlasmaGunKey = Key::F1 + 2;
@@ -49,15 +42,98 @@ constexpr KeyCode kBallGunKey = Key::F1 + 6;
 constexpr KeyCode kScreenshotKey = Key::F1 + 9;
 constexpr KeyCode kScreenshotNextLevelKey = Key::F1 + 11;
 constexpr KeyCode kHelpKey = Key::A + ('H' - 'A');
-constexpr int kExtraLifeSound = 28;
 
 bool IsState(int16_t state) { return ScreenState == state; }
 
-bool AnyState(std::initializer_list<int16_t> states) {
-  for (int16_t state : states)
-    if (ScreenState == state) return true;
+// A set of screens, one bit per screen value.
+class ScreenSet {
+ public:
+  constexpr ScreenSet(std::initializer_list<int16_t> screens) {
+    for (int16_t screen : screens) bits_ |= Bit(screen);
+  }
+  bool HasCurrent() const { return (bits_ & Bit(ScreenState)) != 0; }
+
+ private:
+  static constexpr uint32_t Bit(int16_t screen) {
+    return screen >= 0 && screen < 32 ? 1u << screen : 0;
+  }
+  uint32_t bits_ = 0;
+};
+
+constexpr ScreenSet kMousePolledScreens = {
+    Screen::MainMenu,           Screen::Options,  Screen::Help,
+    Screen::LevelPackSelection, Screen::Paused,   Screen::QuitConfirm,
+    Screen::FirstProfileName,   Screen::Profiles, Screen::NewProfileName,
+    Screen::RenameProfile};
+constexpr ScreenSet kCursorScreens = {
+    Screen::MainMenu,           Screen::Options,          Screen::Help,
+    Screen::LevelPackSelection, Screen::FirstProfileName, Screen::Profiles,
+    Screen::NewProfileName,     Screen::RenameProfile};
+// Paused and QuitConfirm draw the trail and the cursor themselves.
+constexpr ScreenSet kSelfCursorScreens = {Screen::Paused, Screen::QuitConfirm};
+constexpr ScreenSet kMenuScreens = {Screen::MainMenu, Screen::Options, Screen::Profiles};
+
+// One update step: run while ScreenState is its screen; true ends the
+// frame at once with the program.
+struct UpdateStep {
+  int16_t screen;
+  bool (*run)();
+};
+
+template <void (*Step)()>
+bool Continue() {
+  Step();
   return false;
 }
+
+// In the frame's order. Each entry reads ScreenState afresh, so a screen
+// entered by an earlier step runs its own step later in the same frame.
+constexpr UpdateStep kUpdateSteps[] = {
+    {Screen::MainMenu, UpdateMainMenu},
+    {Screen::Profiles, Continue<UpdateProfilesScreen>},
+    {Screen::Options, UpdateOptionsScreen},
+    {Screen::NewProfileName, Continue<UpdateNewProfileNameScreen>},
+    {Screen::RenameProfile, Continue<UpdateRenameProfileScreen>},
+    {Screen::FirstProfileName, Continue<UpdateFirstProfileNameScreen>},
+    {Screen::Paused, Continue<UpdatePausedScreen>},
+    {Screen::QuitConfirm, Continue<UpdateQuitConfirmScreen>},
+    {Screen::Help, Continue<UpdateHelpScreen>},
+    {Screen::LevelPackSelection, Continue<UpdateLevelPackScreen>},
+    {Screen::BallLost, Continue<UpdateBallLostScreen>},
+    {Screen::GameOver, Continue<UpdateGameOverScreen>},
+    {Screen::LevelCleared, Continue<UpdateLevelClearedScreen>},
+    {Screen::LevelResults, Continue<UpdateLevelResultsScreen>},
+    {Screen::GameComplete, Continue<UpdateGameCompleteScreen>},
+    {Screen::PackComplete, Continue<UpdatePackCompleteScreen>},
+};
+
+// One drawing step, run while ScreenState is one of its screens.
+struct DrawingStep {
+  ScreenSet screens;
+  void (*draw)();
+};
+
+// In the frame's order, read afresh like the update steps: a level started
+// by LevelTransition is played at once, and Playing is the play field's
+// whole pass (move and draw).
+constexpr DrawingStep kDrawingSteps[] = {
+    {{Screen::Intro}, DrawIntroScreen},
+    {kMenuScreens, DrawMenuScreens},
+    {{Screen::FirstProfileName, Screen::NewProfileName, Screen::RenameProfile},
+     DrawNameEntryScreens},
+    {{Screen::Help}, DrawHelpScreen},
+    {{Screen::Paused}, DrawPausedScreen},
+    {{Screen::QuitConfirm}, DrawQuitConfirmScreen},
+    {{Screen::LevelPackSelection}, DrawLevelPackScreen},
+    {{Screen::LevelTransition}, DrawLevelTransitionScreen},
+    {{Screen::Playing}, UpdatePlayField},
+    {{Screen::GameOver}, DrawGameOverScreen},
+    {{Screen::LevelCleared}, DrawLevelClearedScreen},
+    {{Screen::LevelResults}, DrawLevelResultsScreen},
+    {{Screen::GameComplete}, DrawGameCompleteScreen},
+    {{Screen::PackComplete}, DrawPackCompleteScreen},
+    {kMenuScreens, DrawPlayerGreeting},
+};
 
 uint32_t BlackWithAlpha(int alpha) { return static_cast<uint32_t>(alpha & 0xFF) << 24; }
 
@@ -75,63 +151,28 @@ void RunTransitions() {
 }
 
 void PollMenuMouse() {
-  if (!AnyState({Screen::MainMenu, Screen::Options, Screen::Help,
-                 Screen::LevelPackSelection, Screen::Paused, Screen::QuitConfirm,
-                 Screen::FirstProfileName, Screen::Profiles, Screen::NewProfileName,
-                 Screen::RenameProfile}))
-    return;
+  if (!kMousePolledScreens.HasCurrent()) return;
   GameEngine->Input_GetMousePos(&MousePos.x, &MousePos.y);
   if (CursorTrail) CursorTrail->MoveTo(MousePos.x, MousePos.y, false);
 }
 
 // False when the frame has to end at once with the program.
 bool RunUpdateSteps() {
-  if (IsState(Screen::MainMenu) && UpdateMainMenu()) return false;
-  if (IsState(Screen::Profiles)) UpdateProfilesScreen();
-  if (IsState(Screen::Options) && UpdateOptionsScreen()) return false;
-  if (IsState(Screen::NewProfileName)) UpdateNewProfileNameScreen();
-  if (IsState(Screen::RenameProfile)) UpdateRenameProfileScreen();
-  if (IsState(Screen::FirstProfileName)) UpdateFirstProfileNameScreen();
-  if (IsState(Screen::Paused)) UpdatePausedScreen();
-  if (IsState(Screen::QuitConfirm)) UpdateQuitConfirmScreen();
-  if (IsState(Screen::Help)) UpdateHelpScreen();
-  if (IsState(Screen::LevelPackSelection)) UpdateLevelPackScreen();
-  if (IsState(Screen::BallLost)) UpdateBallLostScreen();
-  if (IsState(Screen::GameOver)) UpdateGameOverScreen();
-  if (IsState(Screen::LevelCleared)) UpdateLevelClearedScreen();
-  if (IsState(Screen::LevelResults)) UpdateLevelResultsScreen();
-  if (IsState(Screen::GameComplete)) UpdateGameCompleteScreen();
-  if (IsState(Screen::PackComplete)) UpdatePackCompleteScreen();
+  for (const UpdateStep& step : kUpdateSteps)
+    if (IsState(step.screen) && step.run()) return false;
   return true;
 }
 
 void RunDrawingSteps() {
-  if (IsState(Screen::Intro)) DrawIntroScreen();
-  if (AnyState({Screen::MainMenu, Screen::Options, Screen::Profiles})) DrawMenuScreens();
-  if (AnyState({Screen::FirstProfileName, Screen::NewProfileName, Screen::RenameProfile}))
-    DrawNameEntryScreens();
-  if (IsState(Screen::Help)) DrawHelpScreen();
-  if (IsState(Screen::Paused)) DrawPausedScreen();
-  if (IsState(Screen::QuitConfirm)) DrawQuitConfirmScreen();
-  if (IsState(Screen::LevelPackSelection)) DrawLevelPackScreen();
-  if (IsState(Screen::LevelTransition)) DrawLevelTransitionScreen();
-  if (IsState(Screen::Playing)) UpdatePlayField();
-  if (IsState(Screen::GameOver)) DrawGameOverScreen();
-  if (IsState(Screen::LevelCleared)) DrawLevelClearedScreen();
-  if (IsState(Screen::LevelResults)) DrawLevelResultsScreen();
-  if (IsState(Screen::GameComplete)) DrawGameCompleteScreen();
-  if (IsState(Screen::PackComplete)) DrawPackCompleteScreen();
-  if (AnyState({Screen::MainMenu, Screen::Options, Screen::Profiles}))
-    DrawPlayerGreeting();
+  for (const DrawingStep& step : kDrawingSteps)
+    if (step.screens.HasCurrent()) step.draw();
 }
 
 void DrawCursor() {
-  if (AnyState({Screen::MainMenu, Screen::Options, Screen::Help,
-                Screen::LevelPackSelection, Screen::FirstProfileName, Screen::Profiles,
-                Screen::NewProfileName, Screen::RenameProfile})) {
+  if (kCursorScreens.HasCurrent()) {
     if (CursorTrail) CursorTrail->UpdateAndRender();
     if (CursorSprite) CursorSprite->Render(MousePos.x, MousePos.y);
-  } else if (!AnyState({Screen::Paused, Screen::QuitConfirm})) {
+  } else if (!kSelfCursorScreens.HasCurrent()) {
     // The trail dies out unseen.
     if (CursorTrail) CursorTrail->Update(FrameDelta);
   }
@@ -172,17 +213,6 @@ void ToggleFireball(float now) {
 
 }  // namespace
 
-int TakeGuiChoice(GuiManager* gui, int32_t* choice) {
-  if (!gui) return 0;
-  int result = gui->Update(FrameDelta);
-  if (result > 0) {
-    *choice = result;
-    gui->Leave();
-    return 0;
-  }
-  return result == -1 ? *choice : 0;
-}
-
 void RunScreenTransition(ScreenTransition& transition, float rate, void (*action)()) {
   if (!(GameEngine->Timer_GetTime() < transition.EndTime)) return;
   int step = RoundToInt(FrameDelta * rate);
@@ -198,26 +228,6 @@ void RunScreenTransition(ScreenTransition& transition, float rate, void (*action
     if (FadeAlpha < 10) FadeAlpha = 0;
   }
   if (FadeSprite) FadeSprite->SetColor(BlackWithAlpha(FadeAlpha));
-}
-
-int32_t RestartedExtraLifePoints() {
-  float threshold = GameProgress.ScoreMultiplier * kExtraLifeStep;
-  int32_t points = RoundToInt(static_cast<float>(GameProgress.Score % 100000) *
-                              GameProgress.ScoreMultiplier);
-  // Rounding the remainder up may reach the threshold itself (99,999 at 0.5
-  // gives 50,000), which would grant a life in every later frame.
-  int32_t highest = static_cast<int32_t>(std::ceil(threshold)) - 1;
-  return points < highest ? points : highest;
-}
-
-void GrantExtraLife() {
-  if (!(static_cast<float>(GameProgress.ExtraLifePoints) >=
-        GameProgress.ScoreMultiplier * kExtraLifeStep))
-    return;
-  GameEngine->Effect_Play(GameAssets.Sounds[kExtraLifeSound]);
-  if (ExtraLifeEffect) ExtraLifeEffect->StartAt(70, 15);
-  GameProgress.ExtraLifePoints = RestartedExtraLifePoints();
-  AddLives(1);
 }
 
 void HandleCheatKeys() {
@@ -307,13 +317,4 @@ bool RunFrame() {
   Fps = static_cast<int16_t>(engine->Timer_GetFps());
   if (scene) engine->Gfx_EndScene();
   return false;
-}
-
-void ResetFrame() {
-  MenuChoice = 0;
-  OptionsChoice = 0;
-  ProfilesChoice = 0;
-  FirstNameChoice = 0;
-  RenameChoice = 0;
-  NewProfileChoice = 0;
 }

@@ -8,13 +8,13 @@
 #include "engine/toolkit/language_table.h"
 #include "engine/toolkit/particle_system.h"
 #include "engine/toolkit/sprite.h"
+#include "game/frontend/extra_life.h"
 #include "game/frontend/fader.h"
-#include "game/frontend/frame.h"
+#include "game/frontend/gui_choice.h"
 #include "game/frontend/high_scores.h"
 #include "game/frontend/menu_objects.h"
 #include "game/frontend/menu_textures.h"
 #include "game/frontend/profiles.h"
-#include "game/frontend/program_entry.h"
 #include "game/frontend/puzzle.h"
 #include "game/frontend/results.h"
 #include "game/frontend/screen_entry.h"
@@ -26,6 +26,10 @@
 #include "game/play/game_state.h"
 #include "game/play/levels.h"
 
+ScreenFader* IntroFader = nullptr;
+Sprite* IntroSprite = nullptr;
+TextureHandle IntroFirstTexture = 0;
+TextureHandle IntroSecondTexture = 0;
 float IntroFirstTimer = 0;
 float IntroSecondTimer = 0;
 int16_t GameOverShade = 0;
@@ -369,6 +373,21 @@ void DrawLevelResultsScreen() {
                 t3.c_str());
 }
 
+void SnapshotLevelResults() {
+  delete ResultsSprite;
+  ResultsSprite = nullptr;
+  if (ResultsTarget) GameEngine->Target_Free(ResultsTarget);
+  ResultsTarget = GameEngine->Target_Create(800, 600, false);
+  // Without a target the transition fades nothing in front of the next level.
+  if (!ResultsTarget) return;
+  ResultsSprite =
+      new Sprite(GameEngine->Target_GetTexture(ResultsTarget), 0, 0, 800, 600);
+  ResultsSprite->SetBlendMode(BlendMode::ALPHABLEND);
+  if (!GameEngine->Gfx_BeginScene(ResultsTarget)) return;
+  DrawLevelResultsScreen();
+  GameEngine->Gfx_EndScene();
+}
+
 void DrawLevelTransitionScreen() {
   TransitionTimer += FrameDelta;
   if (TransitionTimer < 0.8f) {
@@ -400,6 +419,10 @@ void DrawLevelTransitionScreen() {
 }
 
 void ResetGameFlow() {
+  IntroFader = nullptr;
+  IntroSprite = nullptr;
+  IntroFirstTexture = 0;
+  IntroSecondTexture = 0;
   IntroFirstTimer = 0;
   IntroSecondTimer = 0;
   GameOverShade = 0;

@@ -11,13 +11,25 @@
 // next level or the end of the pack. Every way out of a level puts the live
 // ball speed back to the pack's base speed.
 //
-// Offers the screens' steps, their globals and ResetGameFlow. Depends on the
-// gameplay (levels, play field, drawing), the front end's menus, profiles,
-// high scores, results and puzzle.
+// Offers the screens' steps, their globals (the intro's pictures among them)
+// and ResetGameFlow. Depends on the engine's handles, the gameplay (levels,
+// play field, drawing) and the front end's fader, GUI choices, extra life,
+// menus, profiles, high scores, results and puzzle.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/core/engine.h"
+
+class Sprite;
+class ScreenFader;
+
+// The intro's black fader, its picture and the two textures it shows; made
+// by RunGame, deleted by the intro screen when it ends.
+extern ScreenFader* IntroFader;
+extern Sprite* IntroSprite;
+extern TextureHandle IntroFirstTexture;   // "Data/tx012_01.jpg", shown first
+extern TextureHandle IntroSecondTexture;  // "Data/tx012_00.jpg", shown second
 // Seconds each intro picture has been fully visible; set to the mark below
 // when its fade-out begins (kIntroFadeOutStarted), so any value below -999
 // means it has begun.
@@ -53,6 +65,11 @@ void DrawLevelClearedScreen();
 void UpdateLevelResultsScreen();
 void DrawLevelResultsScreen();
 void DrawLevelTransitionScreen();
+
+// Draws the finished level's results screen into ResultsTarget and makes
+// ResultsSprite of its texture. Without a target nothing is drawn and the
+// sprite stays null.
+void SnapshotLevelResults();
 
 // The balls get back the velocities kept when the game paused.
 void RestorePausedBallVelocities();

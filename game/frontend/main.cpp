@@ -1,3 +1,8 @@
 #include "game/frontend/program_entry.h"
+#include "game/frontend/program_reset.h"
 
-int main() { return WinMain(); }
+// Every record at its start value before anything else runs.
+int main() {
+  ResetProgram();
+  return WinMain();
+}

@@ -1,13 +1,12 @@
 // Everything the menu screens draw and click: the menu sprites, the sky
 // backdrop, the sparkle and cursor effects, the main menu's GUI with the
 // controls of the options, profile and name-entry screens, and the help
-// pages. Built once at start-up after the fonts, the language table and the
-// game's textures; torn down once at the orderly exit, which writes the
-// options back first.
+// pages. Built and torn down by menu_setup.h; the level-pack and help GUIs
+// are built by the screen entry functions (screen_entry.h).
 //
-// Offers the menu globals, CreateMenuObjects, DestroyMenuObjects and
-// ResetMenuObjects. The level-pack and help GUIs are built by the screen
-// entry functions (screen_entry.h).
+// Offers the menu globals, MakeMenuSprite and ResetMenuObjects. Depends on
+// the engine's handles and quads; of the front end only on the menu
+// transition, whose reset it runs.
 #pragma once
 
 #include <cstdint>
@@ -80,8 +79,6 @@ extern GuiManager* HelpGui;
 constexpr int kPausedBalls = 250;
 extern float PausedBallVelocities[2][kPausedBalls];  // x, y
 
-void CreateMenuObjects();
-void DestroyMenuObjects();
 // Back to program start: every pointer null, counts and texts empty. Frees
 // nothing: DestroyMenuObjects does.
 void ResetMenuObjects();

@@ -12,10 +12,11 @@
 #include "engine/toolkit/sprite.h"
 #include "game/frontend/fader.h"
 #include "game/frontend/frame.h"
+#include "game/frontend/game_flow.h"
 #include "game/frontend/menu_objects.h"
+#include "game/frontend/menu_setup.h"
 #include "game/frontend/menu_text_item.h"
 #include "game/frontend/options.h"
-#include "game/frontend/program_reset.h"
 #include "game/frontend/screen_entry.h"
 #include "game/play/assets.h"
 #include "game/play/game_state.h"
@@ -24,10 +25,6 @@
 #include "platform/audio/audio.h"
 #include "platform/process.h"
 
-ScreenFader* IntroFader = nullptr;
-Sprite* IntroSprite = nullptr;
-TextureHandle IntroFirstTexture = 0;
-TextureHandle IntroSecondTexture = 0;
 TextureHandle LoadingTexture = 0;
 int32_t SavedMusicVolume = 0;
 int32_t SavedSoundVolume = 0;
@@ -129,7 +126,6 @@ bool ReadCheatMode() {
 }
 
 int WinMain() {
-  ResetProgram();
   EnterProgramFolder();
   if (!CheckSingleInstance(kInstanceName)) {
     platform::ShowMessageBox(kDuplicateCaption, kDuplicateText);
@@ -311,10 +307,6 @@ bool OnCloseRequest() {
 }
 
 void ResetProgramEntry() {
-  IntroFader = nullptr;
-  IntroSprite = nullptr;
-  IntroFirstTexture = 0;
-  IntroSecondTexture = 0;
   LoadingTexture = 0;
   SavedMusicVolume = 0;
   SavedSoundVolume = 0;

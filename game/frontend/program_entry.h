@@ -8,9 +8,9 @@
 // stage inside RunGame (window open, progress shown by loading frames), and
 // the main loop, which starts on the intro screen.
 //
-// Offers WinMain and its parts, the intro and loading globals, the focus
-// callbacks and ResetProgramEntry. Depends on the engine, the toolkit, the
-// gameplay's loaders and the front end's options, menus and frame function;
+// Offers WinMain and its parts, the loading globals, the focus callbacks
+// and ResetProgramEntry. Depends on the engine, the toolkit, the gameplay's
+// loaders and the front end's options, menus, intro screen and frame function;
 // from the platform only the process contract (the single-instance lock and
 // the message box).
 #pragma once
@@ -18,9 +18,6 @@
 #include <cstdint>
 
 #include "engine/core/engine.h"
-
-class Sprite;
-class ScreenFader;
 
 // The name of the single-instance lock and the duplicate-copy message.
 constexpr const char* kInstanceName = "Tolmaric_One_And_Only_One_Copy_Allowed";
@@ -33,22 +30,16 @@ constexpr const char* kDuplicateText = "Tolmaric already running!";
 // The [Misc] "Cheats" value of "options.ini" that turns the cheat keys on.
 constexpr int kCheatCode = 2718;
 
-// The intro's black fader, its picture and the two textures it shows; made
-// by RunGame, deleted by the intro screen when it ends.
-extern ScreenFader* IntroFader;
-extern Sprite* IntroSprite;
-extern TextureHandle IntroFirstTexture;   // "Data/tx012_01.jpg", shown first
-extern TextureHandle IntroSecondTexture;  // "Data/tx012_00.jpg", shown second
 // The loading animation's texture; live only while loading.
 extern TextureHandle LoadingTexture;
 // The volumes kept while the program is in the background.
 extern int32_t SavedMusicVolume;
 extern int32_t SavedSoundVolume;
 
-// The program: the single-instance check, the engine's creation and
-// settings, RunGame when the engine starts. 0 after a normal run or a
-// failed engine start, 1 when another copy runs. The current folder becomes
-// the program's own folder first, as the data files are opened from it.
+// The program, once ResetProgram has set every record: the single-instance check, the
+// engine's creation and settings, RunGame when the engine starts. 0 after a normal run or
+// a failed engine start, 1 when another copy runs. The current folder becomes the
+// program's own folder first, as the data files are opened from it.
 int WinMain();
 
 // Takes the user's single-instance lock of that name and the lock beside the

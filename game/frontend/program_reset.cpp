@@ -1,7 +1,7 @@
 #include "game/frontend/program_reset.h"
 
-#include "game/frontend/frame.h"
 #include "game/frontend/game_flow.h"
+#include "game/frontend/gui_choice.h"
 #include "game/frontend/menu_drawing.h"
 #include "game/frontend/menu_flow.h"
 #include "game/frontend/menu_objects.h"
@@ -35,7 +35,7 @@ void ResetProgram() {
   ResetOptions();
   ResetProfiles();
   ResetProgramEntry();
-  ResetFrame();
+  ResetGuiChoices();
   ResetGameFlow();
   ResetMenuFlow();
   ResetMenuDrawing();

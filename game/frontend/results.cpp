@@ -9,7 +9,6 @@
 #include "engine/toolkit/sprite.h"
 #include "engine/toolkit/text_format.h"
 #include "game/frontend/bounded_copy.h"
-#include "game/frontend/game_flow.h"
 #include "game/frontend/menu_objects.h"
 #include "game/frontend/options.h"
 #include "game/play/effects.h"
@@ -157,21 +156,6 @@ void DrawRows(BitmapFont* values, BitmapFont* labels) {
 }
 
 }  // namespace
-
-void SnapshotLevelResults() {
-  delete ResultsSprite;
-  ResultsSprite = nullptr;
-  if (ResultsTarget) GameEngine->Target_Free(ResultsTarget);
-  ResultsTarget = GameEngine->Target_Create(800, 600, false);
-  // Without a target the transition fades nothing in front of the next level.
-  if (!ResultsTarget) return;
-  ResultsSprite =
-      new Sprite(GameEngine->Target_GetTexture(ResultsTarget), 0, 0, 800, 600);
-  ResultsSprite->SetBlendMode(BlendMode::ALPHABLEND);
-  if (!GameEngine->Gfx_BeginScene(ResultsTarget)) return;
-  DrawLevelResultsScreen();
-  GameEngine->Gfx_EndScene();
-}
 
 void RenderStatistics() {
   Targets targets = StatisticsTargets();

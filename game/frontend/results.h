@@ -3,8 +3,8 @@
 // after a pack's last level, whose numbers count up over the frames of the
 // results screen.
 //
-// Offers the snapshot's target and sprite, the count-up record,
-// SnapshotLevelResults, RenderStatistics, the restart of the count-up and
+// Offers the snapshot's target and sprite (made by the game flow), the
+// count-up record, RenderStatistics, the restart of the count-up and
 // ResetResults.
 #pragma once
 
@@ -31,10 +31,6 @@ struct StatisticsCountUpRecord {
 };
 extern StatisticsCountUpRecord StatisticsCountUp;
 
-// Draws the finished level's results screen into ResultsTarget and makes
-// ResultsSprite of its texture. Without a target nothing is drawn and the
-// sprite stays null.
-void SnapshotLevelResults();
 // The statistics panel of the whole pack; advances the count-up one step.
 void RenderStatistics();
 // The next statistics panel counts up from 0 again.

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "game/frontend/extra_life.h"
 #include "game/frontend/frame.h"
+#include "game/frontend/gui_choice.h"
 #include "game/frontend/options.h"
 #include "game/frontend/screen_fades.h"
 #include "game/play/game_state.h"

@@ -8,7 +8,9 @@
 
 #include "engine/toolkit/gui_manager.h"
 #include "engine/toolkit/sprite.h"
+#include "game/frontend/extra_life.h"
 #include "game/frontend/frame.h"
+#include "game/frontend/gui_choice.h"
 #include "game/frontend/menu_objects.h"
 #include "game/frontend/options.h"
 #include "game/frontend/profiles.h"

@@ -16,6 +16,7 @@
 #include "engine/toolkit/sprite.h"
 #include "game/frontend/edit_box.h"
 #include "game/frontend/menu_image_button.h"
+#include "game/frontend/menu_setup.h"
 #include "game/frontend/menu_text_item.h"
 #include "game/frontend/menu_textures.h"
 #include "game/frontend/menu_transition.h"

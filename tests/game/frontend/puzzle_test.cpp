@@ -6,8 +6,10 @@
 
 #include <string>
 
+#include "game/frontend/extra_life.h"
 #include "game/frontend/frame.h"
 #include "game/frontend/game_flow.h"
+#include "game/frontend/gui_choice.h"
 #include "game/frontend/menu_drawing.h"
 #include "game/frontend/menu_flow.h"
 #include "game/frontend/menu_objects.h"

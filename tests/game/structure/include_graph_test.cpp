@@ -1,8 +1,6 @@
 // The game's files include each other without a circle. A module is a header
 // with its source file; an include of "game/..." from either is an arrow to
-// the included module. Two knots of the front end are older than this test
-// and are listed as they stand: they may shrink or vanish, never grow, and no
-// other circle may appear.
+// the included module; no circle may appear.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -97,24 +95,11 @@ TEST(IncludeGraphTest, CirclesFindsAKnotAndIgnoresAChain) {
   EXPECT_EQ(circles[0], (std::set<std::string>{"a", "b", "c"}));
 }
 
-TEST(IncludeGraphTest, GameHasNoNewCircle) {
-  const std::vector<std::set<std::string>> older_knots = {
-      {"game/frontend/help_file", "game/frontend/menu_objects",
-       "game/frontend/menu_textures", "game/frontend/paused_balls",
-       "game/frontend/screen_entry"},
-      {"game/frontend/frame", "game/frontend/game_flow", "game/frontend/menu_flow",
-       "game/frontend/program_entry", "game/frontend/program_reset",
-       "game/frontend/results"},
-  };
+TEST(IncludeGraphTest, GameHasNoCircle) {
   const Graph graph = ReadIncludeGraph(TOLMARIC_SOURCE_DIR, "game");
   ASSERT_GT(graph.size(), 20u) << "the game's sources were not found";
-  for (const auto& circle : Circles(graph)) {
-    const bool older =
-        std::any_of(older_knots.begin(), older_knots.end(), [&](const auto& k) {
-          return std::includes(k.begin(), k.end(), circle.begin(), circle.end());
-        });
-    EXPECT_TRUE(older) << "modules including each other in a circle:" << Describe(circle);
-  }
+  for (const auto& circle : Circles(graph))
+    ADD_FAILURE() << "modules including each other in a circle:" << Describe(circle);
 }
 
 }  // namespace
