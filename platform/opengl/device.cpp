@@ -30,6 +30,7 @@
 #include "platform/failure.h"
 #include "platform/opengl/functions.h"
 #include "platform/opengl/present.h"
+#include "platform/opengl/quad_fill.h"
 #include "platform/opengl/shaders.h"
 #include "platform/window.h"
 
@@ -71,6 +72,12 @@ struct GlTexture {
   // only when it is drawn, read or partly written before a write of all of it
   // (a loaded picture is written whole at once, so it never pays for them).
   bool has_contents = false;
+  // Every pixel reads alpha 255: a quad of it drawn with vertex alpha 255 in
+  // the normal blend replaces what is under it, so it is drawn unblended (a
+  // software rasterizer then neither reads the frame nor keeps what the quad
+  // hides).
+  bool opaque = false;
+  bool is_target = false;  // drawn into, so its alpha is not known here
 };
 
 struct GlTarget {
@@ -167,7 +174,9 @@ class OpenGLDevice final : public GraphicsDevice {
     ApplySwapInterval();
     gl_.Disable(GL_CULL_FACE);
     gl_.Enable(GL_BLEND);
+    blending_ = true;
     gl_.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    dest_one_ = false;
     gl_.DepthFunc(GL_LEQUAL);
     gl_.DepthMask(GL_FALSE);
     depth_write_ = false;
@@ -238,6 +247,7 @@ class OpenGLDevice final : public GraphicsDevice {
   void SetColorAdd(bool add) override { color_add_ = add; }
   void SetDestBlendOne(bool one) override {
     gl_.BlendFunc(GL_SRC_ALPHA, one ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    dest_one_ = one;
   }
   void SetDepthWrite(bool on) override {
     gl_.DepthMask(on ? GL_TRUE : GL_FALSE);
@@ -268,49 +278,40 @@ class OpenGLDevice final : public GraphicsDevice {
     ApplyViewport();
   }
 
+  // Every pixel a quad changes is drawn as it would be with blending on: a
+  // quad of alpha 0 at its corners changes nothing in any mode (its pixels are
+  // alpha 0 and discarded where depth is written) and is left out; runs of
+  // quads that replace what is under them are drawn without blending.
   void Draw(PrimitiveKind kind, const DeviceVertex* vertices, int count) override {
     if (!created_ || count <= 0 || viewport_[2] <= 0 || viewport_[3] <= 0) return;
     int per = kind == PrimitiveKind::Lines ? 2 : kind == PrimitiveKind::Triangles ? 3 : 4;
     count = std::min(count, kMaxBatchVertices / per);
     ApplyUniforms();
-    gl_.BindVertexArray(vertex_array_);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, vertex_buffer_);
-    const int vertices_used = count * per;
-    // Batches follow each other in one large buffer; only when it is full is
-    // it given a fresh store, so the driver never waits for earlier draws.
-    if (ring_next_ + vertices_used > kRingVertices) {
-      gl_.BufferData(GL_ARRAY_BUFFER, sizeof(DeviceVertex) * kRingVertices, nullptr,
-                     GL_STREAM_DRAW);
-      ring_next_ = 0;
+    if (kind != PrimitiveKind::Quads) {
+      SetBlending(true);
+      Submit(kind, vertices, count);
+      return;
     }
-    // The range written was never drawn from since the store was fresh, so the
-    // write need not wait for the draws queued before it.
-    const auto offset =
-        static_cast<GLintptr>(sizeof(DeviceVertex) * static_cast<size_t>(ring_next_));
-    const auto bytes = static_cast<GLsizeiptr>(sizeof(DeviceVertex) *
-                                               static_cast<size_t>(vertices_used));
-    void* dst = gl_.MapBufferRange(
-        GL_ARRAY_BUFFER, offset, bytes,
-        GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
-    if (dst) {
-      std::memcpy(dst, vertices, static_cast<size_t>(bytes));
-      gl_.UnmapBuffer(GL_ARRAY_BUFFER);
-    } else {
-      gl_.BufferSubData(GL_ARRAY_BUFFER, offset, bytes, vertices);
+    const GlTexture* t = texture_ ? Find(texture_) : nullptr;
+    const bool replaces = !dest_one_ && (!t || t->opaque);
+    const bool mixed = ClassifyQuads(vertices, count, replaces, &fills_);
+    if (!mixed && fills_[0] != QuadFill::Hidden) {
+      SetBlending(fills_[0] != QuadFill::Opaque);
+      Submit(kind, vertices, count);
+      return;
     }
-    switch (kind) {
-      case PrimitiveKind::Lines:
-        gl_.DrawArrays(GL_LINES, ring_next_, count * 2);
-        break;
-      case PrimitiveKind::Triangles:
-        gl_.DrawArrays(GL_TRIANGLES, ring_next_, count * 3);
-        break;
-      case PrimitiveKind::Quads:
-        gl_.DrawElementsBaseVertex(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr,
-                                   ring_next_);
-        break;
+    // Consecutive quads of one kind go in one draw, in their order.
+    int q = 0;
+    while (q < count) {
+      const QuadFill f = fills_[static_cast<size_t>(q)];
+      int end = q + 1;
+      while (end < count && fills_[static_cast<size_t>(end)] == f) end++;
+      if (f != QuadFill::Hidden) {
+        SetBlending(f != QuadFill::Opaque);
+        Submit(kind, vertices + 4 * q, end - q);
+      }
+      q = end;
     }
-    ring_next_ += vertices_used;
   }
 
   TextureId CreateTexture(int width, int height, PixelFormat format) override {
@@ -337,6 +338,7 @@ class OpenGLDevice final : public GraphicsDevice {
       gl_.DeleteTextures(1, &t.name);
       return 0;
     }
+    t.opaque = !HasAlpha(t.format);
     TextureId id = next_id_++;
     textures_[id] = t;
     return id;
@@ -373,10 +375,13 @@ class OpenGLDevice final : public GraphicsDevice {
     MakeCurrent();
     GlTexture* t = Find(texture);
     if (!t || !Inside(*t, x, y, w, h) || !pixels || pitch < w) return false;
-    if (x == 0 && y == 0 && w == t->width && h == t->height)
+    const bool whole = x == 0 && y == 0 && w == t->width && h == t->height;
+    if (whole)
       t->has_contents = true;
     else
       GiveContents(*t);
+    if (HasAlpha(t->format) && !t->is_target)
+      t->opaque = (whole || t->opaque) && AllAlpha255(pixels, w, h, pitch);
     BindTexture(t->name);
     gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, pitch);
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -413,6 +418,7 @@ class OpenGLDevice final : public GraphicsDevice {
     TextureId texture = CreateTexture(width, height, params_.format);
     if (!texture) return 0;
     textures_[texture].has_contents = true;  // the clear below fills it
+    textures_[texture].is_target = true;
     GlTarget target;
     target.texture = texture;
     gl_.GenFramebuffers(1, &target.framebuffer);
@@ -490,6 +496,60 @@ class OpenGLDevice final : public GraphicsDevice {
   }
 
  private:
+  void SetBlending(bool on) {
+    if (on == blending_) return;
+    if (on)
+      gl_.Enable(GL_BLEND);
+    else
+      gl_.Disable(GL_BLEND);
+    blending_ = on;
+  }
+
+  // Uploads count primitives and draws them with the states applied.
+  void Submit(PrimitiveKind kind, const DeviceVertex* vertices, int count) {
+    const int per = kind == PrimitiveKind::Lines       ? 2
+                    : kind == PrimitiveKind::Triangles ? 3
+                                                       : 4;
+    gl_.BindVertexArray(vertex_array_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, vertex_buffer_);
+    const int vertices_used = count * per;
+    // Batches follow each other in one large buffer; only when it is full is
+    // it given a fresh store, so the driver never waits for earlier draws.
+    if (ring_next_ + vertices_used > kRingVertices) {
+      gl_.BufferData(GL_ARRAY_BUFFER, sizeof(DeviceVertex) * kRingVertices, nullptr,
+                     GL_STREAM_DRAW);
+      ring_next_ = 0;
+    }
+    // The range written was never drawn from since the store was fresh, so the
+    // write need not wait for the draws queued before it.
+    const auto offset =
+        static_cast<GLintptr>(sizeof(DeviceVertex) * static_cast<size_t>(ring_next_));
+    const auto bytes = static_cast<GLsizeiptr>(sizeof(DeviceVertex) *
+                                               static_cast<size_t>(vertices_used));
+    void* dst = gl_.MapBufferRange(
+        GL_ARRAY_BUFFER, offset, bytes,
+        GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+    if (dst) {
+      std::memcpy(dst, vertices, static_cast<size_t>(bytes));
+      gl_.UnmapBuffer(GL_ARRAY_BUFFER);
+    } else {
+      gl_.BufferSubData(GL_ARRAY_BUFFER, offset, bytes, vertices);
+    }
+    switch (kind) {
+      case PrimitiveKind::Lines:
+        gl_.DrawArrays(GL_LINES, ring_next_, count * 2);
+        break;
+      case PrimitiveKind::Triangles:
+        gl_.DrawArrays(GL_TRIANGLES, ring_next_, count * 3);
+        break;
+      case PrimitiveKind::Quads:
+        gl_.DrawElementsBaseVertex(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr,
+                                   ring_next_);
+        break;
+    }
+    ring_next_ += vertices_used;
+  }
+
   GlTexture* Find(TextureId id) {
     auto it = textures_.find(id);
     return it == textures_.end() ? nullptr : &it->second;
@@ -696,6 +756,7 @@ class OpenGLDevice final : public GraphicsDevice {
   void GiveContents(GlTexture& t) {
     if (t.has_contents) return;
     t.has_contents = true;
+    t.opaque = !HasAlpha(t.format);
     std::vector<uint32_t> zero(
         static_cast<size_t>(t.width) * static_cast<size_t>(t.height), 0);
     BindTexture(t.name);
@@ -832,6 +893,9 @@ class OpenGLDevice final : public GraphicsDevice {
   bool linear_ = true;
   bool color_add_ = false;
   bool depth_write_ = false;
+  bool dest_one_ = false;
+  bool blending_ = true;
+  std::vector<QuadFill> fills_;
   bool uniforms_dirty_ = true;
   Matrix4 view_ = Matrix4::Identity();
   Matrix4 projection_ = Matrix4::Identity();

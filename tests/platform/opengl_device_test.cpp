@@ -281,6 +281,93 @@ TEST_F(OpenGLDeviceTest, AlphaZeroIsNeverDrawnNotEvenIntoDepth) {
   EXPECT_EQ(BackPixel(20, 10), 0xFF00FF00u);
 }
 
+// Quads that replace what is under them are drawn unblended and quads of
+// alpha 0 are left out: the frame is the same, pixel for pixel, as when the
+// same quads are all blended (a texture with one texel of alpha 254, never
+// sampled, keeps the device blending).
+TEST_F(OpenGLDeviceTest, UnblendedAndLeftOutQuadsGiveTheBlendedFrame) {
+  std::vector<uint32_t> pattern(16 * 16);
+  for (int i = 0; i < 16 * 16; i++)
+    pattern[static_cast<size_t>(i)] =
+        0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+  auto texture_of = [&](bool all_opaque) {
+    platform::TextureId t = device->CreateTexture(16, 16, PixelFormat::A8R8G8B8);
+    std::vector<uint32_t> pixels = pattern;
+    if (!all_opaque) pixels[16 * 16 - 1] &= 0xFEFFFFFFu;
+    EXPECT_TRUE(device->WriteTexture(t, 0, 0, 16, 16, pixels.data(), 16));
+    device->SetTextureWrap(t, false);
+    return t;
+  };
+  auto quad = [](std::vector<DeviceVertex>& out, float x, float y, float w, float h,
+                 uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3) {
+    // Only the top left half of the texture is sampled.
+    out.push_back({x, y, 0, c0, 0.0f, 0.0f});
+    out.push_back({x + w, y, 0, c1, 0.45f, 0.0f});
+    out.push_back({x + w, y + h, 0, c2, 0.45f, 0.45f});
+    out.push_back({x, y + h, 0, c3, 0.0f, 0.45f});
+  };
+  auto frame = [&](platform::TextureId texture) {
+    UsePixelProjection(*device, 64, 32);
+    device->SetTexture(0);
+    device->Clear(0xFF304050, false);
+    DrawRect(*device, 4, 4, 60, 28, 0x80C08040);
+    std::vector<DeviceVertex> batch;
+    quad(batch, 2.3f, 1.7f, 20, 14, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF);
+    quad(batch, 10, 6, 30, 20, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF);
+    quad(batch, 12.5f, 8.5f, 18, 12, 0x80FFFFFF, 0x80FF00FF, 0x80FFFFFF, 0x80FFFFFF);
+    quad(batch, 20, 3, 16, 16, 0xFF8080FF, 0xFFFFFFFF, 0xFF40FF40, 0xFFFFFFFF);
+    quad(batch, 26, 10, 20, 14, 0x00FFFFFF, 0x00FFFFFF, 0xFFFFFFFF, 0x00FFFFFF);
+    quad(batch, 40, 2, 12, 12, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF);
+    quad(batch, 44, 16, 18, 14, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF);
+    device->SetTexture(texture);
+    device->Draw(PrimitiveKind::Quads, batch.data(), static_cast<int>(batch.size() / 4));
+    std::vector<DeviceVertex> one;
+    quad(one, 30, 0, 10, 32, 0xFF202020, 0xFF202020, 0xFF202020, 0xFF202020);
+    device->SetColorAdd(true);
+    device->Draw(PrimitiveKind::Quads, one.data(), 1);
+    device->SetColorAdd(false);
+    one.clear();
+    quad(one, 0, 20, 24, 12, 0xFF404040, 0xFF404040, 0xFF404040, 0xFF404040);
+    device->SetDestBlendOne(true);
+    device->Draw(PrimitiveKind::Quads, one.data(), 1);
+    device->SetDestBlendOne(false);
+    device->SetTexture(0);
+    DrawRect(*device, 50, 0, 64, 10, 0xFF10E010);
+    DrawRect(*device, 52, 2, 62, 8, 0x8010E010);
+    device->Present();
+    return WholeBackBuffer();
+  };
+  const std::vector<uint32_t> quick = frame(texture_of(true));
+  const std::vector<uint32_t> blended = frame(texture_of(false));
+  for (size_t i = 0; i < quick.size(); i++) {
+    ASSERT_EQ(quick[i], blended[i])
+        << "at " << i % 64 << ", " << i / 64 << " of the frame";
+  }
+  // The quad opaque at one corner only is drawn there.
+  EXPECT_NE(quick[static_cast<size_t>(23 * 64 + 42)],
+            quick[static_cast<size_t>(5 * 64 + 42)]);
+
+  // A texture made opaque and then written in part with alpha below 255 is
+  // blended again.
+  platform::TextureId t = texture_of(true);
+  const std::vector<uint32_t> dark(4, 0x80000000u);
+  ASSERT_TRUE(device->WriteTexture(t, 0, 0, 2, 2, dark.data(), 2));
+  UsePixelProjection(*device, 64, 32);
+  device->SetTexture(0);
+  device->Clear(0xFFFF0000, false);
+  device->SetLinearFilter(false);
+  device->SetTexture(t);
+  DeviceVertex v[4] = {{0, 0, 0, 0xFFFFFFFF, 0, 0},
+                       {8, 0, 0, 0xFFFFFFFF, 0.125f, 0},
+                       {8, 8, 0, 0xFFFFFFFF, 0.125f, 0.125f},
+                       {0, 8, 0, 0xFFFFFFFF, 0, 0.125f}};
+  device->Draw(PrimitiveKind::Quads, v, 1);
+  // Half of the red stays under the half transparent black.
+  const uint32_t red = BackPixel(1, 1) >> 16 & 0xFF;
+  EXPECT_GE(red, 0x7Eu);
+  EXPECT_LE(red, 0x81u);
+}
+
 // Full screen makes the window larger than the frame (or says so where no
 // window manager does): the frame moves off screen and back without losing
 // a pixel.
