@@ -72,11 +72,11 @@ struct GlTexture {
   // only when it is drawn, read or partly written before a write of all of it
   // (a loaded picture is written whole at once, so it never pays for them).
   bool has_contents = false;
-  // Every pixel reads alpha 255: a quad of it drawn with vertex alpha 255 in
-  // the normal blend replaces what is under it, so it is drawn unblended (a
-  // software rasterizer then neither reads the frame nor keeps what the quad
-  // hides).
-  bool opaque = false;
+  // Where its pixels read alpha 255: a quad drawn from there with vertex
+  // alpha 255 in the normal blend replaces what is under it, so it is drawn
+  // unblended (a software rasterizer then neither reads the frame nor keeps
+  // what the quad hides).
+  OpaqueRows opaque;
   bool is_target = false;  // drawn into, so its alpha is not known here
 };
 
@@ -293,8 +293,11 @@ class OpenGLDevice final : public GraphicsDevice {
       return;
     }
     const GlTexture* t = texture_ ? Find(texture_) : nullptr;
-    const bool replaces = !dest_one_ && (!t || t->opaque);
-    const bool mixed = ClassifyQuads(vertices, count, replaces, &fills_);
+    const ScreenMapping mapping{view_ * projection_,
+                                {viewport_[0], viewport_[1], viewport_[2], viewport_[3]}};
+    const bool mixed =
+        ClassifyQuads(vertices, count, !dest_one_, t ? &t->opaque : nullptr, t && t->wrap,
+                      mapping, &fills_);
     if (!mixed && fills_[0] != QuadFill::Hidden) {
       SetBlending(fills_[0] != QuadFill::Opaque);
       Submit(kind, vertices, count);
@@ -338,7 +341,7 @@ class OpenGLDevice final : public GraphicsDevice {
       gl_.DeleteTextures(1, &t.name);
       return 0;
     }
-    t.opaque = !HasAlpha(t.format);
+    t.opaque.Reset(width, height, !HasAlpha(t.format));
     TextureId id = next_id_++;
     textures_[id] = t;
     return id;
@@ -380,8 +383,10 @@ class OpenGLDevice final : public GraphicsDevice {
       t->has_contents = true;
     else
       GiveContents(*t);
-    if (HasAlpha(t->format) && !t->is_target)
-      t->opaque = (whole || t->opaque) && AllAlpha255(pixels, w, h, pitch);
+    if (HasAlpha(t->format) && !t->is_target) {
+      if (whole) t->opaque.Reset(t->width, t->height, false);
+      t->opaque.Write(x, y, w, h, pixels, pitch);
+    }
     BindTexture(t->name);
     gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, pitch);
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -756,7 +761,7 @@ class OpenGLDevice final : public GraphicsDevice {
   void GiveContents(GlTexture& t) {
     if (t.has_contents) return;
     t.has_contents = true;
-    t.opaque = !HasAlpha(t.format);
+    t.opaque.Reset(t.width, t.height, !HasAlpha(t.format));
     std::vector<uint32_t> zero(
         static_cast<size_t>(t.width) * static_cast<size_t>(t.height), 0);
     BindTexture(t.name);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/matrix.h"
 
 namespace platform {
 
@@ -15,13 +16,47 @@ enum class QuadFill : uint8_t {
   Blended,
 };
 
-// True when every pixel of the w x h rows (pitch pixels apart) has alpha 255.
-bool AllAlpha255(const uint32_t* pixels, int w, int h, int pitch);
+// Where a texture's pixels all have alpha 255: per row, one run of them (the
+// longest seen), so a question about a rectangle errs only towards "no".
+class OpaqueRows {
+ public:
+  // All rows opaque or none (a new texture of zeros).
+  void Reset(int width, int height, bool opaque);
+  // Notes the rows of a write of w x h pixels at (x, y), pitch pixels apart.
+  void Write(int x, int y, int w, int h, const uint32_t* pixels, int pitch);
+  bool Covers(int x0, int y0, int x1, int y1) const;  // inclusive texels
+  bool AnyOpaque() const { return any_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
 
-// Sorts count quads (four vertices each); replaces says whether a quad of
-// vertex alpha 255 replaces what is under it (normal blend, opaque texture).
-// Returns true when the quads are not all of one kind.
-bool ClassifyQuads(const DeviceVertex* vertices, int count, bool replaces,
+ private:
+  struct Run {
+    int first = 0, last = -1;
+  };
+  std::vector<Run> rows_;
+  int width_ = 0, height_ = 0;
+  bool any_ = false;
+};
+
+// How the current transform puts a vertex on the target's pixels.
+struct ScreenMapping {
+  Matrix4 view_projection;
+  int viewport[4];  // x, y, width, height
+};
+
+// The texture's pixels that the quad's fragments can read (with weight),
+// where the quad is an axis-aligned rectangle on the target whose u follows
+// its x and whose v follows its y; false for any other quad or where the
+// texels wrap past the edge.
+bool TexelsRead(const DeviceVertex* quad, const ScreenMapping& mapping, int width,
+                int height, bool wrap, int* x0, int* y0, int* x1, int* y1);
+
+// Sorts count quads (four vertices each). With blend_normal, a quad of vertex
+// alpha 255 replaces what is under it where its texture (none: null) is
+// opaque at the texels it reads. Returns true when the quads are not all of
+// one kind.
+bool ClassifyQuads(const DeviceVertex* vertices, int count, bool blend_normal,
+                   const OpaqueRows* texture, bool wrap, const ScreenMapping& mapping,
                    std::vector<QuadFill>* fills);
 
 }  // namespace platform

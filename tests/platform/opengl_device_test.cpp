@@ -283,51 +283,70 @@ TEST_F(OpenGLDeviceTest, AlphaZeroIsNeverDrawnNotEvenIntoDepth) {
 
 // Quads that replace what is under them are drawn unblended and quads of
 // alpha 0 are left out: the frame is the same, pixel for pixel, as when the
-// same quads are all blended (a texture with one texel of alpha 254, never
-// sampled, keeps the device blending).
+// same quads are drawn from a render target's texture of the same pixels,
+// which the device always blends. The texture is a picture padded with
+// transparent pixels, as pictures are rounded up to their textures.
 TEST_F(OpenGLDeviceTest, UnblendedAndLeftOutQuadsGiveTheBlendedFrame) {
-  std::vector<uint32_t> pattern(16 * 16);
-  for (int i = 0; i < 16 * 16; i++)
-    pattern[static_cast<size_t>(i)] =
-        0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
-  auto texture_of = [&](bool all_opaque) {
-    platform::TextureId t = device->CreateTexture(16, 16, PixelFormat::A8R8G8B8);
-    std::vector<uint32_t> pixels = pattern;
-    if (!all_opaque) pixels[16 * 16 - 1] &= 0xFEFFFFFFu;
-    EXPECT_TRUE(device->WriteTexture(t, 0, 0, 16, 16, pixels.data(), 16));
-    device->SetTextureWrap(t, false);
-    return t;
-  };
+  device.reset();
+  device = platform::CreateGraphicsDevice();
+  ASSERT_TRUE(device->Open(*window));
+  present.format = PixelFormat::A8R8G8B8;
+  ASSERT_TRUE(device->CreateDevice(present));
+  std::vector<uint32_t> pixels(16 * 16, 0);
+  for (int y = 0; y < 10; y++)
+    for (int x = 0; x < 12; x++)
+      pixels[static_cast<size_t>(y * 16 + x)] =
+          0xFF000000u | (static_cast<uint32_t>(y * 16 + x) * 2654435761u >> 8);
+  platform::TextureId picture = device->CreateTexture(16, 16, PixelFormat::A8R8G8B8);
+  ASSERT_TRUE(device->WriteTexture(picture, 0, 0, 16, 16, pixels.data(), 16));
+  platform::TargetId target = device->CreateRenderTarget(16, 16, false);
+  platform::TextureId drawn_into = device->RenderTargetTexture(target);
+  ASSERT_TRUE(device->WriteTexture(drawn_into, 0, 0, 16, 16, pixels.data(), 16));
+  const float u = 12.0f / 16, v = 10.0f / 16;  // the picture's edges
   auto quad = [](std::vector<DeviceVertex>& out, float x, float y, float w, float h,
-                 uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3) {
-    // Only the top left half of the texture is sampled.
-    out.push_back({x, y, 0, c0, 0.0f, 0.0f});
-    out.push_back({x + w, y, 0, c1, 0.45f, 0.0f});
-    out.push_back({x + w, y + h, 0, c2, 0.45f, 0.45f});
-    out.push_back({x, y + h, 0, c3, 0.0f, 0.45f});
+                 uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3, float u0, float v0,
+                 float u1, float v1) {
+    out.push_back({x, y, 0, c0, u0, v0});
+    out.push_back({x + w, y, 0, c1, u1, v0});
+    out.push_back({x + w, y + h, 0, c2, u1, v1});
+    out.push_back({x, y + h, 0, c3, u0, v1});
   };
-  auto frame = [&](platform::TextureId texture) {
+  const uint32_t white = 0xFFFFFFFF, none = 0x00FFFFFF;
+  auto frame = [&](platform::TextureId texture, bool linear) {
+    for (platform::TextureId t : {picture, drawn_into}) device->SetTextureWrap(t, false);
     UsePixelProjection(*device, 64, 32);
+    device->SetLinearFilter(linear);
     device->SetTexture(0);
     device->Clear(0xFF304050, false);
     DrawRect(*device, 4, 4, 60, 28, 0x80C08040);
     std::vector<DeviceVertex> batch;
-    quad(batch, 2.3f, 1.7f, 20, 14, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF);
-    quad(batch, 10, 6, 30, 20, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF);
-    quad(batch, 12.5f, 8.5f, 18, 12, 0x80FFFFFF, 0x80FF00FF, 0x80FFFFFF, 0x80FFFFFF);
-    quad(batch, 20, 3, 16, 16, 0xFF8080FF, 0xFFFFFFFF, 0xFF40FF40, 0xFFFFFFFF);
-    quad(batch, 26, 10, 20, 14, 0x00FFFFFF, 0x00FFFFFF, 0xFFFFFFFF, 0x00FFFFFF);
-    quad(batch, 40, 2, 12, 12, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF);
-    quad(batch, 44, 16, 18, 14, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF);
+    // The picture one texel to a pixel, as a background is drawn.
+    quad(batch, 1, 1, 12, 10, white, white, white, white, 0, 0, u, v);
+    quad(batch, 10, 6, 30, 20, none, none, none, none, 0, 0, u, v);
+    // Scaled up, edges through pixel centres, mirrored.
+    quad(batch, 14.5f, 2.5f, 17, 13, white, white, white, white, u, 0, 0, v);
+    quad(batch, 12.5f, 8.5f, 18, 12, 0x80FFFFFF, 0x80FF00FF, white, white, 0, 0, u, v);
+    quad(batch, 20, 3, 16, 16, 0xFF8080FF, white, 0xFF40FF40, white, 0, 0, u, v);
+    // Reaching into the transparent padding.
+    quad(batch, 34, 2, 14, 12, white, white, white, white, 0, 0, u + 0.1f, v);
+    quad(batch, 26, 10, 20, 14, none, none, white, none, 0, 0, u, v);
+    // Scaled down.
+    quad(batch, 44, 16, 7, 6, white, white, white, white, 0, 0, u, v);
     device->SetTexture(texture);
     device->Draw(PrimitiveKind::Quads, batch.data(), static_cast<int>(batch.size() / 4));
+    // Turned by a quarter: not an axis-aligned picture of its texels.
+    DeviceVertex turned[4] = {{52, 18, 0, white, 0, 0},
+                              {62, 24, 0, white, u, 0},
+                              {56, 31, 0, white, u, v},
+                              {48, 26, 0, white, 0, v}};
+    device->Draw(PrimitiveKind::Quads, turned, 1);
     std::vector<DeviceVertex> one;
-    quad(one, 30, 0, 10, 32, 0xFF202020, 0xFF202020, 0xFF202020, 0xFF202020);
+    quad(one, 30, 0, 10, 32, 0xFF202020, 0xFF202020, 0xFF202020, 0xFF202020, 0, 0, u, v);
     device->SetColorAdd(true);
     device->Draw(PrimitiveKind::Quads, one.data(), 1);
     device->SetColorAdd(false);
     one.clear();
-    quad(one, 0, 20, 24, 12, 0xFF404040, 0xFF404040, 0xFF404040, 0xFF404040);
+    quad(one, 0, 20, 24, 12, 0xFF404040, 0xFF404040, 0xFF404040, 0xFF404040, 0, 0, u, v);
     device->SetDestBlendOne(true);
     device->Draw(PrimitiveKind::Quads, one.data(), 1);
     device->SetDestBlendOne(false);
@@ -337,31 +356,31 @@ TEST_F(OpenGLDeviceTest, UnblendedAndLeftOutQuadsGiveTheBlendedFrame) {
     device->Present();
     return WholeBackBuffer();
   };
-  const std::vector<uint32_t> quick = frame(texture_of(true));
-  const std::vector<uint32_t> blended = frame(texture_of(false));
-  for (size_t i = 0; i < quick.size(); i++) {
-    ASSERT_EQ(quick[i], blended[i])
-        << "at " << i % 64 << ", " << i / 64 << " of the frame";
+  for (bool linear : {true, false}) {
+    const std::vector<uint32_t> quick = frame(picture, linear);
+    const std::vector<uint32_t> blended = frame(drawn_into, linear);
+    for (size_t i = 0; i < quick.size(); i++) {
+      ASSERT_EQ(quick[i], blended[i])
+          << "at " << i % 64 << ", " << i / 64 << (linear ? " linear" : " point");
+    }
+    // The quad opaque at one corner only is drawn there.
+    EXPECT_NE(quick[static_cast<size_t>(23 * 64 + 42)],
+              quick[static_cast<size_t>(5 * 64 + 42)]);
   }
-  // The quad opaque at one corner only is drawn there.
-  EXPECT_NE(quick[static_cast<size_t>(23 * 64 + 42)],
-            quick[static_cast<size_t>(5 * 64 + 42)]);
 
-  // A texture made opaque and then written in part with alpha below 255 is
-  // blended again.
-  platform::TextureId t = texture_of(true);
+  // Written in part with alpha below 255 where it was opaque: blended again.
   const std::vector<uint32_t> dark(4, 0x80000000u);
-  ASSERT_TRUE(device->WriteTexture(t, 0, 0, 2, 2, dark.data(), 2));
+  ASSERT_TRUE(device->WriteTexture(picture, 0, 0, 2, 2, dark.data(), 2));
   UsePixelProjection(*device, 64, 32);
   device->SetTexture(0);
   device->Clear(0xFFFF0000, false);
   device->SetLinearFilter(false);
-  device->SetTexture(t);
-  DeviceVertex v[4] = {{0, 0, 0, 0xFFFFFFFF, 0, 0},
-                       {8, 0, 0, 0xFFFFFFFF, 0.125f, 0},
-                       {8, 8, 0, 0xFFFFFFFF, 0.125f, 0.125f},
-                       {0, 8, 0, 0xFFFFFFFF, 0, 0.125f}};
-  device->Draw(PrimitiveKind::Quads, v, 1);
+  device->SetTexture(picture);
+  DeviceVertex corner[4] = {{0, 0, 0, white, 0, 0},
+                            {8, 0, 0, white, 0.125f, 0},
+                            {8, 8, 0, white, 0.125f, 0.125f},
+                            {0, 8, 0, white, 0, 0.125f}};
+  device->Draw(PrimitiveKind::Quads, corner, 1);
   // Half of the red stays under the half transparent black.
   const uint32_t red = BackPixel(1, 1) >> 16 & 0xFF;
   EXPECT_GE(red, 0x7Eu);
