@@ -24,6 +24,7 @@
 #include "game/play/effects.h"
 #include "game/play/field_drawing.h"
 #include "game/play/game_state.h"
+#include "game/play/input_edges.h"
 #include "game/play/levels.h"
 
 ScreenFader* IntroFader = nullptr;

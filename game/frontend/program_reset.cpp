@@ -20,6 +20,7 @@
 #include "game/play/effects.h"
 #include "game/play/events.h"
 #include "game/play/game_state.h"
+#include "game/play/input_edges.h"
 #include "game/play/levels.h"
 
 void ResetProgram() {

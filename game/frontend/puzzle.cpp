@@ -10,6 +10,7 @@
 #include "game/frontend/screen_entry.h"
 #include "game/play/assets.h"
 #include "game/play/effects.h"
+#include "game/play/input_edges.h"
 #include "platform/audio/audio.h"
 
 PuzzlePiece PuzzlePieces[kPuzzlePieces] = {};

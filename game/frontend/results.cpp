@@ -13,6 +13,7 @@
 #include "game/frontend/options.h"
 #include "game/play/effects.h"
 #include "game/play/game_state.h"
+#include "game/play/input_edges.h"
 
 TargetHandle ResultsTarget = 0;
 Sprite* ResultsSprite = nullptr;

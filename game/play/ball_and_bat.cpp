@@ -9,6 +9,7 @@
 #include "game/play/assets.h"
 #include "game/play/effects.h"
 #include "game/play/game_state.h"
+#include "game/play/input_edges.h"
 #include "game/play/level_sprites.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "game/play/assets.h"
 #include "game/play/effects.h"
 #include "game/play/level_sprites.h"
+#include "game/play/object_file.h"
 
 namespace {
 

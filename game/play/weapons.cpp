@@ -10,6 +10,7 @@
 #include "game/play/effects.h"
 #include "game/play/events.h"
 #include "game/play/game_state.h"
+#include "game/play/input_edges.h"
 #include "game/play/level_objects.h"
 #include "game/play/level_sprites.h"
 #include "game/play/object_destruction.h"

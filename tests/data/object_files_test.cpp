@@ -8,6 +8,7 @@
 
 #include "game/play/game_state.h"
 #include "game/play/level_objects.h"
+#include "game/play/object_file.h"
 #include "tests/data/content_files.h"
 #include "tools/media/manifest.h"
 #include "tests/support/picture_reader.h"

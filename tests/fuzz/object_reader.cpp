@@ -16,6 +16,7 @@
 
 #include "game/play/game_state.h"
 #include "game/play/level_objects.h"
+#include "game/play/object_file.h"
 #include "tests/fuzz/fuzz_entry.h"
 #include "tests/fuzz/toolkit_mutator.h"
 #include "tests/support/scratch_folder.h"

@@ -8,6 +8,7 @@
 #include "engine/toolkit/particle_system.h"
 #include "engine/toolkit/sprite.h"
 #include "game/play/game_state.h"
+#include "game/play/input_edges.h"
 #include "platform/window.h"
 #include "tests/game/play/play_fixture.h"
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/play/level_objects.h"
+#include "game/play/object_file.h"
 
 namespace {
 

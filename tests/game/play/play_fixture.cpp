@@ -12,6 +12,7 @@
 #include "game/play/events.h"
 #include "game/play/game_state.h"
 #include "game/play/level_objects.h"
+#include "game/play/object_file.h"
 #include "game/play/levels.h"
 
 namespace playtest {

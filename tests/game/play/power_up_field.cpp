@@ -5,6 +5,7 @@
 #include "engine/core/engine_impl.h"
 #include "game/play/ball_and_bat.h"
 #include "game/play/level_objects.h"
+#include "game/play/object_file.h"
 #include "game/play/levels.h"
 
 namespace power_up_field {

@@ -102,4 +102,61 @@ TEST(IncludeGraphTest, GameHasNoCircle) {
     ADD_FAILURE() << "modules including each other in a circle:" << Describe(circle);
 }
 
+// The gameplay library in floors, lowest first: the shared records and the
+// level's pictures; the things on the field; the rules that move and change
+// them; the per-frame update and the drawing on top. A module includes only
+// modules of its own floor or below, and every module has its floor here.
+TEST(IncludeGraphTest, GameplayIncludesPointDown) {
+  enum Floor { Records, Field, Rules, Top };
+  const std::map<std::string, Floor> floors = {
+      {"asset_files", Records},
+      {"assets", Records},
+      {"ball_grid", Records},
+      {"data_file", Records},
+      {"effects", Records},
+      {"game_state", Records},
+      {"level_file", Records},
+      {"input_edges", Records},
+      {"level_sprites", Records},
+      {"object_file", Records},
+      {"text_keys", Records},
+      {"ball_and_bat", Field},
+      {"capsules", Field},
+      {"flying_object", Field},
+      {"level_objects", Field},
+      {"lizards", Field},
+      {"object_templates", Field},
+      {"plasma_shot", Field},
+      {"ball_contacts", Rules},
+      {"behaviours", Rules},
+      {"bosses", Rules},
+      {"capsule_effects", Rules},
+      {"collision", Rules},
+      {"event_starts", Rules},
+      {"events", Rules},
+      {"object_destruction", Rules},
+      {"power_ups", Rules},
+      {"weapons", Rules},
+      {"field_drawing", Top},
+      {"hud", Top},
+      {"levels", Top},
+      {"play_field", Top},
+  };
+  auto floor_of = [&](const std::string& module) {
+    auto it = floors.find(module.substr(std::string("game/play/").size()));
+    return it == floors.end() ? -1 : static_cast<int>(it->second);
+  };
+  const Graph graph = ReadIncludeGraph(TOLMARIC_SOURCE_DIR, "game/play");
+  ASSERT_GT(graph.size(), 20u) << "the gameplay sources were not found";
+  for (const auto& [module, arrows] : graph) {
+    const int from = floor_of(module);
+    EXPECT_GE(from, 0) << module << " has no floor: place it in this table";
+    for (const std::string& target : arrows) {
+      const int to = floor_of(target);
+      if (from >= 0 && to >= 0)
+        EXPECT_LE(to, from) << module << " includes " << target << ", a floor above it";
+    }
+  }
+}
+
 }  // namespace
