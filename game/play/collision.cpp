@@ -20,13 +20,21 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-bool IsFragile(int type) { return type >= 132 && type <= 136; }
-bool IsSteel(int type) { return type == 24 || type == 25; }
+bool IsFragile(int type) {
+  return type >= ObjectType::FragileObject && type <= ObjectType::FragileObjectLast;
+}
+bool IsSteel(int type) {
+  return type == ObjectType::SteelBrick || type == ObjectType::SteelBrick2;
+}
 bool IsSlider(int type) {
   return type == ObjectType::SliderRight || type == ObjectType::SliderLeft;
 }
-bool IsPortal(int type) { return type == 97 || type == 98; }
-bool IsHatch(int type) { return type >= 65 && type <= 67; }
+bool IsPortal(int type) {
+  return type == ObjectType::Portal || type == ObjectType::Portal2;
+}
+bool IsHatch(int type) {
+  return type >= ObjectType::HatchBrick && type <= ObjectType::HatchBrickLast;
+}
 bool IsEventBrick(int type) {
   return type == ObjectType::RainBrick || type == ObjectType::StarBurstBrick ||
          type == ObjectType::RockFallBrick || type == ObjectType::FlyingObjectBrick;

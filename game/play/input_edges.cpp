@@ -1,5 +1,7 @@
 #include "game/play/input_edges.h"
 
+#include <initializer_list>
+
 #include "game/play/game_state.h"
 
 InputTracker InputEdges;

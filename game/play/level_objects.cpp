@@ -25,17 +25,17 @@ int16_t KeptHitPoints(int16_t value, bool read) {
 
 Vector2 MoverVelocity(int type) {
   switch (type) {
-    case 99:
+    case ObjectType::Creature:
       return {250, 250};
-    case 100:
+    case ObjectType::BigCreature:
       return {200, 200};
-    case 101:
+    case ObjectType::Spider:
       return {70, 70};
-    case 102:
+    case ObjectType::BigSpider:
       return {50, 50};
-    case 106:
-    case 113:
-    case 114:
+    case ObjectType::ThrowerBoss:
+    case ObjectType::Roamer:
+    case ObjectType::CapsuleDropper:
       return {100, 100};
     default:
       return {};
@@ -80,7 +80,8 @@ LevelObject::LevelObject(int16_t type, float x, float y, bool is_template) {
 }
 
 bool LevelObject::OwnsStateAnimations() const {
-  return Type == 24 || Type == 25 || (Type >= 99 && Type <= 102);
+  return Type == ObjectType::SteelBrick || Type == ObjectType::SteelBrick2 ||
+         (Type >= ObjectType::Creature && Type <= ObjectType::BigSpider);
 }
 
 void LevelObject::CreateStateAnimations(int states, bool centred, int mode) {

@@ -13,10 +13,10 @@ void StartTypeAction(const LevelObject& object) {
     case ObjectType::CapsuleTossBrick:
       TossCapsule(x, y, 81);
       break;
-    case 63:
+    case ObjectType::CapsuleTossBrick2:
       TossCapsule(x + object.Width / 2 - 10, y, 79);
       break;
-    case 64:
+    case ObjectType::CapsuleTossBrick3:
       TossCapsule(x, y, 80);
       break;
     case ObjectType::RainBrick:
@@ -39,8 +39,8 @@ void StartTypeAction(const LevelObject& object) {
   }
 }
 
+constexpr DestroyConsequences kPlayConsequences = {ThrowCapsule, StartTypeAction};
+
 }  // namespace
 
-const DestroyConsequences PlayDestroyConsequences = {ThrowCapsule, StartTypeAction};
-
-void DestroyLevelObject(LevelObject& object) { object.Destroy(PlayDestroyConsequences); }
+void DestroyLevelObject(LevelObject& object) { object.Destroy(kPlayConsequences); }

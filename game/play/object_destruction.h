@@ -3,16 +3,14 @@
 // the type's action, started here. Every rule that destroys an object calls
 // DestroyLevelObject.
 //
-// Offers: DestroyLevelObject and the consequences it passes. Depends on the
-// level objects, the capsules' spawners, the event starts and the lizards.
+// Offers: DestroyLevelObject. Depends on the level objects, the capsules'
+// spawners, the event starts and the lizards.
 #pragma once
 
 #include "game/play/level_objects.h"
 
-// The consequences of play: ThrowCapsule for the drop, and for the action a
-// capsule tossed (33, 63, 64), the rain (48), the star burst (54), the rock
-// fall (55), a flying object (56) or a lizard (142).
-extern const DestroyConsequences PlayDestroyConsequences;
-
-// object.Destroy(PlayDestroyConsequences); the caller checks Alive first.
+// object.Destroy with the consequences of play: ThrowCapsule for the drop,
+// and for the type's action a capsule tossed (33, 63, 64), the rain (48),
+// the star burst (54), the rock fall (55), a flying object (56) or a lizard
+// (142). The caller checks Alive first.
 void DestroyLevelObject(LevelObject& object);
