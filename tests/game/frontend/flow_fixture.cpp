@@ -18,8 +18,7 @@ platform::Event WindowEvent(platform::EventType type) {
 void FlowTest::SetUp() {
   ASSERT_TRUE(harness.Initiate()) << harness.engine->System_GetErrorText();
   engine = harness.engine;
-  std::snprintf(harness.impl->res.app_path, sizeof harness.impl->res.app_path, "%s",
-                harness.folder.path().c_str());
+  harness.UseScratchAsProgramFolder();
   ResetProgram();
   GameEngine = engine;
 }

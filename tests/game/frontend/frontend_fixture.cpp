@@ -14,8 +14,7 @@ namespace frontend_test {
 void FrontendTest::SetUp() {
   ASSERT_TRUE(harness.Initiate()) << harness.engine->System_GetErrorText();
   engine = harness.engine;
-  std::snprintf(harness.impl->res.app_path, sizeof harness.impl->res.app_path, "%s",
-                harness.folder.path().c_str());
+  harness.UseScratchAsProgramFolder();
   ResetProgram();
   GameEngine = engine;
 }

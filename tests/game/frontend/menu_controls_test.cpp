@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/engine_impl.h"
+#include "engine/core/engine.h"
 #include "engine/toolkit/bitmap_font.h"
 #include "engine/toolkit/gui_manager.h"
 #include "engine/toolkit/particle_system.h"
@@ -175,10 +175,9 @@ std::string WavFile() {
 
 TEST_F(MenuControlsTest, TheFireLoopPlaysWhileAnItemIsLit) {
   // Sound on the audio layer's test output, as on a sound card.
-  harness.impl->sound.use_sound = true;
   Audio_UseTestOutput(1);
-  ASSERT_TRUE(harness.impl->InitSound());
-  ASSERT_FALSE(harness.impl->sound.silent);
+  ASSERT_TRUE(harness.StartSound());
+  ASSERT_FALSE(harness.SoundSilent());
   WriteFile("Data/sounds/fire.wav", WavFile());
   GameAssets.FireLoop = engine->Stream_Load("Data/sounds/fire.wav");
   ASSERT_NE(GameAssets.FireLoop, 0u);
@@ -200,7 +199,7 @@ TEST_F(MenuControlsTest, TheFireLoopPlaysWhileAnItemIsLit) {
   }
   engine->Stream_Free(GameAssets.FireLoop);
   GameAssets.FireLoop = 0;
-  harness.impl->DoneSound();
+  harness.StopSound();
   Audio_UseTestOutput(0);
 }
 

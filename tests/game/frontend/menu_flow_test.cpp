@@ -428,8 +428,7 @@ TEST_F(MenuFlowTest, TheSkyScrollsOneRepeatingTextureWidthEveryTwoHundredSeconds
   EXPECT_EQ(MenuBackdrop.v[0].tv, 0);
   EXPECT_EQ(MenuBackdrop.v[2].tv, 1);
   // Beyond 1 the sky only goes on when its texture repeats.
-  platform::TextureId sky =
-      play->engine.impl->DeviceTexture(GameAssets.MenuBackdropTexture);
+  platform::TextureId sky = play->engine.DeviceTexture(GameAssets.MenuBackdropTexture);
   ASSERT_NE(sky, 0u);
   ASSERT_TRUE(play->engine.device->textures.count(sky));
   EXPECT_TRUE(play->engine.device->textures[sky].wrap);
@@ -442,7 +441,7 @@ TEST_F(MenuFlowTest, PanelHalvesFollowTheSlideAndTheEyesTheMouse) {
   MenuTransition = kMenuTransitionEnd;
   MousePos = Vector2(800, 600);
   auto first_quad_of = [&](TextureHandle texture) {
-    platform::TextureId id = play->engine.impl->DeviceTexture(texture);
+    platform::TextureId id = play->engine.DeviceTexture(texture);
     for (const platform::RecordedDraw& draw : play->engine.device->draws)
       if (draw.texture == id && draw.vertices.size() >= 4)
         return std::vector<platform::DeviceVertex>(draw.vertices.begin(),

@@ -386,7 +386,7 @@ TEST_F(MenuTexturesTest, FreeingAndLoadingTheGroupsRemakesTheirSprites) {
         "Data/menu/eyes.jpg", "Data/menu/tx003_00.png"})
     WritePicture(name);
   CreateMenuObjects();
-  size_t textures_at_start = harness.impl->textures.textures.size();
+  size_t textures_at_start = harness.LiveTextures();
 
   LoadLevelPackTextures();
   EXPECT_NE(GameAssets.EasyTexture, 0u);
@@ -420,7 +420,7 @@ TEST_F(MenuTexturesTest, FreeingAndLoadingTheGroupsRemakesTheirSprites) {
                          MenuSprites[8], PanelUpperHalf, PanelLowerHalf})
     EXPECT_EQ(sprite, nullptr);
   EXPECT_NE(MenuSprites[kPanelSprite], nullptr);  // kept: its users set the picture
-  EXPECT_EQ(harness.impl->textures.textures.size(), textures_at_start);
+  EXPECT_EQ(harness.LiveTextures(), textures_at_start);
 }
 
 TEST_F(MenuObjectsTest, PausingKeepsTheTimeLeftOfEveryBonus) {

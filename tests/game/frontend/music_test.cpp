@@ -153,7 +153,7 @@ TEST(Music, MenuTrackFadesInAndTheLevelTrackCrossFadesOnTheMixedOutput) {
   // no-sound device, whose thread mixes as a card would pull.
   Audio_KeepOutput(kRate * 120);
   play.engine.engine->State_SetBool(EngineState::UseSound, true);
-  ASSERT_TRUE(play.engine.impl->sound.silent);
+  ASSERT_TRUE(play.engine.SoundSilent());
   Output output;
   ASSERT_TRUE(play.StartGame());
 
@@ -207,7 +207,7 @@ TEST(Music, EffectsAndMusicStayBelowFullScaleThroughTheMenusAndPlay) {
   play.WriteFile("options.ini",
                  "[Video mode]\nVSYNC=0\n[Global volume]\nMusic=50\nSound=50\n");
   play.engine.engine->State_SetBool(EngineState::UseSound, true);
-  ASSERT_FALSE(play.engine.impl->sound.silent);
+  ASSERT_FALSE(play.engine.SoundSilent());
   Loudness menus, playing;
   bool played = false;
   double owed = 0;

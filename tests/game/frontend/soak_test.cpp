@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine_impl.h"
+#include "engine/core/engine.h"
 #include "game/play/game_state.h"
 #include "tests/support/bot_runs.h"
 #include "tests/support/play_harness.h"

@@ -143,12 +143,12 @@ class TextsOnScreenTest : public GameWorldTest,
       if (!fonts[n - 1]) continue;
       std::string path =
           folder() + "/" + GetParam().fonts + "/font" + std::to_string(n) + ".fnt";
-      EXPECT_TRUE(screen.AddFont(
-          n, play->engine.impl->DeviceTexture(fonts[n - 1]->GetTexture()), path))
+      EXPECT_TRUE(
+          screen.AddFont(n, play->engine.DeviceTexture(fonts[n - 1]->GetTexture()), path))
           << path;
     }
     for (TextureHandle t : watched)
-      if (t) screen.WatchTexture(play->engine.impl->DeviceTexture(t));
+      if (t) screen.WatchTexture(play->engine.DeviceTexture(t));
     screen.Read(*play->engine.device);
     EXPECT_FALSE(screen.texts.empty()) << on << "no text drawn";
 

@@ -74,8 +74,7 @@ class GameAssetsTest : public ::testing::Test {
     ResetAssets();
     harness = std::make_unique<test_support::EngineHarness>();
     folder = harness->folder.path();
-    std::snprintf(harness->impl->res.app_path, sizeof harness->impl->res.app_path, "%s",
-                  folder.c_str());
+    harness->UseScratchAsProgramFolder();
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     old_cwd = cwd;
@@ -109,7 +108,7 @@ class GameAssetsTest : public ::testing::Test {
     Write(name, std::vector<uint8_t>(text.begin(), text.end()));
   }
 
-  size_t LiveTextures() const { return harness->impl->textures.textures.size(); }
+  size_t LiveTextures() const { return harness->LiveTextures(); }
   int ImageWidth(TextureHandle texture) const {
     return texture ? GameEngine->Texture_GetWidth(texture, true) : 0;
   }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <math.h>
 
-#include "engine/core/engine_impl.h"
+#include "engine/core/engine.h"
 #include "engine/toolkit/animation.h"
 #include "game/play/ball_and_bat.h"
 #include "game/play/collision.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/core/engine_impl.h"
+#include "engine/core/engine.h"
 #include "game/play/ball_and_bat.h"
 #include "game/play/capsules.h"
 #include "game/play/field_drawing.h"
@@ -41,8 +41,7 @@ class CapsulesInPlay : public PowerUpField {
  protected:
   void SetUp() override {
     PowerUpField::SetUp();
-    harness.impl->input.mouse_x = 400;  // the bat follows the mouse
-    harness.impl->input.mouse_y = 300;
+    harness.SetMousePosition(400, 300);  // the bat follows the mouse
     MakeTemplates({5});
     Add(5, 600, 100);  // a brick left: the level is not cleared
   }
@@ -61,12 +60,10 @@ class CapsuleSound : public PowerUpField {
     PowerUpField::SetUp();
     Audio_UseTestOutput(1);
     GameEngine->State_SetBool(EngineState::UseSound, true);
-    SoundState& sound = harness.impl->sound;
-    if (!sound.Loaded()) GTEST_SKIP() << "no audio layer beside the tests";
-    RealGetChannel = sound.audio.SampleGetChannel;
-    RealSetAttributes = sound.audio.ChannelSetAttributes;
-    sound.audio.SampleGetChannel = RecordGetChannel;
-    sound.audio.ChannelSetAttributes = RecordSetAttributes;
+    if (!harness.SoundLoaded()) GTEST_SKIP() << "no audio layer beside the tests";
+    RealGetChannel = RecordGetChannel;
+    RealSetAttributes = RecordSetAttributes;
+    harness.ReplaceChannelCalls(&RealGetChannel, &RealSetAttributes);
     const std::vector<uint8_t> wav =
         test_sounds::Wav(std::vector<int16_t>(800, 1000), 1, 22050);
     GameAssets.CapsuleSound = GameEngine->Effect_Load(
@@ -74,9 +71,8 @@ class CapsuleSound : public PowerUpField {
     Played.clear();
   }
   void TearDown() override {
-    SoundState& sound = harness.impl->sound;
-    if (RealGetChannel) sound.audio.SampleGetChannel = RealGetChannel;
-    if (RealSetAttributes) sound.audio.ChannelSetAttributes = RealSetAttributes;
+    if (RealGetChannel && RealSetAttributes)
+      harness.ReplaceChannelCalls(&RealGetChannel, &RealSetAttributes);
     RealGetChannel = nullptr;
     RealSetAttributes = nullptr;
     if (GameAssets.CapsuleSound) GameEngine->Effect_Free(GameAssets.CapsuleSound);

@@ -60,8 +60,7 @@ class Collision : public ::testing::Test {
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     old_cwd = cwd;
     const std::string& folder = harness->folder.path();
-    std::snprintf(harness->impl->res.app_path, sizeof harness->impl->res.app_path, "%s",
-                  folder.c_str());
+    harness->UseScratchAsProgramFolder();
     ASSERT_EQ(chdir(folder.c_str()), 0);
     for (const auto& f : kObjectFiles) {
       char name[32];
@@ -92,7 +91,7 @@ class Collision : public ::testing::Test {
     ResetCollisionState();
   }
 
-  void SetTime(float seconds) { harness->impl->timer.time = seconds; }
+  void SetTime(float seconds) { harness->SetTime(seconds); }
 
   LevelObject& AddObject(int16_t type, float x, float y) {
     LevelObject* object = new LevelObject(type, x, y, false);

@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "engine/core/engine_impl.h"
+#include "engine/core/engine.h"
 #include "engine/toolkit/animation.h"
 #include "game/play/ball_and_bat.h"
 #include "game/play/effects.h"
@@ -55,9 +55,7 @@ class FieldDrawing : public PlayFixture {
 
   std::vector<DrawnQuad> TakeQuads() {
     GameEngine->Gfx_EndScene();
-    std::map<platform::TextureId, TextureHandle> handles;
-    for (const auto& [handle, entry] : harness.impl->textures.textures)
-      handles[entry.device] = handle;
+    std::map<platform::TextureId, TextureHandle> handles = harness.TexturesByDeviceId();
     std::vector<DrawnQuad> quads;
     for (const platform::RecordedDraw& draw : harness.device->draws) {
       if (draw.kind != platform::PrimitiveKind::Quads) continue;
@@ -82,10 +80,7 @@ class FieldDrawing : public PlayFixture {
     return out;
   }
 
-  void MoveMouse(float x, float y) {
-    harness.impl->input.mouse_x = x;
-    harness.impl->input.mouse_y = y;
-  }
+  void MoveMouse(float x, float y) { harness.SetMousePosition(x, y); }
 };
 
 TEST_F(FieldDrawing, AFrozenAndWebbedBatShowsBothBodiesWithTheirEnds) {

@@ -2,7 +2,7 @@
 
 #include <math.h>
 
-#include "engine/core/engine_impl.h"
+#include "engine/core/engine.h"
 #include "game/play/ball_and_bat.h"
 #include "game/play/behaviours.h"
 #include "game/play/bosses.h"
@@ -82,9 +82,9 @@ void FieldObjectsFixture::MakeTemplate(int type, const char* text) {
   ObjectCatalog.Templates[type] = new LevelObject(static_cast<int16_t>(type), 0, 0, true);
 }
 
-void FieldObjectsFixture::SetNow(float seconds) { harness.impl->timer.time = seconds; }
+void FieldObjectsFixture::SetNow(float seconds) { harness.SetTime(seconds); }
 
-float FieldObjectsFixture::Now() const { return harness.impl->timer.time; }
+float FieldObjectsFixture::Now() const { return harness.Time(); }
 
 void FieldObjectsFixture::PlaceBat(float x) {
   Bat.Pos = Vector2(x, 585);

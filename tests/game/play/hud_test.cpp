@@ -47,8 +47,7 @@ class Hud : public ::testing::Test {
     ResetGameState();
     harness = std::make_unique<test_support::EngineHarness>();
     folder = harness->folder.path();
-    std::snprintf(harness->impl->res.app_path, sizeof harness->impl->res.app_path, "%s",
-                  folder.c_str());
+    harness->UseScratchAsProgramFolder();
     ASSERT_TRUE(harness->Initiate());
     GameEngine = harness->engine;
     WriteFont();
@@ -117,9 +116,7 @@ class Hud : public ::testing::Test {
   // Ends the scene and takes back every quad drawn since the last call.
   std::vector<DrawnQuad> TakeQuads() {
     GameEngine->Gfx_EndScene();
-    std::map<platform::TextureId, TextureHandle> handles;
-    for (const auto& [handle, entry] : harness->impl->textures.textures)
-      handles[entry.device] = handle;
+    std::map<platform::TextureId, TextureHandle> handles = harness->TexturesByDeviceId();
     std::vector<DrawnQuad> quads;
     for (const platform::RecordedDraw& draw : harness->device->draws) {
       if (draw.kind != platform::PrimitiveKind::Quads) continue;

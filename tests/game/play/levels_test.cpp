@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/core/engine_impl.h"
+#include "engine/core/engine.h"
 #include "engine/toolkit/animation.h"
 #include "game/play/ball_and_bat.h"
 #include "game/play/level_objects.h"

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "engine/core/engine_impl.h"
+#include "engine/core/engine.h"
 #include "game/frontend/program_reset.h"
 #include "game/play/assets.h"
 #include "game/play/ball_and_bat.h"
@@ -91,8 +91,6 @@ LevelObject* PlayFixture::AddObject(int type, float x, float y) {
   return object;
 }
 
-size_t PlayFixture::LiveTextures() const {
-  return harness.impl->textures.textures.size();
-}
+size_t PlayFixture::LiveTextures() const { return harness.LiveTextures(); }
 
 }  // namespace playtest

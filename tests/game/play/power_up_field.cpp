@@ -2,7 +2,7 @@
 
 #include <stdio.h>
 
-#include "engine/core/engine_impl.h"
+#include "engine/core/engine.h"
 #include "game/play/ball_and_bat.h"
 #include "game/play/level_objects.h"
 #include "game/play/object_file.h"
@@ -61,6 +61,6 @@ Ball* PowerUpField::AddBall(float x, float y, float vx, float vy) {
   return ball;
 }
 
-void PowerUpField::SetTime(float seconds) { harness.impl->timer.time = seconds; }
+void PowerUpField::SetTime(float seconds) { harness.SetTime(seconds); }
 
 }  // namespace power_up_field

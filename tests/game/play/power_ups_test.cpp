@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/engine_impl.h"
+#include "engine/core/engine.h"
 #include "engine/toolkit/animation.h"
 #include "game/play/ball_and_bat.h"
 #include "game/play/levels.h"
@@ -22,18 +22,7 @@ class PowerUpEnds : public PowerUpField {
     return ball;
   }
   // Where the cursor was last put: the window's warp arrives as a move.
-  bool NextCursorWarp(float* x, float* y) {
-    platform::Window& window = *harness.impl->window.main;
-    window.Pump();
-    platform::Event event;
-    while (window.Poll(&event)) {
-      if (event.type != platform::EventType::MouseMove) continue;
-      *x = static_cast<float>(event.x);
-      *y = static_cast<float>(event.y);
-      return true;
-    }
-    return false;
-  }
+  bool NextCursorWarp(float* x, float* y) { return harness.NextCursorWarp(x, y); }
 };
 
 TEST_F(PowerUpEnds, TheStickyBatEndsOnlyOncePastItsEndAndLetsItsBallsGo) {
