@@ -13,12 +13,12 @@
 #include "game/frontend/options.h"
 #include "game/frontend/screen_fades.h"
 #include "game/play/game_state.h"
-#include "tests/game/frontend/flow_fixture.h"
+#include "tests/game/frontend/frontend_fixture.h"
 
 namespace flow_test {
 namespace {
 
-class FrameRulesTest : public FlowTest {};
+class FrameRulesTest : public frontend_test::FrontendTest {};
 
 TEST_F(FrameRulesTest, ExtraLifeGivesOneLifeAndRestartsBelowTheThreshold) {
   struct Case {

@@ -11,6 +11,12 @@
 
 namespace frontend_test {
 
+platform::Event WindowEvent(platform::EventType type) {
+  platform::Event event;
+  event.type = type;
+  return event;
+}
+
 void FrontendTest::SetUp() {
   ASSERT_TRUE(harness.Initiate()) << harness.engine->System_GetErrorText();
   engine = harness.engine;

@@ -1,6 +1,8 @@
-// A fresh program for each front-end test: the engine on its test backends
-// with the scratch folder as the program's folder, GameEngine pointing at
-// it, and every record of the game and the front end at its start value.
+// A fresh program for each front-end test that runs no frames: the engine on
+// its test backends with the scratch folder as the program's folder,
+// GameEngine pointing at it, and every record of the game and the front end
+// at its start value. Tests that run frames use the play harness
+// (game_world.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,9 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/window.h"
 #include "tests/support/engine_harness.h"
 
 namespace frontend_test {
+
+// A window event of that type, as the window would deliver it.
+platform::Event WindowEvent(platform::EventType type);
 
 class FrontendTest : public ::testing::Test {
  protected:

@@ -22,7 +22,7 @@
 #include "game/play/level_objects.h"
 #include "platform/testing/recording_graphics.h"
 #include "platform/window.h"
-#include "tests/game/frontend/flow_fixture.h"
+#include "tests/game/frontend/frontend_fixture.h"
 #include "tests/game/frontend/game_world.h"
 
 namespace flow_test {
@@ -100,7 +100,7 @@ TEST_F(GameFlowTest, SpaceAndEscPauseOnlyInPlay) {
 
 TEST_F(GameFlowTest, CloseRequestPausesPlayAndNeverClosesTheWindow) {
   StartPackOne();
-  platform::PushEvent(WindowEvent(platform::EventType::CloseRequest));
+  platform::PushEvent(frontend_test::WindowEvent(platform::EventType::CloseRequest));
   EXPECT_EQ(RunGameFrames(3), 3);  // the loop went on after the close
   EXPECT_FALSE(play->program_ended());
   EXPECT_EQ(ScreenState, Screen::Paused);

@@ -8,12 +8,12 @@
 
 #include "game/frontend/options.h"
 #include "game/play/game_state.h"
-#include "tests/game/frontend/flow_fixture.h"
+#include "tests/game/frontend/frontend_fixture.h"
 
 namespace flow_test {
 namespace {
 
-class ProgramEntryTest : public FlowTest {
+class ProgramEntryTest : public frontend_test::FrontendTest {
  protected:
   // Selects an "options.ini" with the given text.
   void UseOptions(const std::string& text) {
