@@ -90,6 +90,9 @@ bool Joined(const DrawnText& a, const DrawnText& b) {
 // panel (at 204, 150): a text on a panel stays off its frame.
 constexpr Box kMenuPanel{281, 286, 521, 563};
 constexpr Box kDialogPanel{217, 163, 584, 436};
+// Inside the gold frame of the help page's background; the title sits against
+// its top bar.
+constexpr Box kHelpPanel{70, 55, 729, 459};
 constexpr float kPanelFrame = 12;
 
 bool GlyphsOverlap(const DrawnText& a, const DrawnText& b) {
@@ -297,7 +300,7 @@ class TextsOnScreenTest : public GameWorldTest,
       std::vector<TextureHandle> pictures;
       for (int i = (page - 1) * 8; i < page * 8 && i < HelpItemCount; ++i)
         if (HelpAnimations[i]) pictures.push_back(HelpAnimations[i]->GetTexture());
-      Check("help page " + std::to_string(page), pictures, 1);
+      Check("help page " + std::to_string(page), pictures, 1, &kHelpPanel);
       if (page == 1) CheckHovered(HelpGui, {1, 2}, "help page 1", pictures, 1);
     }
     EnterMainMenu();
