@@ -27,14 +27,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The program's folder holds its data and settings: pictures and object files
-# are only read, the settings are written, so those are copied.
-cp "$bin/Tolmaric" "$bin/libtolmaric_audio.so" "$work/"
-for name in Data objects; do
-  [ -e "$bin/$name" ] && ln -s "$bin/$name" "$work/$name"
-done
-[ -d "$bin/Settings" ] && cp -r "$bin/Settings" "$work/"
-[ -f "$bin/options.ini" ] && cp "$bin/options.ini" "$work/"
+source "$root/scripts/program_copy.sh"
+copy_program_folder "$bin" "$work"
 
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
 export ASAN_OPTIONS=detect_leaks=1

@@ -14,12 +14,8 @@ fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-cp "$bin/Tolmaric" "$bin/libtolmaric_audio.so" "$work/"
-for name in Data objects; do
-  [ -e "$bin/$name" ] && ln -s "$bin/$name" "$work/$name"
-done
-[ -d "$bin/Settings" ] && cp -r "$bin/Settings" "$work/"
-[ -f "$bin/options.ini" ] && cp "$bin/options.ini" "$work/"
+source "$root/scripts/program_copy.sh"
+copy_program_folder "$bin" "$work"
 
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
 export ASAN_OPTIONS=detect_leaks=0
