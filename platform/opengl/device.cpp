@@ -15,8 +15,6 @@
 #include "platform/opengl/device.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
-#include <link.h>
 
 #include <algorithm>
 #include <cmath>
@@ -28,38 +26,17 @@
 
 #include "platform/clock.h"
 #include "platform/failure.h"
+#include "platform/opengl/driver_libraries.h"
 #include "platform/opengl/functions.h"
 #include "platform/opengl/present.h"
 #include "platform/opengl/quad_fill.h"
+#include "platform/opengl/refresh_pacer.h"
 #include "platform/opengl/shaders.h"
+#include "platform/opengl/vertex_stream.h"
 #include "platform/window.h"
 
 namespace platform {
 namespace {
-
-constexpr int kMaxQuads = kMaxBatchVertices / 4;
-// Vertices of the streaming buffer: many batches before it starts again.
-constexpr int kRingVertices = kMaxBatchVertices * 64;
-
-// Keeps the driver's libraries mapped until the process ends. The driver
-// leaves a few allocations behind when it is unloaded; mapped, they name
-// their library and the leak checker can be told to pass over them.
-void PinDriverLibraries() {
-  static bool pinned = false;
-  if (pinned) return;
-  pinned = true;
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void*) {
-        const char* name = info->dlpi_name;
-        if (name && (std::strstr(name, "/dri/") || std::strstr(name, "libEGL") ||
-                     std::strstr(name, "libGL") || std::strstr(name, "libglapi") ||
-                     std::strstr(name, "libLLVM") || std::strstr(name, "libgbm"))) {
-          dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-        }
-        return 0;
-      },
-      nullptr);
-}
 
 struct GlTexture {
   GLuint name = 0;
@@ -169,7 +146,7 @@ class OpenGLDevice final : public GraphicsDevice {
     params_ = params;
     current_program_ = -1;
     if (!CreateShaderPrograms(gl_, programs_)) return false;
-    CreateBuffers();
+    stream_.Create(gl_);
     if (!CreateBackBuffer()) return false;
     ApplySwapInterval();
     gl_.Disable(GL_CULL_FACE);
@@ -235,7 +212,7 @@ class OpenGLDevice final : public GraphicsDevice {
       BindFramebuffer(CurrentFramebuffer());
       ApplyViewport();
     }
-    PaceToRefresh();
+    if (params_.vsync) pacer_.Wait(RefreshRate());
   }
 
   void Clear(uint32_t argb, bool clear_depth) override {
@@ -289,7 +266,7 @@ class OpenGLDevice final : public GraphicsDevice {
     ApplyUniforms();
     if (kind != PrimitiveKind::Quads) {
       SetBlending(true);
-      Submit(kind, vertices, count);
+      stream_.Submit(gl_, kind, vertices, count);
       return;
     }
     const GlTexture* t = texture_ ? Find(texture_) : nullptr;
@@ -300,7 +277,7 @@ class OpenGLDevice final : public GraphicsDevice {
                       mapping, &fills_);
     if (!mixed && fills_[0] != QuadFill::Hidden) {
       SetBlending(fills_[0] != QuadFill::Opaque);
-      Submit(kind, vertices, count);
+      stream_.Submit(gl_, kind, vertices, count);
       return;
     }
     // Consecutive quads of one kind go in one draw, in their order.
@@ -311,7 +288,7 @@ class OpenGLDevice final : public GraphicsDevice {
       while (end < count && fills_[static_cast<size_t>(end)] == f) end++;
       if (f != QuadFill::Hidden) {
         SetBlending(f != QuadFill::Opaque);
-        Submit(kind, vertices + 4 * q, end - q);
+        stream_.Submit(gl_, kind, vertices + 4 * q, end - q);
       }
       q = end;
     }
@@ -510,51 +487,6 @@ class OpenGLDevice final : public GraphicsDevice {
     blending_ = on;
   }
 
-  // Uploads count primitives and draws them with the states applied.
-  void Submit(PrimitiveKind kind, const DeviceVertex* vertices, int count) {
-    const int per = kind == PrimitiveKind::Lines       ? 2
-                    : kind == PrimitiveKind::Triangles ? 3
-                                                       : 4;
-    gl_.BindVertexArray(vertex_array_);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, vertex_buffer_);
-    const int vertices_used = count * per;
-    // Batches follow each other in one large buffer; only when it is full is
-    // it given a fresh store, so the driver never waits for earlier draws.
-    if (ring_next_ + vertices_used > kRingVertices) {
-      gl_.BufferData(GL_ARRAY_BUFFER, sizeof(DeviceVertex) * kRingVertices, nullptr,
-                     GL_STREAM_DRAW);
-      ring_next_ = 0;
-    }
-    // The range written was never drawn from since the store was fresh, so the
-    // write need not wait for the draws queued before it.
-    const auto offset =
-        static_cast<GLintptr>(sizeof(DeviceVertex) * static_cast<size_t>(ring_next_));
-    const auto bytes = static_cast<GLsizeiptr>(sizeof(DeviceVertex) *
-                                               static_cast<size_t>(vertices_used));
-    void* dst = gl_.MapBufferRange(
-        GL_ARRAY_BUFFER, offset, bytes,
-        GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
-    if (dst) {
-      std::memcpy(dst, vertices, static_cast<size_t>(bytes));
-      gl_.UnmapBuffer(GL_ARRAY_BUFFER);
-    } else {
-      gl_.BufferSubData(GL_ARRAY_BUFFER, offset, bytes, vertices);
-    }
-    switch (kind) {
-      case PrimitiveKind::Lines:
-        gl_.DrawArrays(GL_LINES, ring_next_, count * 2);
-        break;
-      case PrimitiveKind::Triangles:
-        gl_.DrawArrays(GL_TRIANGLES, ring_next_, count * 3);
-        break;
-      case PrimitiveKind::Quads:
-        gl_.DrawElementsBaseVertex(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr,
-                                   ring_next_);
-        break;
-    }
-    ring_next_ += vertices_used;
-  }
-
   GlTexture* Find(TextureId id) {
     auto it = textures_.find(id);
     return it == textures_.end() ? nullptr : &it->second;
@@ -593,39 +525,6 @@ class OpenGLDevice final : public GraphicsDevice {
       SDL_DisplayMode m;
       if (SDL_GetDisplayMode(0, i, &m) == 0) add(m.w, m.h, m.refresh_rate);
     }
-  }
-
-  void CreateBuffers() {
-    gl_.GenVertexArrays(1, &vertex_array_);
-    gl_.BindVertexArray(vertex_array_);
-    gl_.GenBuffers(1, &vertex_buffer_);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, vertex_buffer_);
-    gl_.BufferData(GL_ARRAY_BUFFER, sizeof(DeviceVertex) * kRingVertices, nullptr,
-                   GL_STREAM_DRAW);
-    ring_next_ = 0;
-    const GLsizei stride = sizeof(DeviceVertex);
-    gl_.EnableVertexAttribArray(0);
-    gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<void*>(offsetof(DeviceVertex, x)));
-    gl_.EnableVertexAttribArray(1);
-    gl_.VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                            reinterpret_cast<void*>(offsetof(DeviceVertex, color)));
-    gl_.EnableVertexAttribArray(2);
-    gl_.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<void*>(offsetof(DeviceVertex, u)));
-    std::vector<uint16_t> indices;
-    indices.reserve(kMaxQuads * 6);
-    for (int k = 0; k < kMaxQuads; k++) {
-      auto n = static_cast<uint16_t>(4 * k);
-      for (uint16_t i :
-           {n, uint16_t(n + 1), uint16_t(n + 2), uint16_t(n + 2), uint16_t(n + 3), n})
-        indices.push_back(i);
-    }
-    gl_.GenBuffers(1, &index_buffer_);
-    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, index_buffer_);
-    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER,
-                   static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
-                   indices.data(), GL_STATIC_DRAW);
   }
 
   bool CreateBackBuffer() {
@@ -821,32 +720,15 @@ class OpenGLDevice final : public GraphicsDevice {
   void ApplySwapInterval() {
     // Where the system cannot wait for the display, PaceToRefresh does.
     SDL_GL_SetSwapInterval(params_.vsync ? 1 : 0);
-    last_present_ = Milliseconds();
-    next_present_ = 0;
+    pacer_.Restart();
   }
 
-  // Presents follow a schedule of one refresh period each, kept in fractions
-  // of a millisecond so that 60 Hz averages 60 frames a second. Each present
-  // is due one period after the one before was due, not after the sleep
-  // before it ended: an oversleep or a frame a little late shortens the next
-  // wait. Only a present more than a whole period late starts the schedule
-  // again from now, so a stall is not made up with a burst of frames.
-  void PaceToRefresh() {
-    if (!params_.vsync) return;
-    int refresh = 60;
+  // The display's refresh rate, 60 Hz where it says none.
+  int RefreshRate() const {
     SDL_DisplayMode m;
     if (SDL_GetWindowDisplayMode(window_, &m) == 0 && m.refresh_rate > 0)
-      refresh = m.refresh_rate;
-    const double period = 1000.0 / refresh;
-    const uint32_t now = Milliseconds();
-    // Until this present is due; below 0 when it is late.
-    double ahead = next_present_ - static_cast<double>(now - last_present_);
-    if (ahead >= 1.0)
-      SleepMilliseconds(static_cast<uint32_t>(std::lrint(ahead)));
-    else if (ahead < -period)
-      ahead = 0;
-    last_present_ = now;
-    next_present_ = ahead + period;
+      return m.refresh_rate;
+    return 60;
   }
 
   void Release() {
@@ -860,9 +742,7 @@ class OpenGLDevice final : public GraphicsDevice {
     for (auto& [id, t] : textures_) gl_.DeleteTextures(1, &t.name);
     textures_.clear();
     DestroyBackBuffer();
-    if (vertex_buffer_) gl_.DeleteBuffers(1, &vertex_buffer_);
-    if (index_buffer_) gl_.DeleteBuffers(1, &index_buffer_);
-    if (vertex_array_) gl_.DeleteVertexArrays(1, &vertex_array_);
+    stream_.Release(gl_);
     for (ShaderProgram& p : programs_)
       if (p.id) gl_.DeleteProgram(p.id);
     SDL_GL_DeleteContext(context_);
@@ -887,7 +767,7 @@ class OpenGLDevice final : public GraphicsDevice {
   ShaderProgram programs_[kShaderPrograms];
   int current_program_ = -1;
   unsigned uniform_generation_ = 1;
-  GLuint vertex_array_ = 0, vertex_buffer_ = 0, index_buffer_ = 0;
+  VertexStream stream_;
   GLuint back_framebuffer_ = 0, back_color_ = 0, back_depth_ = 0;
 
   std::map<TextureId, GlTexture> textures_;
@@ -905,9 +785,7 @@ class OpenGLDevice final : public GraphicsDevice {
   Matrix4 view_ = Matrix4::Identity();
   Matrix4 projection_ = Matrix4::Identity();
   int viewport_[4] = {0, 0, 0, 0};
-  uint32_t last_present_ = 0;
-  double next_present_ = 0;  // ms after last_present_ when the next is due
-  int ring_next_ = 0;
+  RefreshPacer pacer_;
   GLuint bound_texture_ = 0;
 };
 
