@@ -61,7 +61,9 @@ TEST(BallGridTest, AQueryFindsEveryOverlappingBox) {
       if (in[s] && placed[s].Overlaps(asked)) {
         ASSERT_TRUE(found.Has(s)) << "round " << round << " slot " << s;
       }
-      if (!in[s]) ASSERT_FALSE(found.Has(s)) << "round " << round << " slot " << s;
+      if (!in[s]) {
+        ASSERT_FALSE(found.Has(s)) << "round " << round << " slot " << s;
+      }
     }
   }
 }

@@ -153,8 +153,9 @@ TEST(IncludeGraphTest, GameplayIncludesPointDown) {
     EXPECT_GE(from, 0) << module << " has no floor: place it in this table";
     for (const std::string& target : arrows) {
       const int to = floor_of(target);
-      if (from >= 0 && to >= 0)
+      if (from >= 0 && to >= 0) {
         EXPECT_LE(to, from) << module << " includes " << target << ", a floor above it";
+      }
     }
   }
 }
