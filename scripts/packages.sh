@@ -7,6 +7,9 @@ PACKAGES=(
   zlib1g-dev libminizip-dev libpng-dev libjpeg62-turbo-dev
   libsndfile1-dev libvorbis-dev libmpg123-dev libopenmpt-dev
   libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
+  # SDL's message box on X draws with the server's core fonts; without them
+  # the box fails and its text only reaches standard error.
+  xfonts-base
 )
 
 ensure_packages() {
