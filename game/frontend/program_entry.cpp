@@ -223,7 +223,7 @@ void LoadGame() {
   auto* loading = new Animation(LoadingTexture, 16, 16, 0, 0, 40, 40);
   loading->SetHotSpot(20, 20);
   loading->Play();
-  LoadingAnimation = loading;
+  LoadingScreen.LoadingAnimation = loading;
   DrawLoadingFrame();
 
   LoadGameResources();
@@ -238,7 +238,7 @@ void LoadGame() {
   DrawLoadingFrame();
   LoadObjectTemplates();
 
-  LoadingAnimation = nullptr;
+  LoadingScreen.LoadingAnimation = nullptr;
   delete loading;
   engine->Texture_Free(LoadingTexture);
   LoadingTexture = 0;

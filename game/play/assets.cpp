@@ -13,9 +13,7 @@
 #include "game/play/level_sprites.h"
 #include "platform/audio/audio.h"
 
-Animation* LoadingAnimation = nullptr;
-int32_t LoadingFrame = 0;
-int32_t LoadingCalls = 0;
+LoadingScreenRecord LoadingScreen;
 
 namespace {
 
@@ -165,17 +163,17 @@ void DrawLoadingFrame() {
   GameEngine->Input_SetMousePos(800, 600);
   if (GameEngine->Gfx_BeginScene(0)) {
     GameEngine->Gfx_Clear(0);
-    if (LoadingAnimation) {
-      LoadingAnimation->SetFrame(LoadingFrame);
-      LoadingAnimation->Render(392, 285);
+    if (LoadingScreen.LoadingAnimation) {
+      LoadingScreen.LoadingAnimation->SetFrame(LoadingScreen.LoadingFrame);
+      LoadingScreen.LoadingAnimation->Render(392, 285);
     }
     GameEngine->Gfx_EndScene();
   }
-  if (LoadingFrame > 15)
-    LoadingFrame = 0;
-  else if (LoadingCalls % 7 == 0)
-    LoadingFrame++;
-  LoadingCalls++;
+  if (LoadingScreen.LoadingFrame > 15)
+    LoadingScreen.LoadingFrame = 0;
+  else if (LoadingScreen.LoadingCalls % 7 == 0)
+    LoadingScreen.LoadingFrame++;
+  LoadingScreen.LoadingCalls++;
 }
 
 uint32_t MusicStreamOfTrack(int track) {
@@ -218,7 +216,4 @@ void PlaySoundAtX(EffectHandle sound, float x) {
   GameEngine->Effect_PlayControlled(sound, 100, PanAtX(x), 1.0f, false);
 }
 
-void ResetAssets() {
-  LoadingFrame = 0;
-  LoadingCalls = 0;
-}
+void ResetAssets() { LoadingScreen = {}; }

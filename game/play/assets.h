@@ -4,9 +4,9 @@
 // the audio layer, opened and cross-faded by the game itself; everything else
 // goes through the engine.
 //
-// Offers: LoadGameResources, FreeGameResources, DrawLoadingFrame,
-// PlayMusicTrack, and the lookups every user of a sound or track number
-// shares (an index outside the table gives handle 0, which plays nothing);
+// Offers: LoadGameResources, FreeGameResources, DrawLoadingFrame and the
+// loading screen's state, PlayMusicTrack, and the lookups every user of a sound or track
+// number shares (an index outside the table gives handle 0, which plays nothing);
 // FileExists and FreeTextureHandle come with asset_files.h, included here.
 // Depends on the engine, the toolkit's Animation, the shared game state, the
 // asset file names, the level's sprites (the indicators it frees) and the
@@ -20,13 +20,18 @@
 
 class Animation;
 
-// The loading animation (16 frames of 40 x 40), made and owned by the front
-// end before the first loading step; null draws an empty loading frame.
-extern Animation* LoadingAnimation;
-// Frame shown by the next DrawLoadingFrame and the calls made so far; both
-// live for the whole run, so the animation continues across loading steps.
-extern int32_t LoadingFrame;
-extern int32_t LoadingCalls;
+// What the loading frames draw and count.
+struct LoadingScreenRecord {
+  // The loading animation (16 frames of 40 x 40), made and owned by the
+  // front end before the first loading step; null draws an empty loading
+  // frame.
+  Animation* LoadingAnimation = nullptr;
+  // Frame shown by the next DrawLoadingFrame and the calls made so far; both
+  // live for the whole run, so the animation continues across loading steps.
+  int32_t LoadingFrame = 0;
+  int32_t LoadingCalls = 0;
+};
+extern LoadingScreenRecord LoadingScreen;
 
 // Loads every picture, sound and music track of GameAssets and the per-type
 // pictures and sound indexes from the object files, drawing loading frames
@@ -52,6 +57,6 @@ int PanAtX(float x);
 // Plays sound at volume 100 with the pan of x, pitch 1, not looped.
 void PlaySoundAtX(EffectHandle sound, float x);
 
-// Back to the program-start state of this file: the loading counters 0 (the
-// loading animation belongs to the front end and is left alone).
+// Back to the program-start state of this file: no loading animation (the
+// front end frees its own before the main loop) and the loading counters 0.
 void ResetAssets();

@@ -7,13 +7,11 @@
 #include "game/play/ball_and_bat.h"
 #include "game/play/bosses.h"
 #include "game/play/capsules.h"
-#include "game/play/events.h"
 #include "game/play/game_state.h"
 #include "game/play/level_objects.h"
 #include "game/play/object_destruction.h"
 
-float PortalLockoutEnd = 0;
-float RoamerTurnClock = 0;
+BehaviourStateRecord BehaviourState;
 
 namespace {
 
@@ -108,13 +106,13 @@ void MoveRoamer(int index) {
     roamer->Velocity.Rotate(kPi);
   }
   roamer->Pos += roamer->Velocity * FrameDelta;
-  if (RoamerTurnClock > 1) {
+  if (BehaviourState.RoamerTurnClock > 1) {
     roamer->Velocity.Rotate(GameEngine->Random_Float(-kPi, kPi));
-    RoamerTurnClock = 0;
+    BehaviourState.RoamerTurnClock = 0;
   }
   KeepInWanderBox(roamer);
   // Every Roamer adds to the one clock.
-  RoamerTurnClock += FrameDelta;
+  BehaviourState.RoamerTurnClock += FrameDelta;
 }
 
 void MoveCapsuleDropper(int index) {
@@ -260,14 +258,16 @@ void DrawObjectInPass(int index) {
 }
 
 void RearmTreasureBox() {
-  if (TreasureBoxIndex < 0 || TreasureBoxIndex >= PlayField.ObjectCount) return;
+  if (BehaviourState.TreasureBoxIndex < 0 ||
+      BehaviourState.TreasureBoxIndex >= PlayField.ObjectCount)
+    return;
   if (!(GameEngine->Timer_GetTime() > PlayField.TreasureBoxRearmTime)) return;
-  LevelObject* box = PlayField.Objects[TreasureBoxIndex];
+  LevelObject* box = PlayField.Objects[BehaviourState.TreasureBoxIndex];
   // A square of the box's width: its height does not enter.
   if (box)
     box->Box.SetAround(box->Pos.x + box->Width / 2, box->Pos.y + box->Height / 2,
                        box->Width / 2);
-  TreasureBoxIndex = -1;
+  BehaviourState.TreasureBoxIndex = -1;
 }
 
 void UpdatePortalJump() {
@@ -279,11 +279,11 @@ void UpdatePortalJump() {
       PlayField.Balls[slot]->Pos =
           Vector2(PlayField.PortalTargetX, PlayField.PortalTargetY);
     PlayField.PortalLockout = true;
-    PortalLockoutEnd = now + 0.5f;
+    BehaviourState.PortalLockoutEnd = now + 0.5f;
     PlayField.PortalJumpTime = 0;
     GameEngine->Effect_Play(GameAssets.Sounds[kPortalSound]);
   }
-  if (now >= PortalLockoutEnd) PlayField.PortalLockout = false;
+  if (now >= BehaviourState.PortalLockoutEnd) PlayField.PortalLockout = false;
 }
 
 void DrawWebThreads() {
@@ -304,9 +304,6 @@ void DrawWebThreads() {
                              0.5f);
 }
 
-void ResetBehavioursForLevel() {
-  PortalLockoutEnd = 0;
-  RoamerTurnClock = 0;
-}
+void ResetBehavioursForLevel() { BehaviourState = {}; }
 
 void ResetBehaviourState() { ResetBehavioursForLevel(); }

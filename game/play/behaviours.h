@@ -8,17 +8,25 @@
 // a webbed bat is drawn tied to its anchor.
 //
 // Offers: the behaviour step of one object, the three frame steps, the
-// play-field state they keep, and its resets. Depends on the level objects
-// and their destruction, the balls and bat, the capsule spawners, the
-// bosses, the events' TreasureBoxIndex and the engine's random numbers.
+// play-field state they keep (with the treasure box that the other rules'
+// hits take out of reach), and its resets. Depends on the level objects and
+// their destruction, the balls and bat, the capsule spawners, the bosses
+// and the engine's random numbers.
 #pragma once
 
 #include <stdint.h>
 
-// Engine time at which PlayField.PortalLockout ends.
-extern float PortalLockoutEnd;
-// One turn clock shared by all Roamers.
-extern float RoamerTurnClock;
+// What the behaviours keep between frames beside PlayField.
+struct BehaviourStateRecord {
+  // The treasure box a hit took out of reach (a slot of PlayField.Objects),
+  // -1 while none is; the level start and the box's re-arm set it back.
+  int16_t TreasureBoxIndex = -1;
+  // Engine time at which PlayField.PortalLockout ends.
+  float PortalLockoutEnd = 0;
+  // One turn clock shared by all Roamers.
+  float RoamerTurnClock = 0;
+};
+extern BehaviourStateRecord BehaviourState;
 
 // The behaviour step of the live object at `index`: path movers, capsules'
 // fall and flight, the Roamer, the capsule dropper, creatures, spiders, the
@@ -39,7 +47,7 @@ void MoveSlider(int index);
 void DrawObjectInPass(int index);
 
 // A frame step before the power-up timers: the tracked treasure box
-// (TreasureBoxIndex, events.h) comes back within reach once its re-arm
+// (TreasureBoxIndex) comes back within reach once its re-arm
 // time has passed. Only one box is tracked: a second box hit while the
 // first is out of reach leaves the first out of reach for good.
 void RearmTreasureBox();
@@ -50,9 +58,9 @@ void UpdatePortalJump();
 // the bat while it is webbed.
 void DrawWebThreads();
 
-// Level start: no portal lockout pending, the Roamers' clock at 0. (The
-// treasure box and the portal fields of PlayField are reset with the play
-// field.)
+// Level start: no treasure box out of reach, no portal lockout pending, the
+// Roamers' clock at 0. (The portal fields of PlayField are reset with the
+// play field.)
 void ResetBehavioursForLevel();
 // Program-start values.
 void ResetBehaviourState();

@@ -13,9 +13,7 @@
 #include "game/play/level_objects.h"
 #include "game/play/level_sprites.h"
 
-Rect OrbBox;
-uint32_t RoamingDropCounter = 0;
-float ThrowTimer = 0;
+BossStateRecord BossState;
 
 namespace {
 
@@ -56,14 +54,14 @@ void UpdateOrb(LevelObject* boss) {
   boss->WebPos += boss->WebDir * (200 * FrameDelta);
   if (BossBullet) {
     BossBullet->Update(FrameDelta);
-    BossBullet->GetBounds(boss->WebPos.x, boss->WebPos.y, OrbBox);
+    BossBullet->GetBounds(boss->WebPos.x, boss->WebPos.y, BossState.OrbBox);
     BossBullet->SetColor(0x77000000);
     BossBullet->RenderTransformed(boss->WebPos.x + 10 + ShadowShift, boss->WebPos.y + 10,
                                   0, 1.0f);
     BossBullet->SetColor(0xFF0044FF);
     BossBullet->Render(boss->WebPos.x, boss->WebPos.y);
   }
-  if (OrbBox.Overlaps(Bat.Box)) {
+  if (BossState.OrbBox.Overlaps(Bat.Box)) {
     PowerUps.BatFrozen = true;
     PowerUps.BatFrozenEnd = now + 2;
     boss->WebPos.y = 900;
@@ -215,10 +213,10 @@ void StepRoaming(LevelObject* boss) {
   }
 
   if (phase == 3) {
-    ++RoamingDropCounter;
+    ++BossState.RoamingDropCounter;
     uint32_t interval =
         static_cast<uint32_t>(RoamingDropInterval(Fps, GameProgress.Difficulty));
-    if (RoamingDropCounter % interval == 0)
+    if (BossState.RoamingDropCounter % interval == 0)
       DropCapsule(boss->Pos.x, boss->Pos.y, ObjectType::LoseBall);
   }
 }
@@ -226,13 +224,13 @@ void StepRoaming(LevelObject* boss) {
 void StepThrower(LevelObject* boss) {
   PlaceBoxAtPos(boss);
   boss->Pos += boss->Velocity * FrameDelta;
-  if (ThrowTimer > 1.5f) {
+  if (BossState.ThrowTimer > 1.5f) {
     static const int16_t kThrows[] = {ObjectType::LoseBall, ObjectType::NarrowBat,
                                       ObjectType::SmallBall, ObjectType::FastBall};
     int r = GameEngine->Random_Int(0, 3);
     ThrowCapsule(boss->Pos.x, boss->Pos.y, kThrows[r]);
     boss->Velocity.Rotate(GameEngine->Random_Float(-kPi, kPi));
-    ThrowTimer = 0;
+    BossState.ThrowTimer = 0;
   }
   if (boss->Pos.x > 750) {
     boss->Pos.x = 750;
@@ -250,7 +248,7 @@ void StepThrower(LevelObject* boss) {
     boss->Pos.y = 50;
     boss->Velocity.y = -boss->Velocity.y;
   }
-  ThrowTimer += FrameDelta;
+  BossState.ThrowTimer += FrameDelta;
 }
 
 }  // namespace
@@ -294,8 +292,4 @@ int RoamingDropInterval(int fps, int difficulty) {
   return interval;
 }
 
-void ResetBossState() {
-  OrbBox = Rect();
-  RoamingDropCounter = 0;
-  ThrowTimer = 0;
-}
+void ResetBossState() { BossState = {}; }

@@ -8,7 +8,7 @@
 //
 // Offers: the boss drawing pass (before the other objects), one step per
 // live boss (only while playing), the roaming boss's drop interval, the
-// three program-wide values and their reset. Depends on the level objects,
+// bosses' three program-wide values and their reset. Depends on the level objects,
 // the capsule spawners and the level's orb sprite.
 #pragma once
 
@@ -16,14 +16,18 @@
 
 #include "engine/toolkit/rect.h"
 
-// Box of the black-hole boss's orb; overwritten by every orb step.
-extern Rect OrbBox;
-// Frames counted by roaming bosses in their last phase; never reset by a
-// level.
-extern uint32_t RoamingDropCounter;
-// Seconds gathered by thrower bosses toward the next throw; set to 0 only
-// after a throw.
-extern float ThrowTimer;
+// The values all bosses share, one each for the whole run; a level start
+// leaves them as they are.
+struct BossStateRecord {
+  // Box of the black-hole boss's orb; overwritten by every orb step.
+  Rect OrbBox;
+  // Frames counted by roaming bosses in their last phase.
+  uint32_t RoamingDropCounter = 0;
+  // Seconds gathered by thrower bosses toward the next throw; set to 0 only
+  // after a throw.
+  float ThrowTimer = 0;
+};
+extern BossStateRecord BossState;
 
 // Draws every live boss in array order, a black-hole boss's teleport effect
 // right after it. Runs in Playing and BallLost, before the other objects.

@@ -7,6 +7,7 @@
 #include "engine/toolkit/animation.h"
 #include "game/play/assets.h"
 #include "game/play/ball_and_bat.h"
+#include "game/play/behaviours.h"
 #include "game/play/capsules.h"
 #include "game/play/effects.h"
 #include "game/play/events.h"
@@ -14,7 +15,7 @@
 #include "game/play/level_objects.h"
 #include "game/play/object_destruction.h"
 
-int16_t LastHitSide = 0;
+CollisionStateRecord CollisionState;
 
 namespace {
 
@@ -98,19 +99,19 @@ void Bounce(Ball& ball, const Rect& box, float now) {
     vx = std::clamp(vx, -fabsf(limit), fabsf(limit));
     vy = -fabsf(sqrtf(std::max(0.0f, s * s - vx * vx)));
     side_y = true;
-    LastHitSide = 2;
+    CollisionState.LastHitSide = 2;
   } else if (vy < 0 && y > box.y2) {
     y = box.y2 + r;
     vy = -vy;
     side_y = true;
-    LastHitSide = 0;
+    CollisionState.LastHitSide = 0;
   } else {
     if (vx <= 0) {
       x = box.x2 + r;
-      LastHitSide = 3;
+      CollisionState.LastHitSide = 3;
     } else {
       x = box.x1 - r;
-      LastHitSide = 1;
+      CollisionState.LastHitSide = 1;
     }
     vx = -vx;
     side_x = true;
@@ -162,7 +163,7 @@ void StartSteelSparks(LevelObject& object) {
   const float x = object.Pos.x, y = object.Pos.y;
   const float w = object.Width, h = object.Height;
   float sx = x + w / 2, sy = y + h, direction = kPi;  // bottom
-  switch (LastHitSide) {
+  switch (CollisionState.LastHitSide) {
     case 1:
       sx = x, sy = y + h / 2, direction = 3 * kPi / 2;
       break;
@@ -215,7 +216,7 @@ void SpecialReaction(Ball& ball, int16_t ball_slot, LevelObject& object, int16_t
     ThrowCapsule(object.Pos.x, object.Pos.y, ObjectType::TreasureCapsule);
     object.Box = Rect(900, 100, 950, 150);
     PlayField.TreasureBoxRearmTime = now + 0.3f;
-    TreasureBoxIndex = index;
+    BehaviourState.TreasureBoxIndex = index;
     if (ScreenState == Screen::Playing)
       PlaySoundAtX(GameAssets.TreasureSound, object.Pos.x);
   } else if (IsEventBrick(type)) {
@@ -333,7 +334,4 @@ void CollideBallWithObject(int16_t ball_slot, int16_t index) {
   if (type == ObjectType::SpawnerBoss) SpawnerReaction(object);
 }
 
-void ResetCollisionState() {
-  LastHitSide = 0;
-  TreasureBoxIndex = -1;
-}
+void ResetCollisionState() { CollisionState = {}; }

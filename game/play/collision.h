@@ -4,17 +4,21 @@
 // portals, the treasure box, sliders, hatches, the spawner boss). It is the
 // only place where a ball changes a level object.
 //
-// Offers: CollideBallWithObject, LastHitSide, ResetCollisionState. Depends
-// on the shared state, the level objects and their destruction, the balls,
-// the capsules' throw and the events (the creatures' spawn, the treasure
-// box).
+// Offers: CollideBallWithObject, CollisionState (LastHitSide) and its
+// reset. Depends on the shared state, the level objects and their
+// destruction, the balls, the capsules' throw, the events (the creatures'
+// spawn) and the behaviours' treasure box.
 #pragma once
 
 #include <stdint.h>
 
-// Side of the object the most recent bounce reflected from: 0 bottom, 1 left,
-// 2 top, 3 right.
-extern int16_t LastHitSide;
+// What the collision keeps from one bounce to the next.
+struct CollisionStateRecord {
+  // Side of the object the most recent bounce reflected from: 0 bottom,
+  // 1 left, 2 top, 3 right.
+  int16_t LastHitSide = 0;
+};
+extern CollisionStateRecord CollisionState;
 
 // Ball and object are slots of PlayField.Balls and PlayField.Objects. The
 // caller makes sure the ball is alive and the object was alive when its
@@ -22,6 +26,5 @@ extern int16_t LastHitSide;
 // BallScale around its centre) just before.
 void CollideBallWithObject(int16_t ball, int16_t object);
 
-// Back to the program-start state: LastHitSide 0, no treasure box out of
-// reach.
+// Back to the program-start state: LastHitSide 0.
 void ResetCollisionState();

@@ -7,6 +7,7 @@
 #include "engine/toolkit/rect.h"
 #include "game/play/assets.h"
 #include "game/play/ball_and_bat.h"
+#include "game/play/behaviours.h"
 #include "game/play/capsules.h"
 #include "game/play/effects.h"
 #include "game/play/flying_object.h"
@@ -87,8 +88,6 @@ void Strike(int index) {
 
 }  // namespace
 
-int16_t TreasureBoxIndex = -1;
-
 void ReleaseMultiBallBrickBalls(float cx, float cy, float third_vx) {
   const float s = LiveBallSpeed();
   const float diagonal = s / sqrtf(2.0f);
@@ -107,7 +106,7 @@ void HitTreasureBox(int index) {
   ThrowCapsule(box->Pos.x, box->Pos.y, ObjectType::TreasureCapsule);
   box->Box = Rect(900, 100, 950, 150);
   PlayField.TreasureBoxRearmTime = GameEngine->Timer_GetTime() + 0.3f;
-  TreasureBoxIndex = static_cast<int16_t>(index);
+  BehaviourState.TreasureBoxIndex = static_cast<int16_t>(index);
   PlaySoundAtX(GameAssets.TreasureSound, box->Pos.x);
 }
 

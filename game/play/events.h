@@ -6,8 +6,8 @@
 // the play-field update runs and draws them once per frame while playing, so
 // they lie under the level objects.
 //
-// Offers: the four per-frame updates, the eggs' bursts, the reactions every
-// event shares and TreasureBoxIndex; the starters and the event state come
+// Offers: the four per-frame updates, the eggs' bursts and the reactions
+// every event shares; the starters and the event state come
 // with it (event_starts.h), and so do the flying object and the lizards.
 // Depends on the level objects and their destruction, the level's event
 // sprites, balls and capsules.
@@ -42,7 +42,3 @@ void HitMultiBallBrick(LevelObject* brick);
 // slot is free: up-right, up-left, and nearly straight down, leaning by
 // `third_vx`.
 void ReleaseMultiBallBrickBalls(float cx, float cy, float third_vx);
-
-// The treasure box a hit took out of reach (a slot of PlayField.Objects), -1
-// while none is; the level start and the box's re-arm set it back to -1.
-extern int16_t TreasureBoxIndex;

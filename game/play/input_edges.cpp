@@ -49,4 +49,4 @@ void InputTracker::Update(float dt) {
     current_[k] = GameEngine && GameEngine->Input_IsKeyDown(k);
 }
 
-void ResetInputEdges() { InputEdges = InputTracker(); }
+void ResetInputEdges() { InputEdges = {}; }

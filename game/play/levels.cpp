@@ -83,7 +83,6 @@ void ResetForLevel() {
   PowerUps.Weapon = Weapon::None;
   for (int16_t& count : PlayField.PathPointCounts) count = 0;
   PlayField.TreasureBoxRearmTime = 0;
-  TreasureBoxIndex = -1;
   PlayField.PortalJumpTime = 0;
   PlayField.PortalLockout = false;
   ResetBehavioursForLevel();

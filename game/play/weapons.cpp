@@ -5,6 +5,7 @@
 #include "engine/toolkit/animation.h"
 #include "game/play/assets.h"
 #include "game/play/ball_and_bat.h"
+#include "game/play/behaviours.h"
 #include "game/play/capsules.h"
 #include "game/play/collision.h"
 #include "game/play/effects.h"
@@ -59,7 +60,7 @@ void KnockTreasureBox(int index, bool sound) {
   box.Box = Rect(900, 100, 950, 150);
   PlayField.TreasureBoxRearmTime = GameEngine->Timer_GetTime() + kTreasureRearmSeconds;
   if (sound) PlaySoundAtX(GameAssets.TreasureSound, box.Pos.x);
-  TreasureBoxIndex = static_cast<int16_t>(index);
+  BehaviourState.TreasureBoxIndex = static_cast<int16_t>(index);
 }
 
 // A multi-ball brick hit by a weapon: destroyed, and its three balls leave

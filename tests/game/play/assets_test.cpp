@@ -250,14 +250,14 @@ TEST_F(GameAssetsTest, LoadingAnimationAdvancesEverySeventhCallAndWraps) {
   TextureHandle texture = GameEngine->Texture_Load("Data/loading.png", 0);
   ASSERT_NE(texture, 0u);
   Animation animation(texture, 16, 10, 0, 0, 40, 40);
-  LoadingAnimation = &animation;
+  LoadingScreen.LoadingAnimation = &animation;
 
   std::vector<int> shown;
   for (int call = 0; call < 7 * 17 + 3; ++call) {
     DrawLoadingFrame();
     shown.push_back(animation.GetFrame());
   }
-  LoadingAnimation = nullptr;
+  LoadingScreen.LoadingAnimation = nullptr;
   // Call k (from 1) shows the frame of the advances made by the calls before
   // it, one on call 1, 8, 15, ...; index 16 is shown as frame 0 and is
   // followed by 0 again.
@@ -266,7 +266,7 @@ TEST_F(GameAssetsTest, LoadingAnimationAdvancesEverySeventhCallAndWraps) {
   for (int call = 107; call <= 113; ++call)
     ASSERT_EQ(shown[call - 1], 0) << "call " << call;
   EXPECT_EQ(shown[113], 1);
-  EXPECT_EQ(LoadingCalls, 7 * 17 + 3);
+  EXPECT_EQ(LoadingScreen.LoadingCalls, 7 * 17 + 3);
 
   EXPECT_EQ(harness->device->CountCalls(platform::CallKind::Present), 7 * 17 + 3);
   GameEngine->Texture_Free(texture);
@@ -361,7 +361,7 @@ TEST_F(GameAssetsTest, FreeingGivesBackEverythingLoadedOnce) {
   size_t before = LiveTextures();
 
   LoadGameResources();
-  EXPECT_EQ(LoadingCalls, 307) << "loading frames between the groups";
+  EXPECT_EQ(LoadingScreen.LoadingCalls, 307) << "loading frames between the groups";
   EXPECT_EQ(HighScoreTable.Rank, 0);
   EXPECT_EQ(PuzzleCount, 1);
   EXPECT_NE(GameAssets.BallTexture, GameAssets.GunBallTexture);

@@ -75,7 +75,7 @@ TEST_F(BehavioursTest, ARoamerTurnsAboutOncePerObjectItDestroys) {
     LevelObject* creature = AddObject(99, 305, 205);
     LevelObject* box = AddObject(96, 305, 215);
     LevelObject* spider = AddObject(101, 320, 220);
-    RoamerTurnClock = 0;
+    BehaviourState.RoamerTurnClock = 0;
     Step(index);
     EXPECT_TRUE(Near(roamer->Velocity, c.heading, 0.01f)) << c.bricks;
     for (int i = 0; i < c.bricks; ++i) EXPECT_FALSE(bricks[i]->Alive);
@@ -91,7 +91,7 @@ TEST_F(BehavioursTest, ARoamerTurnsAboutOncePerObjectItDestroys) {
 TEST_F(BehavioursTest, AllRoamersShareOneTurnClock) {
   LevelObject* a = AddObject(113, 200, 200);
   LevelObject* b = AddObject(113, 500, 200);
-  RoamerTurnClock = 1.001f;
+  BehaviourState.RoamerTurnClock = 1.001f;
   Step(0);
   Step(1);
   // The first to find the clock above a second turns and sets it back; the
@@ -99,7 +99,7 @@ TEST_F(BehavioursTest, AllRoamersShareOneTurnClock) {
   EXPECT_NEAR(hypotf(a->Velocity.x, a->Velocity.y), 100 * sqrtf(2), 0.01f);
   EXPECT_FALSE(Near(a->Velocity, Vector2(100, 100), 0.5f));
   EXPECT_EQ(b->Velocity, Vector2(100, 100));
-  EXPECT_FLOAT_EQ(RoamerTurnClock, 2 * kFrame);
+  EXPECT_FLOAT_EQ(BehaviourState.RoamerTurnClock, 2 * kFrame);
 }
 
 TEST_F(BehavioursTest, MoversStayInsideTheWanderBox) {
@@ -264,7 +264,7 @@ TEST_F(BehavioursTest, OnlyOneTreasureBoxIsTrackedForItsReturn) {
   LevelObject* first = AddObject(96, 100, 100);
   LevelObject* second = AddObject(96, 300, 100);
   HitTreasureBox(0);
-  EXPECT_EQ(TreasureBoxIndex, 0);
+  EXPECT_EQ(BehaviourState.TreasureBoxIndex, 0);
   EXPECT_EQ(first->Box.x1, 900.0f);
   // Not before the re-arm time has passed.
   SetNow(PlayField.TreasureBoxRearmTime);
@@ -273,7 +273,7 @@ TEST_F(BehavioursTest, OnlyOneTreasureBoxIsTrackedForItsReturn) {
   SetNow(Now() + kFrame);
   RearmTreasureBox();
   // Back as the square of its width round its centre (120, 115).
-  EXPECT_EQ(TreasureBoxIndex, -1);
+  EXPECT_EQ(BehaviourState.TreasureBoxIndex, -1);
   EXPECT_EQ(first->Box.x1, 100.0f);
   EXPECT_EQ(first->Box.y1, 95.0f);
   EXPECT_EQ(first->Box.y2, 135.0f);
@@ -304,11 +304,11 @@ TEST_F(BehavioursTest, APortalJumpMovesTheBallThenLocksThePortalsOut) {
   EXPECT_EQ(ball->Velocity, Vector2(30, -40));
   EXPECT_EQ(PlayField.PortalJumpTime, 0.0f);
   EXPECT_TRUE(PlayField.PortalLockout);
-  EXPECT_FLOAT_EQ(PortalLockoutEnd, Now() + 0.5f);
-  SetNow(PortalLockoutEnd - kFrame);
+  EXPECT_FLOAT_EQ(BehaviourState.PortalLockoutEnd, Now() + 0.5f);
+  SetNow(BehaviourState.PortalLockoutEnd - kFrame);
   UpdatePortalJump();
   EXPECT_TRUE(PlayField.PortalLockout);
-  SetNow(PortalLockoutEnd);
+  SetNow(BehaviourState.PortalLockoutEnd);
   UpdatePortalJump();
   EXPECT_FALSE(PlayField.PortalLockout);
 }
@@ -362,11 +362,11 @@ TEST_F(BehavioursTest, AWebbedBatIsTiedToItsAnchorBySixteenThreads) {
 TEST_F(BehavioursTest, ALevelStartsWithNoBoxOutOfReachAndTheTurnClockAtZero) {
   AddObject(96, 100, 100);
   HitTreasureBox(0);
-  RoamerTurnClock = 0.7f;
+  BehaviourState.RoamerTurnClock = 0.7f;
   EndLevel();
   BeginLevel(1, 0);
-  EXPECT_EQ(TreasureBoxIndex, -1);
-  EXPECT_EQ(RoamerTurnClock, 0.0f);
+  EXPECT_EQ(BehaviourState.TreasureBoxIndex, -1);
+  EXPECT_EQ(BehaviourState.RoamerTurnClock, 0.0f);
   EXPECT_FALSE(PlayField.PortalLockout);
   EXPECT_EQ(PlayField.PortalJumpTime, 0.0f);
 }

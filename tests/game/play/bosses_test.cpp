@@ -56,13 +56,13 @@ TEST_F(BossesTest, InItsLastPhaseTheRoamingBossDropsALoseBallEveryNFrames) {
     Fps = c.fps;
     GameProgress.Difficulty = c.difficulty;
     DifficultyTable.BallSpeed[c.difficulty] = 400;
-    RoamingDropCounter = 0;
+    BossState.RoamingDropCounter = 0;
     RunFrames(c.frames, [this] { Step(); });
     EXPECT_EQ(CountObjects(ObjectType::LoseBall), c.drops)
         << c.fps << " " << c.difficulty;
   }
   // Only the steps of the last phase count.
-  EXPECT_EQ(RoamingDropCounter, 408u);
+  EXPECT_EQ(BossState.RoamingDropCounter, 408u);
 }
 
 TEST_F(BossesTest, TheRoamingBossChangesItsRouteWithItsHitPoints) {
@@ -192,7 +192,7 @@ TEST_F(BossesTest, AnOrbOnTheBatFreezesItAndTheNextWaitsUntilTheLastHasLeft) {
   ASSERT_FALSE(boss->WebReady);
   EXPECT_EQ(boss->WebTarget, Vector2(300, 570));
   EXPECT_NEAR(hypotf(boss->WebDir.x, boss->WebDir.y), 1.0f, 0.01f);
-  EXPECT_FALSE(OrbBox.empty);
+  EXPECT_FALSE(BossState.OrbBox.empty);
 }
 
 TEST_F(BossesTest, ASweepingBossTurnsAtItsLimits) {
@@ -219,11 +219,11 @@ TEST_F(BossesTest, ASweepingBossTurnsAtItsLimits) {
 
 TEST_F(BossesTest, AThrowerCreatedBelowItsBandIsPutBackInItsFirstStep) {
   LevelObject* thrower = AddObject(106, 400, 420);
-  ThrowTimer = 0;
+  BossState.ThrowTimer = 0;
   Step();
   EXPECT_EQ(thrower->Pos.y, 400.0f);
   EXPECT_EQ(thrower->Velocity, Vector2(100, -100));
-  EXPECT_FLOAT_EQ(ThrowTimer, kFrame);
+  EXPECT_FLOAT_EQ(BossState.ThrowTimer, kFrame);
   // It throws once the shared timer is past 1.5 s, only harmful capsules,
   // and keeps its speed.
   const int from = PlayField.ObjectCount;
@@ -242,8 +242,8 @@ TEST_F(BossesTest, InBallLostBossesStandStillButAreDrawn) {
   PlayField.Objects[0]->WebDir = Vector2(0, 1);
   PlayField.Objects[0]->HitPoints = 5;
   PlayField.Objects[2]->HitPoints = 2;
-  ThrowTimer = 5;
-  RoamingDropCounter = 0;
+  BossState.ThrowTimer = 5;
+  BossState.RoamingDropCounter = 0;
   ScreenState = Screen::BallLost;
   const int objects = PlayField.ObjectCount;
   EXPECT_EQ(DrawsUsedBy([] {
@@ -258,8 +258,8 @@ TEST_F(BossesTest, InBallLostBossesStandStillButAreDrawn) {
   EXPECT_EQ(PlayField.Objects[0]->WebPos, Vector2(200, 300));
   EXPECT_FALSE(PlayField.Objects[0]->Teleporting);
   EXPECT_EQ(PlayField.ObjectCount, objects);
-  EXPECT_EQ(RoamingDropCounter, 0u);
-  EXPECT_EQ(ThrowTimer, 5.0f);
+  EXPECT_EQ(BossState.RoamingDropCounter, 0u);
+  EXPECT_EQ(BossState.ThrowTimer, 5.0f);
 
   harness.device->ClearLog();
   ASSERT_TRUE(GameEngine->Gfx_BeginScene());

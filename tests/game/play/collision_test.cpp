@@ -14,6 +14,7 @@
 #include "engine/toolkit/animation.h"
 #include "game/play/assets.h"
 #include "game/play/ball_and_bat.h"
+#include "game/play/behaviours.h"
 #include "game/play/events.h"
 #include "game/play/game_state.h"
 #include "game/play/level_objects.h"
@@ -55,6 +56,7 @@ class Collision : public ::testing::Test {
   void SetUp() override {
     ResetGameState();
     ResetCollisionState();
+    ResetBehaviourState();
     harness = std::make_unique<test_support::EngineHarness>();
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
@@ -89,6 +91,7 @@ class Collision : public ::testing::Test {
     ASSERT_EQ(chdir(old_cwd.c_str()), 0);
     ResetGameState();
     ResetCollisionState();
+    ResetBehaviourState();
   }
 
   void SetTime(float seconds) { harness->SetTime(seconds); }
@@ -144,7 +147,7 @@ TEST_F(Collision, BounceSidesPushOutAndSpeed) {
     EXPECT_FLOAT_EQ(ball.Pos.y, c.out_y) << c.what;
     EXPECT_FLOAT_EQ(ball.Velocity.x, c.out_vx) << c.what;
     EXPECT_NEAR(ball.Velocity.y, c.out_vy, 0.001) << c.what;
-    EXPECT_EQ(LastHitSide, c.side) << c.what;
+    EXPECT_EQ(CollisionState.LastHitSide, c.side) << c.what;
     EXPECT_TRUE(brick.Alive) << c.what;
   }
 }
@@ -299,7 +302,7 @@ TEST_F(Collision, SpecialObjectsReactWithoutDamage) {
   EXPECT_FLOAT_EQ(box.Box.x2, 950);
   EXPECT_FLOAT_EQ(box.Box.y2, 150);
   EXPECT_FLOAT_EQ(PlayField.TreasureBoxRearmTime, 10.3f);
-  EXPECT_EQ(TreasureBoxIndex, 2);
+  EXPECT_EQ(BehaviourState.TreasureBoxIndex, 2);
   EXPECT_FLOAT_EQ(ball.Velocity.y, -100) << "passes through";
 
   // A bomb is destroyed but not counted.

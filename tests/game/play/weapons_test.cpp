@@ -4,6 +4,7 @@
 #include <math.h>
 
 #include "game/play/ball_and_bat.h"
+#include "game/play/behaviours.h"
 #include "game/play/capsule_effects.h"
 #include "game/play/capsules.h"
 #include "game/play/collision.h"
@@ -116,7 +117,7 @@ TEST_F(Weapons, ShotsPassFragileObjectsAndTheTreasureBoxAndHitTheBrickBehind) {
   EXPECT_TRUE(box->Alive);
   EXPECT_EQ(box->Box.x1, 900);  // out of reach until re-armed
   EXPECT_FLOAT_EQ(PlayField.TreasureBoxRearmTime, 40.3f);
-  EXPECT_EQ(TreasureBoxIndex, 1);
+  EXPECT_EQ(BehaviourState.TreasureBoxIndex, 1);
   EXPECT_EQ(PlayField.ObjectCount, 5);  // two capsules thrown
   EXPECT_EQ(PlayField.Objects[3]->Type, 72);
   EXPECT_EQ(brick->HitPoints, 1);
