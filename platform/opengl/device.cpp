@@ -205,6 +205,14 @@ class OpenGLDevice final : public GraphicsDevice {
       direct_ = false;
     }
     if (!direct_) CopyBackBufferToWindow(dw, dh);
+    // Where the present cannot wait for the display, the frame is finished
+    // first and shown when it is due, so the drawing's varying cost does not
+    // move the moment it appears; a present that may wait is paced after.
+    const bool pace_first = params_.vsync && presenter_.NeverWaitsForRefresh();
+    if (pace_first) {
+      gl_.Finish();
+      pacer_.Wait(presenter_.RefreshRate());
+    }
     const bool kept = presenter_.Present(dw, dh);
     // After a copy pixel for pixel the window holds the frame and keeps it.
     if (!direct_ && kept && CanDrawDirect(dw, dh)) direct_ = true;
@@ -212,7 +220,7 @@ class OpenGLDevice final : public GraphicsDevice {
       BindFramebuffer(CurrentFramebuffer());
       ApplyViewport();
     }
-    if (params_.vsync) pacer_.Wait(RefreshRate());
+    if (params_.vsync && !pace_first) pacer_.Wait(presenter_.RefreshRate());
   }
 
   void Clear(uint32_t argb, bool clear_depth) override {
@@ -721,14 +729,6 @@ class OpenGLDevice final : public GraphicsDevice {
     // Where the system cannot wait for the display, PaceToRefresh does.
     SDL_GL_SetSwapInterval(params_.vsync ? 1 : 0);
     pacer_.Restart();
-  }
-
-  // The display's refresh rate, 60 Hz where it says none.
-  int RefreshRate() const {
-    SDL_DisplayMode m;
-    if (SDL_GetWindowDisplayMode(window_, &m) == 0 && m.refresh_rate > 0)
-      return m.refresh_rate;
-    return 60;
   }
 
   void Release() {

@@ -80,4 +80,11 @@ bool WindowPresenter::Present(int width, int height) {
   return keeps_contents_ && !resized;
 }
 
+int WindowPresenter::RefreshRate() const {
+  SDL_DisplayMode m;
+  if (window_ && SDL_GetWindowDisplayMode(window_, &m) == 0 && m.refresh_rate > 0)
+    return m.refresh_rate;
+  return 60;
+}
+
 }  // namespace platform

@@ -17,6 +17,11 @@ class WindowPresenter {
   // With the window's context current.
   void Open(SDL_Window* window);
   bool KeepsContents() const { return keeps_contents_; }
+  // A present here never waits for the display's refresh: a software
+  // renderer's copy, or pixel buffers that are never shown.
+  bool NeverWaitsForRefresh() const { return keeps_contents_; }
+  // The refresh rate of the window's display, 60 Hz where it says none.
+  int RefreshRate() const;
   // Shows the back buffer, of width x height pixels, in the window. False
   // when the window's back buffer may not hold that frame any more: the
   // window's size changed since the last present, and the driver learns of

@@ -7,17 +7,18 @@
 namespace platform {
 
 void RefreshPacer::Restart() {
-  last_present_ = Milliseconds();
+  last_present_ = Microseconds();
   next_present_ = 0;
 }
 
 void RefreshPacer::Wait(int refresh_hz) {
-  const double period = 1000.0 / (refresh_hz > 0 ? refresh_hz : 60);
-  const uint32_t now = Milliseconds();
+  const double period = 1e6 / (refresh_hz > 0 ? refresh_hz : 60);
+  const uint64_t now = Microseconds();
   // Until this present is due; below 0 when it is late.
   double ahead = next_present_ - static_cast<double>(now - last_present_);
-  if (ahead >= 1.0)
-    SleepMilliseconds(static_cast<uint32_t>(std::lrint(ahead)));
+  // Waits under half a millisecond are left to the next frame's schedule.
+  if (ahead >= 500.0)
+    SleepMicroseconds(static_cast<uint64_t>(std::llrint(ahead)));
   else if (ahead < -period)
     ahead = 0;
   last_present_ = now;

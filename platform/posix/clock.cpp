@@ -1,4 +1,5 @@
-// The system clock: CLOCK_MONOTONIC in milliseconds, nanosleep for sleeps.
+// The system clock: CLOCK_MONOTONIC in milliseconds (and microseconds),
+// nanosleep for sleeps.
 #include "platform/posix/clock.h"
 
 #include <time.h>
@@ -19,8 +20,16 @@ class MonotonicClock final : public Clock {
                   static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
     return static_cast<uint32_t>(ms);
   }
-  void Sleep(uint32_t ms) override {
-    timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+  void Sleep(uint32_t ms) override { SleepMicroseconds(uint64_t{ms} * 1000u); }
+  uint64_t Microseconds() override {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000000u +
+           static_cast<uint64_t>(ts.tv_nsec) / 1000u;
+  }
+  void SleepMicroseconds(uint64_t us) override {
+    timespec ts{static_cast<time_t>(us / 1000000u),
+                static_cast<long>(us % 1000000u) * 1000L};
     while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
     }
   }

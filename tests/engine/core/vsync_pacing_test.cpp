@@ -2,9 +2,24 @@
 // even where the system does not wait for the refresh (offscreen, Xvfb).
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "platform/clock.h"
 #include "tests/support/engine_harness.h"
 
 namespace {
+
+// A clock that counts microseconds and moves only when slept on or moved.
+class MicrosecondClock final : public platform::Clock {
+ public:
+  MicrosecondClock() { platform::UseClock(this); }
+  ~MicrosecondClock() override { platform::UseClock(nullptr); }
+  uint32_t Milliseconds() override { return static_cast<uint32_t>(now / 1000); }
+  void Sleep(uint32_t ms) override { SleepMicroseconds(uint64_t{ms} * 1000); }
+  uint64_t Microseconds() override { return now; }
+  void SleepMicroseconds(uint64_t us) override { now += us; }
+  uint64_t now = 0;
+};
 
 using test_support::EngineHarness;
 using test_support::HarnessDevice;
@@ -68,6 +83,32 @@ TEST(VsyncPacing, OversleepsAndSlightlyLateFramesAreMadeUp) {
     const uint32_t start = h.clock.now();
     for (int i = 0; i < 120; i++) frame();
     EXPECT_NEAR(static_cast<double>(h.clock.now() - start), 2000.0, 4.0);
+  }
+}
+
+// A clock finer than a millisecond puts every present on the refresh, not
+// on a rounded millisecond either side of it.
+TEST(VsyncPacing, PresentsLandOnTheRefreshToTheMicrosecond) {
+  EngineHarness h(HarnessDevice::OpenGL);
+  h.engine->State_SetInt(EngineState::FrameRateLimit, -1);
+  if (!h.Initiate()) GTEST_SKIP() << h.engine->System_GetErrorText();
+  MicrosecondClock clock;
+  auto frame = [&] {
+    ASSERT_TRUE(h.engine->Gfx_BeginScene(0));
+    h.engine->Gfx_Clear(0xFF000000);
+    clock.now += 3217;  // the frame's own work
+    h.engine->Gfx_EndScene();
+  };
+  frame();
+  std::vector<uint64_t> presents;
+  for (int i = 0; i < 61; i++) {
+    frame();
+    presents.push_back(clock.now);
+  }
+  for (size_t i = 1; i < presents.size(); i++) {
+    const double due =
+        static_cast<double>(presents[0]) + 1e6 / 60 * static_cast<double>(i);
+    EXPECT_NEAR(static_cast<double>(presents[i]), due, 1.0) << "present " << i;
   }
 }
 
