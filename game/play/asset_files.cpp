@@ -225,10 +225,12 @@ std::string ObjectPicturePath(int texture_number, int state) {
 void LoadObjectTypeAssets(int type) {
   if (!IsObjectType(type)) return;
   NumberReader in(ObjectFilePath(type));
+  const ObjectKind& kind = KindOf(type);
   const bool capsule = IsCapsuleType(type);
   const bool boss = IsBossType(type);
   const bool path_mover = IsPathMoverType(type);
-  const bool creature_or_spider = type >= 99 && type <= 102;
+  // Creatures and spiders show their first picture in every state.
+  const bool creature_or_spider = kind.file == ObjectFileLayout::Wanderer;
 
   int16_t texture_number = -1;
   int16_t i16 = 0;
@@ -239,14 +241,14 @@ void LoadObjectTypeAssets(int type) {
       ok && in.Read(&f) && in.Read(&f) && in.Read(&i16) && in.Read(&i16) && in.Read(&i16);
 
   int states = 0;
-  if (type >= 71 && type <= 98) {
+  if (kind.hit_points == HitPointRule::One) {
     states = ok ? 1 : 0;
   } else if (boss) {
     states = ok ? 10 : 0;
   } else {
     int16_t hit_points = 0;
     ok = ok && in.Read(&hit_points);
-    if (ok) states = (type == 100 || type == 102) ? 2 : StateCount(hit_points);
+    if (ok) states = kind.hit_points == HitPointRule::Two ? 2 : StateCount(hit_points);
   }
 
   if (!boss && texture_number >= 0 && texture_number <= 149) {
@@ -264,7 +266,7 @@ void LoadObjectTypeAssets(int type) {
     if (ok && capsule) ObjectCatalog.HitSound[type] = second;
   }
 
-  if (type < 71 || type > 106) {
+  if (kind.file == ObjectFileLayout::Full || kind.file == ObjectFileLayout::Path) {
     int16_t burst_texture = 0, burst_preset = 0, hit = 0, destroy = 0;
     ok = ok && in.Read(&burst_texture) && in.Read(&burst_preset) && in.Read(&hit);
     if (ok) ObjectCatalog.HitSound[type] = hit;
@@ -282,14 +284,9 @@ void LoadObjectTypeAssets(int type) {
   if (path_mover)
     for (int s = 0; s < states; ++s) LoadStatePicture(type, s, OwnPicturePath(type));
 
-  if (type == 99 || type == 100) {
-    ObjectCatalog.HitSound[type] = ObjectCatalog.DestroySound[type] = 54;
-  } else if (type == 101 || type == 102) {
-    ObjectCatalog.HitSound[type] = ObjectCatalog.DestroySound[type] = 2;
-  } else if (boss) {
-    LoadStatePicture(type, 0, OwnPicturePath(type));
-    ObjectCatalog.HitSound[type] = ObjectCatalog.DestroySound[type] = 2;
-  }
+  if (boss) LoadStatePicture(type, 0, OwnPicturePath(type));
+  if (kind.fixed_sound >= 0)
+    ObjectCatalog.HitSound[type] = ObjectCatalog.DestroySound[type] = kind.fixed_sound;
 }
 
 bool FileExists(const char* path) { return path && platform::IsReadableFile(path); }

@@ -55,18 +55,11 @@ void KeepInWanderBox(LevelObject* object) {
   }
 }
 
-bool InRange(int type, int low, int high) { return type >= low && type <= high; }
-
 // Types the Roamer passes through: capsules and the treasure box, portals,
 // Roamers, droppers, creatures and spiders.
-bool RoamerSpares(int type) {
-  return InRange(type, 71, 96) || InRange(type, 97, 98) || type == ObjectType::Roamer ||
-         type == ObjectType::CapsuleDropper || InRange(type, 99, 102);
-}
+bool RoamerSpares(int type) { return KindSpares(type, Spare::Roamer); }
 
-bool IsSliderStop(int type) {
-  return InRange(type, 3, 70) || InRange(type, 115, 131) || InRange(type, 137, 142);
-}
+bool IsSliderStop(int type) { return KindReaches(type, Reach::SliderStop); }
 
 }  // namespace
 
@@ -217,7 +210,7 @@ void MoveSlider(int index) {
     if (IsSliderStop(other->Type)) {
       // Stops against the brick; the box follows on the next frame.
       slider->Pos.x = right ? other->Pos.x - slider->Width : other->Pos.x + other->Width;
-    } else if (InRange(other->Type, 132, 136)) {
+    } else if (IsFragileType(other->Type)) {
       DestroyLevelObject(*other);  // crushed
     }
   }

@@ -21,18 +21,11 @@ float FallGrowth(float at_low_rates) {
   return Fps > 250 ? 3.0f : 2.0f;
 }
 
-bool InRange(int type, int low, int high) { return type >= low && type <= high; }
-
 // What a capsule from the level file settles on.
-bool CarriesCapsule(int type) {
-  return InRange(type, 3, 70) || InRange(type, 115, 131) || InRange(type, 137, 140);
-}
+bool CarriesCapsule(int type) { return KindReaches(type, Reach::CapsuleRest); }
 
 // What a FreezeBat capsule from the level file hangs from.
-bool HoldsFreezeBat(int type) {
-  return InRange(type, 3, 70) || InRange(type, 99, 112) || InRange(type, 115, 131) ||
-         InRange(type, 137, 142);
-}
+bool HoldsFreezeBat(int type) { return KindReaches(type, Reach::FreezeBatHang); }
 
 // Appends a new thrown object at (x, y) when a slot is free; null otherwise.
 LevelObject* SpawnThrown(float x, float y, int16_t type) {
@@ -72,9 +65,7 @@ void PlaceCapsuleBox(LevelObject& capsule) {
 }
 
 int16_t SpawnedCapsuleType(int16_t type) {
-  if (type < 71 || type > 102) return ObjectType::PointsCapsule;
-  if (type >= 96 && type <= 98) return ObjectType::PointsCapsule;
-  return type;
+  return KindOf(type).thrown_as_itself ? type : ObjectType::PointsCapsule;
 }
 
 void DropCapsule(float x, float y, int16_t type) {

@@ -21,9 +21,7 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-bool IsFragile(int type) {
-  return type >= ObjectType::FragileObject && type <= ObjectType::FragileObjectLast;
-}
+bool IsFragile(int type) { return IsFragileType(type); }
 bool IsSteel(int type) {
   return type == ObjectType::SteelBrick || type == ObjectType::SteelBrick2;
 }
@@ -59,10 +57,7 @@ bool BouncesOff(int type) {
 }
 
 // What a slider pushes along crushes.
-bool IsCrushedBySlider(int type) {
-  return (type >= 3 && type <= 70) || (type >= 99 && type <= 112) ||
-         (type >= 115 && type <= 131) || (type >= 137 && type <= 142);
-}
+bool IsCrushedBySlider(int type) { return KindReaches(type, Reach::SliderCrush); }
 
 // The bounce: the hit history, the undo of an earlier bounce in the same
 // frame, and the side with its push-out and new velocity.
@@ -226,9 +221,7 @@ void SpecialReaction(Ball& ball, int16_t ball_slot, LevelObject& object, int16_t
     SpawnCreatures(top_x, top_y);
   } else if (IsHatch(type)) {
     CountAndDestroy(object);
-    static const int16_t kHatched[3] = {ObjectType::BigSpider, ObjectType::Roamer,
-                                        ObjectType::CapsuleDropper};
-    AppendObject(kHatched[type - 65], top_x, top_y);
+    AppendObject(KindOf(type).hatched, top_x, top_y);
   } else if (type == ObjectType::BombBrick) {
     Destroy(object);
   } else if (IsSlider(type)) {

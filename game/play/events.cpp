@@ -18,16 +18,11 @@
 
 namespace {
 
-bool IsFragile(int type) { return type >= 132 && type <= 136; }
+bool IsFragile(int type) { return IsFragileType(type); }
 
 // What no event touches: capsules, portals, the Roamer, the dropper, the
 // bonus dispenser and the sliders.
-bool EventSkips(int type) {
-  return (type >= 71 && type <= 95) || type == 97 || type == 98 ||
-         type == ObjectType::Roamer || type == ObjectType::CapsuleDropper ||
-         type == ObjectType::BonusDispenser || type == ObjectType::SliderRight ||
-         type == ObjectType::SliderLeft;
-}
+bool EventSkips(int type) { return KindSpares(type, Spare::Events); }
 
 // A live object that the event's box meets; `bosses` tells whether the
 // event strikes bosses at all.
@@ -247,10 +242,7 @@ namespace {
 // What an egg burst spares: capsules, the treasure box, portals, the bonus
 // dispenser and the sliders. Bosses, creatures, spiders and the Roamer are
 // struck; the dropper's box lies off the field.
-bool EggSpares(int type) {
-  return (type >= 71 && type <= 98) || type == ObjectType::BonusDispenser ||
-         type == ObjectType::SliderRight || type == ObjectType::SliderLeft;
-}
+bool EggSpares(int type) { return KindSpares(type, Spare::EggBurst); }
 
 void BurstEgg(LizardEgg* egg) {
   egg->Fuse = -10000;

@@ -18,11 +18,11 @@ namespace {
 constexpr uint32_t kShadow = 0x77000000;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 
-bool IsSpider(int type) { return type == 101 || type == 102; }
+bool IsSpider(int type) { return ObjectFamilyOf(type) == ObjectFamily::Spider; }
 
 // Types whose template clock runs: the others animate their own pictures.
 bool HasSharedClock(int type) {
-  return type != 24 && type != 25 && (type < 99 || type > 102);
+  return KindOf(type).animations == StateAnimations::Shared;
 }
 
 void UpdateAnimation(Animation* animation) {
@@ -166,12 +166,13 @@ void DrawObjectEffects() {
     LevelObject* object = PlayField.Objects[i];
     if (!object) continue;
     const int type = object->Type;
-    const bool hit_bursts = type < 71 || type > 102;
+    const bool hit_bursts = KindHas(type, KindEffect::Bursts);
     for (int k = 0; k < object->BurstCount && k < 3; ++k) {
       StartOrDraw(object->Effects[3 + k]);
       if (hit_bursts) StartOrDraw(object->Effects[k]);
     }
-    if (type == 99 || type == 100) StartOrDraw(object->CreatureEffect);
+    if (ObjectFamilyOf(type) == ObjectFamily::Creature)
+      StartOrDraw(object->CreatureEffect);
     if (IsSpider(type)) StartOrDraw(object->SpiderEffect);
   }
 }

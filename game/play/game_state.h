@@ -4,11 +4,12 @@
 // routines that own a record (level start and end, loading, the front end)
 // change it at their moments. Handles are the engine's; 0 means none.
 //
-// Offers: the records, the object-type table 3..142, the weapon and ball
-// power values, the screen values, the game-wide globals (engine, fonts,
-// language, volumes, player name, screen, frame time), RoundToInt,
-// AwardPoints, SaturateToInt16, AddLives, HasSavedGame and ResetGameState. Depends on the
-// engine and the toolkit's value types only.
+// Offers: the records, the weapon and ball power values, the screen values,
+// the game-wide globals (engine, fonts, language, volumes, player name,
+// screen, frame time), RoundToInt, AwardPoints, SaturateToInt16, AddLives,
+// HasSavedGame and ResetGameState; through object_kinds.h the object types
+// 3..142 and their kinds. Depends on the engine and the toolkit's value
+// types and on the kinds table.
 #pragma once
 
 #include <stdint.h>
@@ -16,6 +17,7 @@
 #include "engine/core/engine.h"
 #include "engine/toolkit/rect.h"
 #include "engine/toolkit/vector2.h"
+#include "game/play/object_kinds.h"
 
 class Sprite;
 class Animation;
@@ -97,101 +99,6 @@ constexpr int16_t Small = 0;  // damages only fragile objects
 constexpr int16_t Normal = 1;
 constexpr int16_t Big = 2;  // big ball or fireball
 }  // namespace BallPower
-
-// Kinds of level objects (LevelObject::Type). Ordinary bricks have no names.
-namespace ObjectType {
-constexpr int16_t First = 3;
-constexpr int16_t Last = 142;
-constexpr int16_t SteelBrick = 24;
-constexpr int16_t SteelBrick2 = 25;
-constexpr int16_t CapsuleTossBrick = 33;  // tosses capsule 81
-constexpr int16_t BonusDispenser = 34;
-constexpr int16_t SliderRight = 43;
-constexpr int16_t BombBrick = 44;
-constexpr int16_t SliderLeft = 45;
-constexpr int16_t RainBrick = 48;
-constexpr int16_t MultiBallBrick = 53;
-constexpr int16_t StarBurstBrick = 54;
-constexpr int16_t RockFallBrick = 55;
-constexpr int16_t FlyingObjectBrick = 56;
-constexpr int16_t CreatureBrick = 61;
-constexpr int16_t CapsuleTossBrick2 = 63;  // tosses capsule 79
-constexpr int16_t CapsuleTossBrick3 = 64;  // tosses capsule 80
-constexpr int16_t HatchBrick = 65;         // 65..67
-constexpr int16_t HatchBrickLast = 67;
-constexpr int16_t PointsCapsule = 71;    // stands in for an invalid capsule type
-constexpr int16_t TreasureCapsule = 72;  // what the treasure box throws
-constexpr int16_t ExtraLife = 73;
-constexpr int16_t LightningGun = 74;
-constexpr int16_t LoseBall = 75;
-constexpr int16_t WideBat = 76;
-constexpr int16_t PlasmaGun = 77;
-constexpr int16_t StickyBat = 78;
-constexpr int16_t NarrowBat = 84;
-constexpr int16_t FlyingObjectStrike = 85;
-constexpr int16_t MultiBall = 86;
-constexpr int16_t Floor = 87;
-constexpr int16_t SmallBall = 88;
-constexpr int16_t BigBall = 89;
-constexpr int16_t SlowBall = 90;
-constexpr int16_t FastBall = 91;
-constexpr int16_t FreezeBat = 92;
-constexpr int16_t Fireball = 93;
-constexpr int16_t BallGun = 94;
-constexpr int16_t RockFall = 95;
-constexpr int16_t TreasureBox = 96;
-constexpr int16_t Portal = 97;
-constexpr int16_t Portal2 = 98;
-constexpr int16_t Creature = 99;
-constexpr int16_t BigCreature = 100;
-constexpr int16_t Spider = 101;
-constexpr int16_t BigSpider = 102;
-constexpr int16_t BlackHoleBoss = 103;
-constexpr int16_t SpawnerBoss = 104;
-constexpr int16_t RoamingBoss = 105;
-constexpr int16_t ThrowerBoss = 106;
-constexpr int16_t PathMover = 107;  // 107..112
-constexpr int16_t Roamer = 113;
-constexpr int16_t CapsuleDropper = 114;
-constexpr int16_t FragileObject = 132;  // 132..136
-constexpr int16_t FragileObjectLast = 136;
-constexpr int16_t LizardNest = 142;
-}  // namespace ObjectType
-
-// Object types that share a behaviour.
-enum class ObjectFamily : int16_t {
-  None,  // 0..2 and 143 on: no object file, never created
-  Brick,
-  SteelBrick,
-  BonusDispenser,
-  Slider,
-  BombBrick,
-  EventBrick,
-  MultiBallBrick,
-  HatchBrick,
-  Capsule,
-  TreasureBox,
-  Portal,
-  Creature,
-  Spider,
-  Boss,
-  PathMover,
-  Roamer,
-  CapsuleDropper,
-  FragileObject,
-};
-
-// True for 3..142, the types with an object file and a template.
-inline bool IsObjectType(int type) {
-  return type >= ObjectType::First && type <= ObjectType::Last;
-}
-inline bool IsCapsuleType(int type) { return type >= 71 && type <= 95; }
-inline bool IsBossType(int type) { return type >= 103 && type <= 106; }
-inline bool IsPathMoverType(int type) { return type >= 107 && type <= 112; }
-ObjectFamily ObjectFamilyOf(int type);
-// What an object of the type adds to PlayField.ObjectsToClear when created
-// and takes off when destroyed: 0, 1, or 6 for a boss.
-int ObjectClearWeight(int type);
 
 // ---------------------------------------------------------------------------
 // Records.

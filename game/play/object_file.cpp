@@ -33,12 +33,14 @@ bool ReadField(std::istream& in, float* value, bool* clamped) {
 
 bool ObjectFileHasField(int type, int field) {
   if (!IsObjectType(type) || field < 1) return false;
+  const ObjectFileLayout file = KindOf(type).file;
   if (field <= 6) return true;
-  if (IsBossType(type)) return false;
-  if (field == 7) return type < 71 || type > 98;
+  if (file == ObjectFileLayout::Boss) return false;
+  if (field == 7) return file != ObjectFileLayout::Short;
   if (field <= 9) return true;
-  if (field <= 16) return type < 71 || type > 106;
-  if (field <= 18) return IsPathMoverType(type);
+  if (field <= 16)
+    return file == ObjectFileLayout::Full || file == ObjectFileLayout::Path;
+  if (field <= 18) return file == ObjectFileLayout::Path;
   return false;
 }
 

@@ -26,23 +26,12 @@ constexpr float kTreasureRearmSeconds = 0.3f;
 constexpr float kPlasmaGunOffset = 55;  // from the bat's centre, times BatScale
 constexpr int16_t kPlasmaRounds = 1;    // one round per pair
 
-bool InRange(int type, int low, int high) { return type >= low && type <= high; }
-
 // What neither the beam nor a shot touches.
-bool PassedByWeapons(int type) {
-  return IsCapsuleType(type) || InRange(type, 97, 98) || type == ObjectType::Roamer ||
-         type == ObjectType::CapsuleDropper;
-}
+bool PassedByWeapons(int type) { return KindSpares(type, Spare::Weapons); }
 
-bool PassedByBeam(int type) {
-  return PassedByWeapons(type) || type == ObjectType::BonusDispenser ||
-         type == ObjectType::SliderRight || type == ObjectType::SliderLeft;
-}
+bool PassedByBeam(int type) { return KindSpares(type, Spare::Weapons | Spare::Beam); }
 
-bool AbsorbsShots(int type) {
-  return type == ObjectType::SteelBrick || type == ObjectType::SteelBrick2 ||
-         type == ObjectType::SliderRight || type == ObjectType::SliderLeft;
-}
+bool AbsorbsShots(int type) { return KindReaches(type, Reach::ShotsAbsorbed); }
 
 LevelObject* AppendObject(int16_t type, float x, float y) {
   if (PlayField.ObjectCount >= kMaxObjects) return nullptr;
@@ -125,7 +114,7 @@ void ShotHit(PlasmaShot& shot, int index) {
     KnockTreasureBox(index, ScreenState == Screen::Playing);
     return;
   }
-  if (InRange(object.Type, 132, 136)) {  // fragile: the shot flies on
+  if (IsFragileType(object.Type)) {  // fragile: the shot flies on
     DestroyLevelObject(object);
     return;
   }

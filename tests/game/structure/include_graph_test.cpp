@@ -119,6 +119,7 @@ TEST(IncludeGraphTest, GameplayIncludesPointDown) {
       {"input_edges", Records},
       {"level_sprites", Records},
       {"object_file", Records},
+      {"object_kinds", Records},
       {"text_keys", Records},
       {"ball_and_bat", Field},
       {"capsules", Field},
