@@ -76,10 +76,11 @@ void GiveGun(int16_t weapon, int16_t& ammo, int16_t rounds) {
 
 // The catch on the cleared field: only lives change.
 void ApplyClearedFieldEffect(int16_t type) {
-  if (type == ObjectType::ExtraLife) {
+  const CapsuleEffect effect = KindOf(type).capsule;
+  if (effect == CapsuleEffect::ExtraLife) {
     if (ExtraLifeEffect) ExtraLifeEffect->StartAt(70, 15);
     AddLives(1);
-  } else if (type == ObjectType::LoseBall) {
+  } else if (effect == CapsuleEffect::LoseBall) {
     AddLives(-1);
   }
 }
@@ -109,91 +110,93 @@ void CatchCapsule(int index) {
 }
 
 void ApplyCapsuleEffect(int16_t type) {
+  const ObjectKind& kind = KindOf(type);
   const float now = GameEngine->Timer_GetTime();
   float& speed = DifficultyTable.BallSpeed[GameProgress.Difficulty];
-  switch (type) {
-    case ObjectType::ExtraLife:
+  const float amount = kind.amount;
+  const int16_t rounds = static_cast<int16_t>(amount);
+  switch (kind.capsule) {
+    case CapsuleEffect::ExtraLife:
       if (ExtraLifeEffect) ExtraLifeEffect->StartAt(70, 15);
       AddLives(1);
       break;
-    case ObjectType::LightningGun:
-      GiveGun(Weapon::LightningGun, PowerUps.LightningAmmo, 1);
+    case CapsuleEffect::LightningGun:
+      GiveGun(Weapon::LightningGun, PowerUps.LightningAmmo, rounds);
       break;
-    case ObjectType::LoseBall:
+    case CapsuleEffect::LoseBall:
       LoseAllBalls();
       break;
-    case ObjectType::WideBat:
-      if (PowerUps.BatScale < 2.25f) PowerUps.BatScale += 0.25f;
+    case CapsuleEffect::BatWidth:
+      if (amount > 0 ? PowerUps.BatScale < 2.25f : PowerUps.BatScale > 0.25f)
+        PowerUps.BatScale += amount;
       break;
-    case ObjectType::PlasmaGun:
-      GiveGun(Weapon::PlasmaGun, PowerUps.PlasmaAmmo, 20);
+    case CapsuleEffect::PlasmaGun:
+      GiveGun(Weapon::PlasmaGun, PowerUps.PlasmaAmmo, rounds);
       break;
-    case ObjectType::StickyBat:
+    case CapsuleEffect::StickyBat:
       PowerUps.Sticky = true;
-      PowerUps.StickyEnd = now + 20;
+      PowerUps.StickyEnd = now + amount;
       break;
-    case ObjectType::NarrowBat:
-      if (PowerUps.BatScale > 0.25f) PowerUps.BatScale -= 0.25f;
-      break;
-    case ObjectType::FlyingObjectStrike:
+    case CapsuleEffect::FlyingObjectStrike:
       LaunchFlyingObject();
       break;
-    case ObjectType::MultiBall:
+    case CapsuleEffect::MultiBall:
       SplitBall();
       break;
-    case ObjectType::Floor:
+    case CapsuleEffect::Floor:
       PowerUps.Floor = true;
       if (FloorWall && FloorWall->IsPlaying()) {
         FloorWall->Stop();
         FloorWall->SetFrame(0);
       }
-      PowerUps.FloorEnd = now + 15;
+      PowerUps.FloorEnd = now + amount;
       break;
-    case ObjectType::SmallBall:
+    case CapsuleEffect::SmallBall:
       if (PowerUps.BallScale <= 1.0f) {
         PowerUps.BallScale = 0.8f;
         PowerUps.BallPower = PowerUps.Fireball ? BallPower::Normal : BallPower::Small;
-        PowerUps.BallSizeEnd = now + 6;
+        PowerUps.BallSizeEnd = now + amount;
       } else {
         PowerUps.BallScale = 1.0f;
         PowerUps.BallPower = BallPower::Normal;
       }
       break;
-    case ObjectType::BigBall:
+    case CapsuleEffect::BigBall:
       if (PowerUps.BallScale >= 1.0f) {
         PowerUps.BallScale = 1.2f;
         PowerUps.BallPower = BallPower::Big;
-        PowerUps.BallSizeEnd = now + 10;
+        PowerUps.BallSizeEnd = now + amount;
       } else {
         PowerUps.BallScale = 1.0f;
         PowerUps.BallPower = BallPower::Normal;
       }
       break;
-    case ObjectType::SlowBall:
+    case CapsuleEffect::SlowBall:
       // Slower, never below 150, and never faster than it was.
-      if (speed > 150) speed = fmaxf(speed - 50, 150);
+      if (speed > 150) speed = fmaxf(speed - amount, 150);
       break;
-    case ObjectType::FastBall:
+    case CapsuleEffect::FastBall:
       // Faster, never above 600, and never slower than it was.
-      if (speed < 600) speed = fminf(speed + 50, 600);
+      if (speed < 600) speed = fminf(speed + amount, 600);
       break;
-    case ObjectType::FreezeBat:
+    case CapsuleEffect::FreezeBat:
       PowerUps.BatFrozen = true;
-      PowerUps.BatFrozenEnd = now + 3;
+      PowerUps.BatFrozenEnd = now + amount;
       break;
-    case ObjectType::Fireball:
+    case CapsuleEffect::Fireball:
       PowerUps.BallPower = BallPower::Big;
       PowerUps.Fireball = true;
       ShowFireLook(true);
-      PowerUps.BallSizeEnd = now + 8;
+      PowerUps.BallSizeEnd = now + amount;
       break;
-    case ObjectType::BallGun:
-      GiveGun(Weapon::BallGun, PowerUps.BallGunAmmo, 5);
+    case CapsuleEffect::BallGun:
+      GiveGun(Weapon::BallGun, PowerUps.BallGunAmmo, rounds);
       break;
-    case ObjectType::RockFall:
+    case CapsuleEffect::RockFall:
       StartRockFall();
       break;
-    default:  // points capsules: nothing beyond points and sound
+    case CapsuleEffect::None:
+    case CapsuleEffect::Points:  // nothing beyond points and sound
       break;
   }
 }

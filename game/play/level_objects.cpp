@@ -24,29 +24,23 @@ int16_t KeptHitPoints(int16_t value, bool read) {
 }
 
 Vector2 MoverVelocity(int type) {
-  switch (type) {
-    case ObjectType::Creature:
-      return {250, 250};
-    case ObjectType::BigCreature:
-      return {200, 200};
-    case ObjectType::Spider:
-      return {70, 70};
-    case ObjectType::BigSpider:
-      return {50, 50};
-    case ObjectType::ThrowerBoss:
-    case ObjectType::Roamer:
-    case ObjectType::CapsuleDropper:
-      return {100, 100};
-    default:
-      return {};
-  }
+  const float speed = KindOf(type).mover_speed;
+  return {speed, speed};
 }
 
-bool HasBursts(int type) { return type < 71 || type > 102; }
+bool HasBursts(int type) { return KindHas(type, KindEffect::Bursts); }
 
-bool BlastReaches(int type) {
-  return (type >= 3 && type <= 70) || (type >= 99 && type <= 112) ||
-         (type >= 115 && type <= 142);
+// Hit points before any object file's path field: the kind's rule over the
+// value at hand (field 7, or the template's).
+int16_t KindHitPoints(int type, int16_t value) {
+  switch (KindOf(type).hit_points) {
+    case HitPointRule::One:
+      return 1;
+    case HitPointRule::Two:
+      return 2;
+    default:
+      return value;
+  }
 }
 
 TextureHandle StateTexture(int type, int state) {
@@ -80,8 +74,7 @@ LevelObject::LevelObject(int16_t type, float x, float y, bool is_template) {
 }
 
 bool LevelObject::OwnsStateAnimations() const {
-  return Type == ObjectType::SteelBrick || Type == ObjectType::SteelBrick2 ||
-         (Type >= ObjectType::Creature && Type <= ObjectType::BigSpider);
+  return KindOf(Type).animations != StateAnimations::Shared;
 }
 
 void LevelObject::CreateStateAnimations(int states, bool centred, int mode) {
@@ -122,11 +115,7 @@ void LevelObject::BuildTemplate() {
     return;
   }
 
-  if (Type >= 71 && Type <= 98)
-    HitPoints = 1;
-  else
-    HitPoints = KeptHitPoints(f.HitPoints, f.fields_read >= 7);
-  if (Type == ObjectType::BigCreature || Type == ObjectType::BigSpider) HitPoints = 2;
+  HitPoints = KindHitPoints(Type, KeptHitPoints(f.HitPoints, f.fields_read >= 7));
   if (!OwnsStateAnimations())
     CreateStateAnimations(HitPoints, false, AnimationMode::LOOP);
 
@@ -139,7 +128,7 @@ void LevelObject::BuildTemplate() {
     BurstCount = f.BurstCount;
     PointsPerHit = f.PointsPerHit;
     PointsOnDestroy = f.PointsOnDestroy;
-    if (IsPathMoverType(Type)) {
+    if (KindOf(Type).hit_points == HitPointRule::FromPathFile) {
       Speed = f.Speed;
       if (f.fields_read >= 18) HitPoints = std::max<int16_t>(f.PathHitPoints, 1);
     }
@@ -152,27 +141,26 @@ void LevelObject::BuildTemplate() {
 void LevelObject::BuildLevelObject(float x, float y) {
   PlayField.ObjectsToClear += ObjectClearWeight(Type);
   const LevelObject* t = ObjectCatalog.Templates[Type];
+  const ObjectKind& kind = KindOf(Type);
 
-  if (Type == ObjectType::Spider || Type == ObjectType::BigSpider) {
+  if (kind.effects & KindEffect::Web) {
     WebReady = true;
     WebAnim = new Animation(GameAssets.WebTexture, 4, 16, 0, 0, 64, 64);
     WebAnim->SetHotSpot(32, 32);
     WebAnim->Play();
   }
-  if (Type == 82 || Type == 83) {
+  if (kind.effects & KindEffect::Glow) {
     GlowEffect = new ParticleEffect(35, 29);
     GlowEffect->Start();
   }
-  if (Type == ObjectType::Roamer) {
+  if (kind.effects & KindEffect::RoamerTrails) {
     RoamerEffects[0] = new ParticleEffect(41, 43);
     RoamerEffects[1] = new ParticleEffect(48, 44);
     RoamerEffects[0]->Start();
     RoamerEffects[1]->Start();
   }
-  if (Type == ObjectType::Spider || Type == ObjectType::BigSpider)
-    SpiderEffect = new ParticleEffect(49, 48);
-  if (Type == ObjectType::Creature || Type == ObjectType::BigCreature)
-    CreatureEffect = new ParticleEffect(3, 3);
+  if (kind.effects & KindEffect::SpiderDeath) SpiderEffect = new ParticleEffect(49, 48);
+  if (kind.effects & KindEffect::CreatureDeath) CreatureEffect = new ParticleEffect(3, 3);
 
   if (t) {
     Width = t->Width;
@@ -187,15 +175,8 @@ void LevelObject::BuildLevelObject(float x, float y) {
   if (IsBossType(Type)) {
     HitPoints = MaxHitPoints = kMaxObjectStates;
     BurstCount = 1;
-    int16_t texture = 0, preset = 3;
-    if (Type == ObjectType::BlackHoleBoss) {
-      texture = 43;
-      preset = 36;
-    } else if (Type == ObjectType::RoamingBoss) {
-      texture = 44;
-      preset = 37;
-    }
-    for (ParticleEffect*& effect : Effects) effect = new ParticleEffect(texture, preset);
+    for (ParticleEffect*& effect : Effects)
+      effect = new ParticleEffect(kind.boss_burst_texture, kind.boss_burst_preset);
     if (Type == ObjectType::BlackHoleBoss) {
       Target = Vector2(800 - Width / 2, Height / 2 + 15);
       WebReady = true;
@@ -208,22 +189,16 @@ void LevelObject::BuildLevelObject(float x, float y) {
       TeleportEffect->GetSprite()->SetBlendMode(kAdditive);
     } else if (Type == ObjectType::RoamingBoss) {
       Target = Vector2(400, 200);
-    } else if (Type == ObjectType::ThrowerBoss) {
-      Velocity = Vector2(100, 100);
     }
+    Velocity = MoverVelocity(Type);
     Speed = 100;
   } else {
-    if (Type >= 71 && Type <= 98)
-      HitPoints = 1;
-    else
-      HitPoints = t ? t->HitPoints : 0;
-    if (Type == ObjectType::BigCreature || Type == ObjectType::BigSpider) HitPoints = 2;
+    HitPoints = KindHitPoints(Type, t ? t->HitPoints : 0);
     if (OwnsStateAnimations()) {
-      const bool centred = Type == ObjectType::Spider || Type == ObjectType::BigSpider;
-      const bool steel =
-          Type == ObjectType::SteelBrick || Type == ObjectType::SteelBrick2;
-      CreateStateAnimations(HitPoints, centred,
-                            steel ? AnimationMode::REVERSE : AnimationMode::LOOP);
+      CreateStateAnimations(HitPoints, kind.animations == StateAnimations::OwnCentred,
+                            kind.animations == StateAnimations::OwnReversed
+                                ? AnimationMode::REVERSE
+                                : AnimationMode::LOOP);
     }
     if (IsCapsuleType(Type)) {
       PointsPerHit = t ? t->PointsPerHit : 0;
@@ -237,7 +212,7 @@ void LevelObject::BuildLevelObject(float x, float y) {
       BurstCount = t->BurstCount;
       PointsPerHit = t->PointsPerHit;
       PointsOnDestroy = t->PointsOnDestroy;
-      if (IsPathMoverType(Type)) {
+      if (kind.hit_points == HitPointRule::FromPathFile) {
         Speed = t->Speed;
         HitPoints = t->HitPoints;
       }
@@ -441,7 +416,8 @@ void LevelObject::BombBlast(const DestroyConsequences& consequences) {
   Box = Rect(cx - reach, cy - reach, cx + reach, cy + reach);
   for (int i = 0; i < PlayField.ObjectCount; ++i) {
     LevelObject* other = PlayField.Objects[i];
-    if (other && other->Alive && BlastReaches(other->Type) && other->Box.Overlaps(Box))
+    if (other && other->Alive && KindReaches(other->Type, Reach::Blast) &&
+        other->Box.Overlaps(Box))
       other->Destroy(consequences);
   }
 }

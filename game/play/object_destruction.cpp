@@ -8,33 +8,31 @@
 namespace {
 
 void StartTypeAction(const LevelObject& object) {
+  const ObjectKind& kind = KindOf(object.Type);
   const float x = object.Pos.x, y = object.Pos.y;
-  switch (object.Type) {
-    case ObjectType::CapsuleTossBrick:
-      TossCapsule(x, y, 81);
+  switch (kind.destroy) {
+    case DestroyAction::TossCapsule:
+      TossCapsule(x, y, kind.tossed_capsule);
       break;
-    case ObjectType::CapsuleTossBrick2:
-      TossCapsule(x + object.Width / 2 - 10, y, 79);
+    case DestroyAction::TossCapsuleFromMiddle:
+      TossCapsule(x + object.Width / 2 - 10, y, kind.tossed_capsule);
       break;
-    case ObjectType::CapsuleTossBrick3:
-      TossCapsule(x, y, 80);
-      break;
-    case ObjectType::RainBrick:
+    case DestroyAction::Rain:
       StartRain();
       break;
-    case ObjectType::StarBurstBrick:
+    case DestroyAction::StarBurst:
       StartStarBurst(x, y);
       break;
-    case ObjectType::RockFallBrick:
+    case DestroyAction::RockFall:
       StartRockFall();
       break;
-    case ObjectType::FlyingObjectBrick:
+    case DestroyAction::FlyingObject:
       LaunchFlyingObject();
       break;
-    case ObjectType::LizardNest:
+    case DestroyAction::Lizard:
       ReleaseLizard(y + object.Height / 2);
       break;
-    default:
+    case DestroyAction::None:
       break;
   }
 }

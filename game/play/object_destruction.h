@@ -10,7 +10,7 @@
 #include "game/play/level_objects.h"
 
 // object.Destroy with the consequences of play: ThrowCapsule for the drop,
-// and for the type's action a capsule tossed (33, 63, 64), the rain (48),
-// the star burst (54), the rock fall (55), a flying object (56) or a lizard
-// (142). The caller checks Alive first.
+// and the kind's destroy action (object_kinds.h): a capsule tossed, the
+// rain, the star burst, the rock fall, a flying object or a lizard. The
+// caller checks Alive first.
 void DestroyLevelObject(LevelObject& object);
