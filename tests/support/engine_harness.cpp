@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <utility>
 
 #include "platform/testing/backends.h"
 #include "platform/window.h"
@@ -56,64 +55,6 @@ std::string EngineHarness::Log() const {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-void EngineHarness::SetMousePosition(float x, float y) {
-  impl->input.mouse_x = x;
-  impl->input.mouse_y = y;
-}
-
-bool EngineHarness::NextCursorWarp(float* x, float* y) {
-  platform::Window& window = *impl->window.main;
-  window.Pump();
-  platform::Event event;
-  while (window.Poll(&event)) {
-    if (event.type != platform::EventType::MouseMove) continue;
-    *x = static_cast<float>(event.x);
-    *y = static_cast<float>(event.y);
-    return true;
-  }
-  return false;
-}
-
-void EngineHarness::SetTime(float seconds) { impl->timer.time = seconds; }
-
-float EngineHarness::Time() const { return impl->timer.time; }
-
-void EngineHarness::UseScratchAsProgramFolder() {
-  std::snprintf(impl->res.app_path, sizeof impl->res.app_path, "%s",
-                folder.path().c_str());
-}
-
-bool EngineHarness::StartSound() {
-  impl->sound.use_sound = true;
-  return impl->InitSound();
-}
-
-void EngineHarness::StopSound() { impl->DoneSound(); }
-
-bool EngineHarness::SoundLoaded() const { return impl->sound.Loaded(); }
-
-bool EngineHarness::SoundSilent() const { return impl->sound.silent; }
-
-void EngineHarness::ReplaceChannelCalls(ChannelLookup* lookup,
-                                        ChannelAttributes* attributes) {
-  AudioFunctions& audio = impl->sound.audio;
-  std::swap(audio.SampleGetChannel, *lookup);
-  std::swap(audio.ChannelSetAttributes, *attributes);
-}
-
-size_t EngineHarness::LiveTextures() const { return impl->textures.textures.size(); }
-
-platform::TextureId EngineHarness::DeviceTexture(TextureHandle texture) const {
-  return impl->DeviceTexture(texture);
-}
-
-std::map<platform::TextureId, TextureHandle> EngineHarness::TexturesByDeviceId() const {
-  std::map<platform::TextureId, TextureHandle> handles;
-  for (const auto& [handle, entry] : impl->textures.textures)
-    handles[entry.device] = handle;
-  return handles;
 }
 
 }  // namespace test_support

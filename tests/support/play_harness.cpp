@@ -30,6 +30,7 @@
 #include "game/play/levels.h"
 #include "game/play/play_field.h"
 #include "platform/window.h"
+#include "tests/support/engine_harness.h"
 
 namespace test_support {
 
@@ -85,11 +86,12 @@ bool MakeProgramFolder(const fs::path& built, const fs::path& folder) {
 
 }  // namespace
 
+void ResetWholeProgram() { ResetProgram(); }
+
 PlayHarness::PlayHarness(const PlayHarnessOptions& options) : options_(options) {
   engine.engine->State_SetInt(EngineState::FrameRateLimit, 0);
   if (!engine.Initiate()) return;
-  snprintf(engine.impl->res.app_path, sizeof engine.impl->res.app_path, "%s",
-           engine.folder.path().c_str());
+  engine.UseScratchAsProgramFolder();
   ResetProgram();
   GameEngine = engine.engine;
   GameEngine->Random_SetSeed(options_.seed);
@@ -106,9 +108,10 @@ void PlayHarness::HoldTimer() {
   // Between frames the timer reads the time of the last frame run (the
   // start time before the first), so what a test times from it lines up
   // with the frames.
-  engine.impl->timer.delta = options_.frame_delta;
-  engine.impl->timer.time = now();
-  engine.impl->timer.fps = options_.fps;
+  EngineImpl& impl = *engine.inside().impl;
+  impl.timer.delta = options_.frame_delta;
+  impl.timer.time = now();
+  impl.timer.fps = options_.fps;
 }
 
 void PlayHarness::FreeWhatPlayLeft() {
@@ -258,7 +261,7 @@ bool PlayHarness::FrameFunction() {
   h->HoldTimer();
   // The device keeps what the frame drew, not every frame before it: a long
   // run would hold every vertex it ever drew.
-  if (h->engine.device) h->engine.device->ClearLog();
+  h->engine.ClearDrawing();
   const int index = h->run_frame_++;
   if (RunFrame()) {
     h->program_ended_ = true;

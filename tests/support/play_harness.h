@@ -1,5 +1,5 @@
 // The game on the real engine, headless, for every test that runs frames:
-// the engine harness's scripted window and recording device, the mouse and
+// the test engine's scripted window and recording device, the mouse and
 // the keys scripted frame by frame, a fixed frame delta (1/64 s, exact in
 // float) with the engine's timer held to it, a chosen Fps, the engine's own
 // random generator from a chosen seed. Every frame is the game's own frame
@@ -21,6 +21,10 @@
 // The script moves the mouse when its position changes; a place the game
 // puts the cursor at (Input_SetMousePos) holds until the script moves it
 // again, as a real cursor would until the player moves.
+//
+// Depends on the test engine (test_engine.h) and the standard library only,
+// so the game's tests may include it in their layers; the harness itself is
+// compiled with the support code and runs the front end's frame function.
 #pragma once
 
 #include <stdint.h>
@@ -29,7 +33,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/engine_harness.h"
+#include "tests/support/test_engine.h"
 
 class GuiManager;
 
@@ -56,6 +60,10 @@ struct PlayHarnessOptions {
 };
 
 using PlayScript = std::function<PlayInput(int)>;
+
+// Every record of the program, the front end's too, at its start value, as
+// the harness leaves it before and after: for fixtures that run no frames.
+void ResetWholeProgram();
 
 class PlayHarness {
  public:
@@ -125,7 +133,7 @@ class PlayHarness {
   int frame() const { return frame_; }  // frames run so far, all runs
   float now() const;
 
-  EngineHarness engine;
+  TestEngine engine;
 
  private:
   static bool FrameFunction();

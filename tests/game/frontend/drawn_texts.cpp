@@ -26,13 +26,13 @@ struct Quad {
   uint32_t color;
 };
 
-Quad ReadQuad(const platform::DeviceVertex* v) {
+Quad ReadQuad(const test_support::DrawnVertex* v) {
   Quad q;
   q.screen = {v[0].x, v[0].y, v[0].x, v[0].y};
   q.u1 = q.u2 = v[0].u;
   q.v1 = q.v2 = v[0].v;
-  const platform::DeviceVertex* left = &v[0];
-  const platform::DeviceVertex* top = &v[0];
+  const test_support::DrawnVertex* left = &v[0];
+  const test_support::DrawnVertex* top = &v[0];
   for (int i = 1; i < 4; ++i) {
     q.screen.x1 = std::min(q.screen.x1, v[i].x);
     q.screen.y1 = std::min(q.screen.y1, v[i].y);
@@ -77,8 +77,7 @@ void Box::Add(const Box& o) {
   y2 = std::max(y2, o.y2);
 }
 
-bool DrawnScreen::AddFont(int number, platform::TextureId texture,
-                          const std::string& fnt_path) {
+bool DrawnScreen::AddFont(int number, uint32_t texture, const std::string& fnt_path) {
   std::ifstream in(fnt_path, std::ios::binary);
   std::string data((std::istreambuf_iterator<char>(in)),
                    std::istreambuf_iterator<char>());
@@ -92,16 +91,15 @@ bool DrawnScreen::AddFont(int number, platform::TextureId texture,
   return !font.glyphs.empty();
 }
 
-Box DrawnScreen::InkOf(const platform::RecordingGraphicsDevice& device,
-                       platform::TextureId texture, int x, int y, int w, int h) {
+Box DrawnScreen::InkOf(const test_support::TestEngine& engine, uint32_t texture, int x,
+                       int y, int w, int h) {
   auto key = std::make_tuple(texture, x, y, w, h);
   auto cached = ink_cache_.find(key);
   if (cached != ink_cache_.end()) return cached->second;
   Box ink;
-  auto s = device.textures.find(texture);
-  if (s != device.textures.end()) {
-    const auto& surface = s->second;
-    bool alpha = surface.format == platform::PixelFormat::A8R8G8B8;
+  test_support::DeviceTextureView surface;
+  if (engine.TextureOnDevice(texture, &surface)) {
+    bool alpha = surface.alpha;
     int minx = w, miny = h, maxx = -1, maxy = -1;
     for (int py = std::max(0, y); py < std::min(surface.height, y + h); ++py)
       for (int px = std::max(0, x); px < std::min(surface.width, x + w); ++px) {
@@ -120,21 +118,21 @@ Box DrawnScreen::InkOf(const platform::RecordingGraphicsDevice& device,
   return ink;
 }
 
-void DrawnScreen::Read(const platform::RecordingGraphicsDevice& device) {
+void DrawnScreen::Read(const test_support::TestEngine& engine) {
   texts.clear();
   pictures.clear();
   // The text being read: its texture, last glyph and tracking.
-  platform::TextureId text_texture = 0;
+  uint32_t text_texture = 0;
   Quad last{};
   Glyph last_glyph{};
   float tracking = 0;
   int glyphs_in_text = 0;
-  for (const platform::RecordedDraw& draw : device.draws) {
-    if (draw.target != 0 || draw.kind != platform::PrimitiveKind::Quads) continue;
-    auto surface = device.textures.find(draw.texture);
-    if (surface == device.textures.end()) continue;
-    const float tex_w = static_cast<float>(surface->second.width);
-    const float tex_h = static_cast<float>(surface->second.height);
+  for (const test_support::DrawnCall& draw : engine.Draws()) {
+    if (draw.target != 0 || draw.kind != test_support::DrawnKind::Quads) continue;
+    test_support::DeviceTextureView surface;
+    if (!engine.TextureOnDevice(draw.texture, &surface)) continue;
+    const float tex_w = static_cast<float>(surface.width);
+    const float tex_h = static_cast<float>(surface.height);
     auto font = fonts_.find(draw.texture);
     bool watched = watched_.count(draw.texture) > 0;
     for (size_t i = 0; i + 4 <= draw.vertices.size(); i += 4) {
@@ -145,7 +143,7 @@ void DrawnScreen::Read(const platform::RecordingGraphicsDevice& device) {
       int th = static_cast<int>(std::lrint((q.v2 - q.v1) * tex_h));
       if (tw <= 0 || th <= 0) continue;
       if (watched) {
-        Box ink = InkOf(device, draw.texture, tx, ty, tw, th);
+        Box ink = InkOf(engine, draw.texture, tx, ty, tw, th);
         if (!ink.empty())
           pictures.push_back({draw.texture, ToScreen(q, ink, static_cast<float>(tw),
                                                      static_cast<float>(th))});
@@ -187,7 +185,7 @@ void DrawnScreen::Read(const platform::RecordingGraphicsDevice& device) {
       }
       DrawnText& text = texts.back();
       text.text += static_cast<char>(glyph.code);
-      Box ink = InkOf(device, draw.texture, tx, ty, tw, th);
+      Box ink = InkOf(engine, draw.texture, tx, ty, tw, th);
       if (!ink.empty()) {
         Box box = ToScreen(q, ink, static_cast<float>(tw), static_cast<float>(th));
         text.glyphs.push_back(box);

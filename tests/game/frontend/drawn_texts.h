@@ -16,7 +16,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/testing/recording_graphics.h"
+#include "tests/support/test_engine.h"
 
 namespace flow_test {
 
@@ -44,19 +44,19 @@ struct DrawnText {
 };
 
 struct DrawnPicture {
-  platform::TextureId texture = 0;
+  uint32_t texture = 0;
   Box ink;
 };
 
 class DrawnScreen {
  public:
   // A font: its number, the device texture its glyphs draw with, its file.
-  bool AddFont(int number, platform::TextureId texture, const std::string& fnt_path);
+  bool AddFont(int number, uint32_t texture, const std::string& fnt_path);
   // Pictures of this texture are collected.
-  void WatchTexture(platform::TextureId texture) { watched_[texture] = true; }
+  void WatchTexture(uint32_t texture) { watched_[texture] = true; }
 
   // Reads the device's last frame (drawing into the back buffer only).
-  void Read(const platform::RecordingGraphicsDevice& device);
+  void Read(const test_support::TestEngine& engine);
 
   std::vector<DrawnText> texts;
   std::vector<DrawnPicture> pictures;
@@ -70,12 +70,12 @@ class DrawnScreen {
     std::map<std::tuple<int, int, int, int>, Glyph> glyphs;  // by x, y, w, h
   };
   // The ink of a texel rectangle of a texture, in texels relative to it.
-  Box InkOf(const platform::RecordingGraphicsDevice& device, platform::TextureId texture,
-            int x, int y, int w, int h);
+  Box InkOf(const test_support::TestEngine& engine, uint32_t texture, int x, int y, int w,
+            int h);
 
-  std::map<platform::TextureId, Font> fonts_;
-  std::map<platform::TextureId, bool> watched_;
-  std::map<std::tuple<platform::TextureId, int, int, int, int>, Box> ink_cache_;
+  std::map<uint32_t, Font> fonts_;
+  std::map<uint32_t, bool> watched_;
+  std::map<std::tuple<uint32_t, int, int, int, int>, Box> ink_cache_;
 };
 
 }  // namespace flow_test

@@ -11,12 +11,6 @@
 
 namespace frontend_test {
 
-platform::Event WindowEvent(platform::EventType type) {
-  platform::Event event;
-  event.type = type;
-  return event;
-}
-
 void FrontendTest::SetUp() {
   ASSERT_TRUE(harness.Initiate()) << harness.engine->System_GetErrorText();
   engine = harness.engine;
@@ -79,24 +73,24 @@ std::string FrontendTest::IniValue(const std::string& file, const char* section,
 FrontendTest::Drawn FrontendTest::DrawScene(const std::function<void()>& draw) {
   Drawn drawn;
   if (!harness.device || !engine->Gfx_BeginScene()) return drawn;
-  harness.device->ClearLog();
+  harness.ClearDrawing();
   draw();
   engine->Gfx_EndScene();
-  for (const platform::RecordedDraw& d : harness.device->draws) {
-    size_t per = d.kind == platform::PrimitiveKind::Quads   ? 4
-                 : d.kind == platform::PrimitiveKind::Lines ? 2
+  for (const test_support::DrawnCall& d : harness.Draws()) {
+    size_t per = d.kind == test_support::DrawnKind::Quads   ? 4
+                 : d.kind == test_support::DrawnKind::Lines ? 2
                                                             : 0;
     if (!per) continue;
     for (size_t i = 0; i + per <= d.vertices.size(); i += per) {
       std::vector<Corner> corners;
       for (size_t k = 0; k < per; ++k) {
-        const platform::DeviceVertex& v = d.vertices[i + k];
+        const test_support::DrawnVertex& v = d.vertices[i + k];
         corners.push_back({v.x, v.y, v.z, v.color});
       }
       (per == 4 ? drawn.quads : drawn.lines).push_back(corners);
     }
   }
-  harness.device->ClearLog();
+  harness.ClearDrawing();
   return drawn;
 }
 

@@ -11,13 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/window.h"
-#include "tests/support/engine_harness.h"
+#include "tests/support/test_engine.h"
 
 namespace frontend_test {
-
-// A window event of that type, as the window would deliver it.
-platform::Event WindowEvent(platform::EventType type);
 
 class FrontendTest : public ::testing::Test {
  protected:
@@ -50,7 +46,7 @@ class FrontendTest : public ::testing::Test {
   // Runs draw inside one scene and returns what reached the device.
   Drawn DrawScene(const std::function<void()>& draw);
 
-  test_support::EngineHarness harness;
+  test_support::TestEngine harness;
   Engine* engine = nullptr;
 };
 

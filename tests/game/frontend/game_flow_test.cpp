@@ -20,8 +20,6 @@
 #include "game/frontend/screen_fades.h"
 #include "game/play/game_state.h"
 #include "game/play/level_objects.h"
-#include "platform/testing/recording_graphics.h"
-#include "platform/window.h"
 #include "tests/game/frontend/frontend_fixture.h"
 #include "tests/game/frontend/game_world.h"
 
@@ -100,7 +98,7 @@ TEST_F(GameFlowTest, SpaceAndEscPauseOnlyInPlay) {
 
 TEST_F(GameFlowTest, CloseRequestPausesPlayAndNeverClosesTheWindow) {
   StartPackOne();
-  platform::PushEvent(frontend_test::WindowEvent(platform::EventType::CloseRequest));
+  test_support::TestEngine::PushCloseRequest();
   EXPECT_EQ(RunGameFrames(3), 3);  // the loop went on after the close
   EXPECT_FALSE(play->program_ended());
   EXPECT_EQ(ScreenState, Screen::Paused);
@@ -181,11 +179,11 @@ TEST_F(GameFlowTest, CheatKeysNeedCheatMode) {
     RunGameFrames(1, nullptr, [key](int) { return Keys({'H', key}); });
   };
   auto help_lines = [this]() {
-    play->engine.device->ClearLog();
+    play->engine.ClearDrawing();
     RunGameFrames(1, nullptr, [](int) { return Keys({'H'}); });
     int lines = 0;
-    for (const platform::RecordedDraw& draw : play->engine.device->draws)
-      if (draw.kind == platform::PrimitiveKind::Lines) lines += draw.count;
+    for (const test_support::DrawnCall& draw : play->engine.Draws())
+      if (draw.kind == test_support::DrawnKind::Lines) lines += draw.count;
     return lines;
   };
   press(Key::F1 + 2);

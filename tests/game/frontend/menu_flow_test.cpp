@@ -30,7 +30,6 @@
 #include "game/frontend/profiles.h"
 #include "game/frontend/screen_entry.h"
 #include "game/play/game_state.h"
-#include "platform/testing/recording_graphics.h"
 #include "tests/game/frontend/game_world.h"
 
 namespace flow_test {
@@ -428,10 +427,11 @@ TEST_F(MenuFlowTest, TheSkyScrollsOneRepeatingTextureWidthEveryTwoHundredSeconds
   EXPECT_EQ(MenuBackdrop.v[0].tv, 0);
   EXPECT_EQ(MenuBackdrop.v[2].tv, 1);
   // Beyond 1 the sky only goes on when its texture repeats.
-  platform::TextureId sky = play->engine.DeviceTexture(GameAssets.MenuBackdropTexture);
+  uint32_t sky = play->engine.DeviceTexture(GameAssets.MenuBackdropTexture);
   ASSERT_NE(sky, 0u);
-  ASSERT_TRUE(play->engine.device->textures.count(sky));
-  EXPECT_TRUE(play->engine.device->textures[sky].wrap);
+  test_support::DeviceTextureView on_device;
+  ASSERT_TRUE(play->engine.TextureOnDevice(sky, &on_device));
+  EXPECT_TRUE(on_device.wrap);
 }
 
 // Where the main menu's moving pictures stand: the panel halves apart by the
@@ -441,15 +441,15 @@ TEST_F(MenuFlowTest, PanelHalvesFollowTheSlideAndTheEyesTheMouse) {
   MenuTransition = kMenuTransitionEnd;
   MousePos = Vector2(800, 600);
   auto first_quad_of = [&](TextureHandle texture) {
-    platform::TextureId id = play->engine.DeviceTexture(texture);
-    for (const platform::RecordedDraw& draw : play->engine.device->draws)
+    uint32_t id = play->engine.DeviceTexture(texture);
+    for (const test_support::DrawnCall& draw : play->engine.Draws())
       if (draw.texture == id && draw.vertices.size() >= 4)
-        return std::vector<platform::DeviceVertex>(draw.vertices.begin(),
-                                                   draw.vertices.begin() + 4);
-    return std::vector<platform::DeviceVertex>{};
+        return std::vector<test_support::DrawnVertex>(draw.vertices.begin(),
+                                                      draw.vertices.begin() + 4);
+    return std::vector<test_support::DrawnVertex>{};
   };
   ASSERT_TRUE(engine->Gfx_BeginScene());
-  play->engine.device->ClearLog();
+  play->engine.ClearDrawing();
   RenderMenuScreens();
   engine->Gfx_EndScene();
 

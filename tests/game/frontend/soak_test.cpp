@@ -42,7 +42,7 @@ struct SoakResult {
 // shut down.
 void Soak(const std::vector<int>& packs, int frame_limit, SoakResult* result,
           bool one_level = false) {
-  const int references_before = EngineRefCount;
+  const int references_before = test_support::TestEngine::EngineReferences();
   {
     PlayHarness play;
     ASSERT_TRUE(play.ok());
@@ -68,9 +68,10 @@ void Soak(const std::vector<int>& packs, int frame_limit, SoakResult* result,
     result->frames = play.frame();
     play.EndGame();
     // The harness's own reference is the one left.
-    result->engine_references_left = EngineRefCount - references_before - 1;
+    result->engine_references_left =
+        test_support::TestEngine::EngineReferences() - references_before - 1;
   }
-  EXPECT_EQ(EngineRefCount, references_before);
+  EXPECT_EQ(test_support::TestEngine::EngineReferences(), references_before);
 }
 
 void Report(const SoakResult& result, double seconds) {

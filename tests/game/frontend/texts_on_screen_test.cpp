@@ -152,7 +152,7 @@ class TextsOnScreenTest : public GameWorldTest,
     }
     for (TextureHandle t : watched)
       if (t) screen.WatchTexture(play->engine.DeviceTexture(t));
-    screen.Read(*play->engine.device);
+    screen.Read(play->engine);
     EXPECT_FALSE(screen.texts.empty()) << on << "no text drawn";
 
     const Box kScreen{0, 0, 800, 600};

@@ -17,9 +17,9 @@
 #include "game/play/asset_files.h"
 #include "game/play/game_state.h"
 #include "platform/audio/audio.h"
-#include "tests/support/engine_harness.h"
+#include "tests/support/test_engine.h"
 #include "tests/support/test_pictures.h"
-#include "tests/support/test_sounds.h"
+#include "tests/support/wav_file.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ class GameAssetsTest : public ::testing::Test {
   void SetUp() override {
     ResetGameState();
     ResetAssets();
-    harness = std::make_unique<test_support::EngineHarness>();
+    harness = std::make_unique<test_support::TestEngine>();
     folder = harness->folder.path();
     harness->UseScratchAsProgramFolder();
     char cwd[4096];
@@ -113,7 +113,7 @@ class GameAssetsTest : public ::testing::Test {
     return texture ? GameEngine->Texture_GetWidth(texture, true) : 0;
   }
 
-  std::unique_ptr<test_support::EngineHarness> harness;
+  std::unique_ptr<test_support::TestEngine> harness;
   std::string folder;
   std::string old_cwd;
 };
@@ -268,7 +268,7 @@ TEST_F(GameAssetsTest, LoadingAnimationAdvancesEverySeventhCallAndWraps) {
   EXPECT_EQ(shown[113], 1);
   EXPECT_EQ(LoadingScreen.LoadingCalls, 7 * 17 + 3);
 
-  EXPECT_EQ(harness->device->CountCalls(platform::CallKind::Present), 7 * 17 + 3);
+  EXPECT_EQ(harness->Presents(), 7 * 17 + 3);
   GameEngine->Texture_Free(texture);
 }
 
@@ -418,7 +418,7 @@ class GameAssetsOnTheMediaSet : public ::testing::Test {
     ResetGameState();
     ResetAssets();
     if (!FileExists("Data/loading.png")) GTEST_SKIP() << "no media set here";
-    harness = std::make_unique<test_support::EngineHarness>();
+    harness = std::make_unique<test_support::TestEngine>();
     Engine* e = harness->engine;
     e->State_SetBool(EngineState::Windowed, true);
     e->State_SetBool(EngineState::UseSound, true);
@@ -433,7 +433,7 @@ class GameAssetsOnTheMediaSet : public ::testing::Test {
     ResetGameState();
     ResetAssets();
   }
-  std::unique_ptr<test_support::EngineHarness> harness;
+  std::unique_ptr<test_support::TestEngine> harness;
 };
 
 TEST_F(GameAssetsOnTheMediaSet, EveryFileIsFound) {

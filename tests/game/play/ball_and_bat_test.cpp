@@ -7,7 +7,6 @@
 #include "game/play/effects.h"
 #include "game/play/game_state.h"
 #include "game/play/levels.h"
-#include "platform/testing/recording_graphics.h"
 #include "tests/support/play_harness.h"
 
 namespace {
@@ -280,12 +279,12 @@ TEST_F(BallAndBatTest, ABallDrawsItsShadowUnderItself) {
   Ball& ball = FreeBall(300, 200, 0, -400);
   ShadowShift = 0.5f;
   PowerUps.BallScale = 1.2f;
-  play.engine.device->draws.clear();
+  play.engine.ClearDrawing();
   GameEngine->Gfx_BeginScene();
   ball.Render();
   GameEngine->Gfx_EndScene();
-  std::vector<platform::DeviceVertex> corners;
-  for (const platform::RecordedDraw& draw : play.engine.device->draws)
+  std::vector<test_support::DrawnVertex> corners;
+  for (const test_support::DrawnCall& draw : play.engine.Draws())
     corners.insert(corners.end(), draw.vertices.begin(), draw.vertices.end());
   ASSERT_EQ(corners.size(), 8u);  // no particles yet: shadow and ball
   auto centre = [&](int quad) {

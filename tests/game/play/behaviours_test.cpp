@@ -326,15 +326,15 @@ TEST_F(BehavioursTest, TheBehaviourStepAlsoRunsTheCapsulesFalls) {
 
 TEST_F(BehavioursTest, AWebbedBatIsTiedToItsAnchorBySixteenThreads) {
   auto draw_lines = [&] {
-    harness.device->ClearLog();
+    harness.ClearDrawing();
     ASSERT_TRUE(GameEngine->Gfx_BeginScene());
     DrawWebThreads();
     GameEngine->Gfx_EndScene();
   };
   auto lines = [&] {
-    std::vector<platform::DeviceVertex> ends;
-    for (const auto& draw : harness.device->draws)
-      if (draw.kind == platform::PrimitiveKind::Lines)
+    std::vector<test_support::DrawnVertex> ends;
+    for (const auto& draw : harness.Draws())
+      if (draw.kind == test_support::DrawnKind::Lines)
         ends.insert(ends.end(), draw.vertices.begin(), draw.vertices.end());
     return ends;
   };

@@ -261,11 +261,11 @@ TEST_F(BossesTest, InBallLostBossesStandStillButAreDrawn) {
   EXPECT_EQ(BossState.RoamingDropCounter, 0u);
   EXPECT_EQ(BossState.ThrowTimer, 5.0f);
 
-  harness.device->ClearLog();
+  harness.ClearDrawing();
   ASSERT_TRUE(GameEngine->Gfx_BeginScene());
   DrawBosses();
   GameEngine->Gfx_EndScene();
-  EXPECT_GT(harness.device->draws.size(), 0u);
+  EXPECT_GT(harness.Draws().size(), 0u);
 }
 
 TEST_F(BossesTest, ADeadBossNeitherStepsNorIsDrawn) {
@@ -273,11 +273,11 @@ TEST_F(BossesTest, ADeadBossNeitherStepsNorIsDrawn) {
   boss->Alive = false;
   Step();
   EXPECT_EQ(boss->Pos, Vector2(400, 200));
-  harness.device->ClearLog();
+  harness.ClearDrawing();
   ASSERT_TRUE(GameEngine->Gfx_BeginScene());
   DrawBosses();
   GameEngine->Gfx_EndScene();
-  EXPECT_TRUE(harness.device->draws.empty());
+  EXPECT_TRUE(harness.Draws().empty());
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "game/play/play_field.h"
 #include "platform/audio/audio.h"
 #include "tests/game/play/power_up_field.h"
-#include "tests/support/test_sounds.h"
+#include "tests/support/wav_file.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "game/play/game_state.h"
 #include "game/play/level_objects.h"
 #include "game/play/levels.h"
-#include "tests/support/engine_harness.h"
+#include "tests/support/test_engine.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ class Collision : public ::testing::Test {
     ResetGameState();
     ResetCollisionState();
     ResetBehaviourState();
-    harness = std::make_unique<test_support::EngineHarness>();
+    harness = std::make_unique<test_support::TestEngine>();
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     old_cwd = cwd;
@@ -117,7 +117,7 @@ class Collision : public ::testing::Test {
     CollideBallWithObject(ball.Slot, static_cast<int16_t>(index));
   }
 
-  std::unique_ptr<test_support::EngineHarness> harness;
+  std::unique_ptr<test_support::TestEngine> harness;
   std::string old_cwd;
 };
 

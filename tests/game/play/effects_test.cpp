@@ -9,7 +9,6 @@
 #include "engine/toolkit/sprite.h"
 #include "game/play/game_state.h"
 #include "game/play/input_edges.h"
-#include "platform/window.h"
 #include "tests/game/play/play_fixture.h"
 
 namespace {
@@ -102,10 +101,7 @@ class InputEdgesTest : public PlayFixture {
  private:
   void Push(bool left) {
     if (left == sent_left_) return;
-    platform::Event event;
-    event.type = left ? platform::EventType::MouseDown : platform::EventType::MouseUp;
-    event.key = 1;
-    platform::PushEvent(event);
+    test_support::TestEngine::PushMouseButton(1, left);
     sent_left_ = left;
   }
   static bool Frame() {

@@ -46,7 +46,7 @@ class FieldDrawing : public PlayFixture {
     BeginLevel(1, 0);
     ScreenState = Screen::Playing;
     ASSERT_TRUE(GameEngine->Gfx_BeginScene());
-    harness.device->ClearLog();
+    harness.ClearDrawing();
   }
   void TearDown() override {
     GameEngine->Gfx_EndScene();
@@ -55,19 +55,19 @@ class FieldDrawing : public PlayFixture {
 
   std::vector<DrawnQuad> TakeQuads() {
     GameEngine->Gfx_EndScene();
-    std::map<platform::TextureId, TextureHandle> handles = harness.TexturesByDeviceId();
+    std::map<uint32_t, TextureHandle> handles = harness.TexturesByDeviceId();
     std::vector<DrawnQuad> quads;
-    for (const platform::RecordedDraw& draw : harness.device->draws) {
-      if (draw.kind != platform::PrimitiveKind::Quads) continue;
+    for (const test_support::DrawnCall& draw : harness.Draws()) {
+      if (draw.kind != test_support::DrawnKind::Quads) continue;
       TextureHandle tex = handles.count(draw.texture) ? handles[draw.texture] : 0;
       for (size_t i = 0; i + 3 < draw.vertices.size(); i += 4)
         quads.push_back({tex, draw.vertices[i].x, draw.vertices[i].y,
                          draw.vertices[i + 2].x, draw.vertices[i + 2].y,
                          draw.vertices[i].color});
     }
-    harness.device->ClearLog();
+    harness.ClearDrawing();
     GameEngine->Gfx_BeginScene();
-    harness.device->ClearLog();
+    harness.ClearDrawing();
     return quads;
   }
 

@@ -20,7 +20,7 @@
 #include "engine/toolkit/sprite.h"
 #include "game/play/game_state.h"
 #include "game/play/levels.h"
-#include "tests/support/engine_harness.h"
+#include "tests/support/test_engine.h"
 #include "tests/support/test_pictures.h"
 
 namespace {
@@ -45,7 +45,7 @@ class Hud : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetGameState();
-    harness = std::make_unique<test_support::EngineHarness>();
+    harness = std::make_unique<test_support::TestEngine>();
     folder = harness->folder.path();
     harness->UseScratchAsProgramFolder();
     ASSERT_TRUE(harness->Initiate());
@@ -67,7 +67,7 @@ class Hud : public ::testing::Test {
       PowerUpIndicators[i]->SetHotSpot(15, 15);
     }
     ASSERT_TRUE(GameEngine->Gfx_BeginScene());
-    harness->device->ClearLog();
+    harness->ClearDrawing();
   }
 
   void TearDown() override {
@@ -116,10 +116,10 @@ class Hud : public ::testing::Test {
   // Ends the scene and takes back every quad drawn since the last call.
   std::vector<DrawnQuad> TakeQuads() {
     GameEngine->Gfx_EndScene();
-    std::map<platform::TextureId, TextureHandle> handles = harness->TexturesByDeviceId();
+    std::map<uint32_t, TextureHandle> handles = harness->TexturesByDeviceId();
     std::vector<DrawnQuad> quads;
-    for (const platform::RecordedDraw& draw : harness->device->draws) {
-      if (draw.kind != platform::PrimitiveKind::Quads) continue;
+    for (const test_support::DrawnCall& draw : harness->Draws()) {
+      if (draw.kind != test_support::DrawnKind::Quads) continue;
       TextureHandle tex = handles.count(draw.texture) ? handles[draw.texture] : 0;
       for (size_t i = 0; i + 3 < draw.vertices.size(); i += 4) {
         const auto& tl = draw.vertices[i];
@@ -127,9 +127,9 @@ class Hud : public ::testing::Test {
         quads.push_back({tex, tl.x, tl.y, br.x, br.y, tl.color, tl.u});
       }
     }
-    harness->device->ClearLog();
+    harness->ClearDrawing();
     GameEngine->Gfx_BeginScene();
-    harness->device->ClearLog();
+    harness->ClearDrawing();
     return quads;
   }
 
@@ -157,7 +157,7 @@ class Hud : public ::testing::Test {
     return texts;
   }
 
-  std::unique_ptr<test_support::EngineHarness> harness;
+  std::unique_ptr<test_support::TestEngine> harness;
   std::string folder;
   std::vector<TextureHandle> font_textures;  // each font loads its own
   TextureHandle life_texture = 0;

@@ -74,15 +74,15 @@ TEST_F(LevelsTest, BeginLevelMakesTheLevelOfItsFile) {
 
 TEST_F(LevelsTest, EndLevelFreesEverythingBeginLevelMade) {
   UseLevel(1, 0, "0 2 40 100 100 0 100 50 50 0 24 200 200 0 103 300 300 0 108 10 10 0");
-  const int references = EngineRefCount;
+  const int references = harness.EngineReferences();
   const size_t textures = LiveTextures();
   GameProgress.LevelIndex = 0;
   for (int round = 0; round < 2; ++round) {
     BeginLevel(1, 0);
-    EXPECT_GT(EngineRefCount, references);
+    EXPECT_GT(harness.EngineReferences(), references);
     EXPECT_EQ(PlayField.ObjectCount, 5);
     EndLevel();
-    EXPECT_EQ(EngineRefCount, references) << round;
+    EXPECT_EQ(harness.EngineReferences(), references) << round;
     EXPECT_EQ(LiveTextures(), textures) << round;
     EXPECT_EQ(PlayField.Objects[0], nullptr);
     EXPECT_EQ(PlayField.Balls[0], nullptr);
@@ -196,7 +196,7 @@ TEST_F(LevelsTest, EachPackStartLeavesSevenIndicators) {
   EXPECT_EQ(GameProgress.Lives, 5);
   EXPECT_FALSE(HighScoreTable.NewHighScore);
   EndLevel();
-  const int references = EngineRefCount;
+  const int references = harness.EngineReferences();
   for (Animation* indicator : PowerUpIndicators) {
     ASSERT_NE(indicator, nullptr);
     EXPECT_TRUE(indicator->IsPlaying());
@@ -205,7 +205,7 @@ TEST_F(LevelsTest, EachPackStartLeavesSevenIndicators) {
   GameProgress.LevelIndex = 0;
   StartLevelPack();
   EndLevel();
-  EXPECT_EQ(EngineRefCount, references);
+  EXPECT_EQ(harness.EngineReferences(), references);
   for (Animation* indicator : PowerUpIndicators) EXPECT_NE(indicator, nullptr);
 }
 

@@ -10,7 +10,6 @@
 #include "game/play/game_state.h"
 #include "game/play/level_objects.h"
 #include "game/play/levels.h"
-#include "platform/testing/recording_graphics.h"
 #include "tests/support/play_harness.h"
 
 namespace {
@@ -150,9 +149,9 @@ TEST_F(PlayFieldTest, AWebbedBatIsDrawnWithItsThreads) {
   auto still = [](int) { return PlayInput{450, 580, false}; };
   play->Run(2, still);
   ASSERT_FALSE(PowerUps.BatWebbed);
-  const auto& draws = play->engine.device->draws;
-  auto is_thread_draw = [](const platform::RecordedDraw& draw) {
-    return draw.kind == platform::PrimitiveKind::Lines;
+  std::vector<test_support::DrawnCall> draws = play->engine.Draws();
+  auto is_thread_draw = [](const test_support::DrawnCall& draw) {
+    return draw.kind == test_support::DrawnKind::Lines;
   };
   EXPECT_EQ(std::count_if(draws.begin(), draws.end(), is_thread_draw), 0);
 
@@ -162,7 +161,8 @@ TEST_F(PlayFieldTest, AWebbedBatIsDrawnWithItsThreads) {
   play->Run(1, still);
   ASSERT_TRUE(PowerUps.BatWebbed);
   ASSERT_EQ(PowerUps.WebAnchorX, 450);
-  std::vector<platform::DeviceVertex> ends;
+  draws = play->engine.Draws();
+  std::vector<test_support::DrawnVertex> ends;
   size_t first_thread = draws.size(), last_thread = 0;
   for (size_t i = 0; i < draws.size(); ++i) {
     if (!is_thread_draw(draws[i])) continue;
@@ -185,7 +185,7 @@ TEST_F(PlayFieldTest, AWebbedBatIsDrawnWithItsThreads) {
   auto drawn_at = [&](float cx, float cy, float width) {
     std::vector<size_t> found;
     for (size_t i = 0; i < draws.size(); ++i) {
-      if (draws[i].kind != platform::PrimitiveKind::Quads) continue;
+      if (draws[i].kind != test_support::DrawnKind::Quads) continue;
       const auto& v = draws[i].vertices;
       for (size_t q = 0; q + 3 < v.size(); q += 4)
         if (std::fabs((v[q].x + v[q + 2].x) / 2 - cx) < 0.5f &&

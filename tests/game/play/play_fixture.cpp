@@ -5,15 +5,15 @@
 #include <fstream>
 
 #include "engine/core/engine.h"
-#include "game/frontend/program_reset.h"
 #include "game/play/assets.h"
 #include "game/play/ball_and_bat.h"
 #include "game/play/effects.h"
 #include "game/play/events.h"
 #include "game/play/game_state.h"
 #include "game/play/level_objects.h"
-#include "game/play/object_file.h"
 #include "game/play/levels.h"
+#include "game/play/object_file.h"
+#include "tests/support/play_harness.h"
 
 namespace playtest {
 
@@ -37,7 +37,7 @@ void PlayFixture::SetUp() {
   ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
   old_folder = cwd;
   ASSERT_EQ(chdir(harness.folder.path().c_str()), 0);
-  ResetProgram();
+  test_support::ResetWholeProgram();
 }
 
 void PlayFixture::TearDown() {
@@ -51,7 +51,7 @@ void PlayFixture::TearDown() {
   FreeObjectTemplates();
   for (auto& row : ObjectCatalog.Textures)
     for (TextureHandle& t : row) FreeTextureHandle(t);
-  ResetProgram();
+  test_support::ResetWholeProgram();
   GameEngine = nullptr;
   ASSERT_EQ(chdir(old_folder.c_str()), 0);
 }

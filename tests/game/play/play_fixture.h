@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "tests/support/engine_harness.h"
+#include "tests/support/test_engine.h"
 
 class LevelObject;
 
@@ -42,7 +42,7 @@ class PlayFixture : public ::testing::Test {
   // Textures alive in the engine.
   size_t LiveTextures() const;
 
-  test_support::EngineHarness harness;
+  test_support::TestEngine harness;
   std::string old_folder;
 };
 
