@@ -20,6 +20,7 @@
 #include <string>
 
 #include "platform/failure.h"
+#include "platform/formats/png_direct.h"
 
 // jpeglib.h needs FILE and size_t declared first, and jerror.h needs it.
 // clang-format off
@@ -149,6 +150,7 @@ bool DecodePng(const uint8_t* data, size_t size, int max_side, Image* out) {
              uint32_t{data[at + 2]} << 8 | data[at + 3];
     };
     if (!SizeAllowed(be32(16), be32(20), max_side)) return false;
+    if (DecodeCommonPng(data, size, max_side, out)) return true;
   }
   png_structp png =
       png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFail, PngIgnoreWarning);
@@ -219,23 +221,29 @@ bool JpegStart(jpeg_decompress_struct* cinfo, JpegErrors* errors, const uint8_t*
   if (cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK) {
     return false;
   }
-  cinfo->out_color_space = JCS_RGB;
+  // The library writes 0xAARRGGBB words itself, alpha 255, straight into the
+  // picture's rows.
+  cinfo->out_color_space =
+      std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
   jpeg_start_decompress(cinfo);
-  return cinfo->output_components == 3 && cinfo->output_width == cinfo->image_width &&
+  return cinfo->output_components == 4 && cinfo->output_width == cinfo->image_width &&
          cinfo->output_height == cinfo->image_height;
 }
 
-bool JpegReadRows(jpeg_decompress_struct* cinfo, JpegErrors* errors, uint8_t* row,
-                  uint32_t* pixels) {
+bool JpegReadRows(jpeg_decompress_struct* cinfo, JpegErrors* errors, uint32_t* pixels) {
   if (setjmp(errors->jump)) return false;
   const JDIMENSION width = cinfo->output_width;
   while (cinfo->output_scanline < cinfo->output_height) {
-    uint32_t* dst = pixels + static_cast<size_t>(cinfo->output_scanline) * width;
-    JSAMPROW rows[1] = {row};
-    if (jpeg_read_scanlines(cinfo, rows, 1) != 1) return false;
-    for (JDIMENSION x = 0; x < width; ++x) {
-      dst[x] = Argb(0xFF, row[3 * x], row[3 * x + 1], row[3 * x + 2]);
+    // As many rows as the library makes at a time, so it needs no copy of its own.
+    JSAMPROW rows[16];
+    const JDIMENSION want =
+        std::min<JDIMENSION>({cinfo->output_height - cinfo->output_scanline,
+                              static_cast<JDIMENSION>(cinfo->rec_outbuf_height), 16});
+    for (JDIMENSION i = 0; i < want; ++i) {
+      rows[i] = reinterpret_cast<JSAMPROW>(
+          pixels + static_cast<size_t>(cinfo->output_scanline + i) * width);
     }
+    if (jpeg_read_scanlines(cinfo, rows, want) == 0) return false;
   }
   return true;
 }
@@ -255,8 +263,7 @@ bool DecodeJpeg(const uint8_t* data, size_t size, int max_side, Image* out) {
   if (!Allocate(out, static_cast<int>(cinfo.output_width),
                 static_cast<int>(cinfo.output_height)))
     return false;
-  std::vector<uint8_t> row(static_cast<size_t>(cinfo.output_width) * 3);
-  return JpegReadRows(&cinfo, &errors, row.data(), out->pixels.data());
+  return JpegReadRows(&cinfo, &errors, out->pixels.data());
 }
 
 // ---------------------------------------------------------------- BMP

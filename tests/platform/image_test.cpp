@@ -6,6 +6,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <string>
+#include <utility>
 
 #include "tests/support/test_pictures.h"
 
@@ -202,6 +204,88 @@ TEST(ImageDecode, EveryPngLayoutBecomesArgb) {
   }
 }
 
+// Every row filter, on the first row and below, for each colour type, with
+// the image data in one chunk or many and other chunks before it.
+TEST(ImageDecode, PngRowFiltersReadBackExactly) {
+  using testing_pictures::BuiltPng;
+  struct Case {
+    std::string name;
+    int color_type, width, height;
+    std::vector<uint8_t> filters;
+    size_t data_chunk_size = 0;
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> chunks = {};
+    int extra_rows = 0;
+  };
+  std::vector<Case> cases;
+  const char* kFilterNames[] = {"none", "sub", "up", "average", "paeth"};
+  for (int color : {6, 2, 4, 0}) {
+    for (uint8_t f = 0; f < 5; ++f) {
+      cases.push_back({"colour type " + std::to_string(color) + ", " + kFilterNames[f],
+                       color,
+                       13,
+                       6,
+                       {f}});
+    }
+    cases.push_back({"colour type " + std::to_string(color) + ", all filters",
+                     color,
+                     11,
+                     12,
+                     {4, 3, 2, 1, 0}});
+  }
+  cases.push_back({"one pixel wide", 6, 1, 7, {4, 3, 1, 2}});
+  cases.push_back({"image data in 7-byte chunks", 6, 13, 6, {4, 1}, 7});
+  cases.push_back({"chunks before the data",
+                   2,
+                   13,
+                   6,
+                   {2, 4},
+                   0,
+                   {{"gAMA", {0, 0, 0xB1, 0x8F}}, {"tEXt", {'k', 0, 'v'}}}});
+  cases.push_back({"rows beyond the picture", 6, 13, 6, {4}, 0, {}, 2});
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int channels = c.color_type == 6   ? 4
+                         : c.color_type == 2 ? 3
+                         : c.color_type == 4 ? 2
+                                             : 1;
+    BuiltPng spec;
+    spec.width = c.width;
+    spec.height = c.height;
+    spec.color_type = c.color_type;
+    spec.filters = c.filters;
+    spec.data_chunk_size = c.data_chunk_size;
+    spec.chunks = c.chunks;
+    spec.extra_rows = c.extra_rows;
+    std::vector<uint32_t> want;
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        // Flat at the left; two rows in three from five nearby values, so the
+        // predictors' distances tie often; varied elsewhere.
+        const uint32_t few =
+            100 + 2 * ((static_cast<uint32_t>(x * 31 + y * 17) * 2654435761u) >> 16) % 5;
+        uint32_t r = R(x, y) & 255, g = G(x, y) & 255, b = B(x, y), a = A(x, y);
+        if (x < 3) r = 200, g = 200, b = 17, a = 255;
+        if (x >= 3 && y % 3 != 0) r = few, g = 208 - few, b = few, a = few;
+        const std::vector<uint32_t> samples[7] = {{b},    {}, {r, g, b},   {},
+                                                  {b, a}, {}, {r, g, b, a}};
+        for (uint32_t v : samples[c.color_type])
+          spec.rows.push_back(static_cast<uint8_t>(v));
+        const bool grey = c.color_type == 0 || c.color_type == 4;
+        const bool alpha = c.color_type >= 4;
+        want.push_back(Argb(alpha ? a : 255, grey ? b : r, grey ? b : g, b));
+      }
+    }
+    ASSERT_EQ(spec.rows.size(), size_t(channels * c.width * c.height));
+    const std::vector<uint8_t> file = testing_pictures::BuildPng(spec);
+    Image image;
+    ASSERT_TRUE(DecodeImage(file.data(), file.size(), kMaxSide, &image));
+    ASSERT_EQ(image.width, c.width);
+    ASSERT_EQ(image.height, c.height);
+    EXPECT_EQ(image.pixels, want);
+  }
+}
+
 // Flat areas of a maximum-quality JPEG come back within a few steps.
 TEST(ImageDecode, JpegIsOpaqueWithItsOwnSize) {
   constexpr int kW = 21, kH = 13;  // not multiples of the 8 x 8 blocks
@@ -226,6 +310,41 @@ TEST(ImageDecode, JpegIsOpaqueWithItsOwnSize) {
         EXPECT_NEAR(got_channel, want_channel, 3) << "x " << x << " shift " << shift;
       }
     }
+  }
+}
+
+// Every pixel as libjpeg's plain RGB rows give it: the channel order, the
+// colour conversion and the upsampling are the library's own.
+TEST(ImageDecode, JpegPixelsAreTheLibrarysRgbRows) {
+  struct Case {
+    const char* name;
+    int width, height;
+    bool grey, progressive, full_chroma;
+  };
+  const Case cases[] = {
+      {"colour, halved chroma", 37, 29, false, false, false},
+      {"colour, full chroma", 37, 29, false, false, true},
+      {"grey", 37, 29, true, false, false},
+      {"progressive", 37, 29, false, true, false},
+      {"one row", 130, 1, false, false, false},
+      {"one column", 1, 45, false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint32_t> pixels(static_cast<size_t>(c.width) * c.height);
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x)
+        pixels[y * c.width + x] = Argb(0, R(x, y), G(x, y), B(x, y));
+    }
+    const std::vector<uint8_t> file =
+        EncodeJpeg(c.width, c.height, pixels, 80, c.grey, c.progressive, c.full_chroma);
+    const std::vector<uint32_t> want = testing_pictures::DecodeJpegAsRgb(file);
+    ASSERT_EQ(want.size(), pixels.size());
+    Image image;
+    ASSERT_TRUE(DecodeImage(file.data(), file.size(), kMaxSide, &image));
+    ASSERT_EQ(image.width, c.width);
+    ASSERT_EQ(image.height, c.height);
+    EXPECT_EQ(image.pixels, want);
   }
 }
 
@@ -334,6 +453,17 @@ TEST(ImageDecode, BadInputIsRefusedWithoutPixels) {
   jpeg_cut_by_marker[jpeg.size() / 2] = 0xFF;  // an end marker in the middle of the scan
   jpeg_cut_by_marker[jpeg.size() / 2 + 1] = 0xD9;
   const std::string text = "this is not a picture at all, only words";
+  auto built = [&](std::vector<uint8_t> filters, int extra_rows,
+                   std::vector<std::pair<std::string, std::vector<uint8_t>>> chunks) {
+    testing_pictures::BuiltPng spec;
+    spec.width = 8;
+    spec.height = 4;
+    spec.rows.assign(8 * 4 * 4, 0x5C);
+    spec.filters = std::move(filters);
+    spec.extra_rows = extra_rows;
+    spec.chunks = std::move(chunks);
+    return testing_pictures::BuildPng(spec);
+  };
 
   struct Case {
     const char* name;
@@ -347,6 +477,9 @@ TEST(ImageDecode, BadInputIsRefusedWithoutPixels) {
       {"png with a damaged chunk", bad_crc},
       {"png claiming 100000 x 100000", testing_pictures::PngHeaderOnly(100000, 100000)},
       {"png larger than the limit", png, 32},
+      {"png with a row filter PNG does not have", built({1, 5}, 0, {})},
+      {"png whose image data ends a row early", built({2}, -1, {})},
+      {"png with an unknown critical chunk", built({0}, 0, {{"QXYZ", {1, 2}}})},
       {"jpeg cut in half",
        std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + jpeg.size() / 2)},
       {"jpeg start marker only", {0xFF, 0xD8, 0xFF}},
