@@ -113,6 +113,10 @@ bool WritePng(const std::string& path, const Image& img) {
     png_set_IHDR(png, info, img.Width(), img.Height(), 8, PNG_COLOR_TYPE_RGB_ALPHA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
+    // Unfiltered rows: the pictures are flat colours and transparent space,
+    // which deflate packs smaller that way than with predicted rows, and
+    // the game reads them back with no prediction to undo.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_compression_level(png, 6);
     png_write_info(png, info);
     for (int y = 0; y < img.Height(); ++y)
