@@ -6,6 +6,7 @@
 
 #include <libdeflate.h>
 
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -86,7 +87,16 @@ bool Unfilter(uint8_t filter, uint8_t* row, const uint8_t* prior, size_t length)
 }
 
 template <int kBpp>
-void RowToArgb(const uint8_t* row, uint32_t* out, size_t width) {
+void RowToArgb(const uint8_t* __restrict row, uint32_t* __restrict out, size_t width) {
+  if constexpr (kBpp == 4 && std::endian::native == std::endian::little) {
+    // R, G, B, A bytes read as one word: only red and blue change places.
+    for (size_t x = 0; x < width; ++x) {
+      uint32_t v;
+      std::memcpy(&v, row + 4 * x, 4);
+      out[x] = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+    }
+    return;
+  }
   for (size_t x = 0; x < width; ++x) {
     const uint8_t* p = row + kBpp * x;
     const uint32_t alpha = kBpp == 4 ? p[3] : 0xFFu;
