@@ -14,20 +14,37 @@ struct Line {
 };
 
 // A line ends at "\r\n", "\n" or a lone "\r" (files saved by old editors).
-std::vector<Line> SplitLines(std::string_view text) {
-  std::vector<Line> lines;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) {
-      lines.push_back({text.substr(pos), {}});
-      break;
+// Taken one at a time, so a lookup stops where it finds its key.
+class LineCursor {
+ public:
+  explicit LineCursor(std::string_view text) : text_(text) {}
+
+  bool Next(Line* line) {
+    if (pos_ >= text_.size()) return false;
+    size_t end = pos_;
+    while (end < text_.size() && text_[end] != '\r' && text_[end] != '\n') ++end;
+    if (end == text_.size()) {
+      *line = {text_.substr(pos_), {}};
+      pos_ = text_.size();
+      return true;
     }
     size_t next = end + 1;
-    if (text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
-    lines.push_back({text.substr(pos, end - pos), text.substr(end, next - end)});
-    pos = next;
+    if (text_[end] == '\r' && next < text_.size() && text_[next] == '\n') ++next;
+    *line = {text_.substr(pos_, end - pos_), text_.substr(end, next - end)};
+    pos_ = next;
+    return true;
   }
+
+ private:
+  std::string_view text_;
+  size_t pos_ = 0;
+};
+
+std::vector<Line> SplitLines(std::string_view text) {
+  std::vector<Line> lines;
+  LineCursor cursor(text);
+  Line line;
+  while (cursor.Next(&line)) lines.push_back(line);
   return lines;
 }
 
@@ -86,10 +103,11 @@ bool IniLookup(std::string_view text, std::string_view section, std::string_view
                std::string* value) {
   section = Trim(section);
   key = Trim(key);
-  std::vector<Line> lines = SplitLines(text);
+  LineCursor cursor(text);
+  Line line;
   bool in_section = false;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    Parsed parsed = ParseLine(lines[i].body, i == 0);
+  for (bool first = true; cursor.Next(&line); first = false) {
+    Parsed parsed = ParseLine(line.body, first);
     if (parsed.kind == Kind::Section) {
       // Only the first section of a name counts, as with the original functions.
       if (in_section) return false;
