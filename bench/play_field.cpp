@@ -190,7 +190,7 @@ Measurement RunScene(const fs::path& dir, const char* name,
                      const std::vector<Placed>& layout, int balls, bool busy) {
   fs::path level = dir / (std::string(name) + ".lvl");
   WriteLevel(level, layout);
-  std::snprintf(LevelFileNames[0][0], kLevelNameLength, "%s.lvl", name);
+  std::snprintf(LevelPacks.LevelFileNames[0][0], kLevelNameLength, "%s.lvl", name);
   GameProgress.LevelPack = 1;
   GameProgress.LevelIndex = 0;
   StartLevelPack();

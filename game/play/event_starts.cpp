@@ -6,13 +6,7 @@
 #include "game/play/game_state.h"
 #include "game/play/level_objects.h"
 
-int16_t RockOffsets[kRocks];
-float RockY[kRocks];
-float RainBoltX[kRainBoltPositions];
-float RainBoltY[kRainBoltPositions];
-int16_t RainBoltIndex = 0;
-float StarShotX[kStarShots];
-float StarShotY[kStarShots];
+EventStateRecord EventState;
 
 namespace {
 
@@ -42,9 +36,10 @@ void LaunchFlyingObject() {
 void StartRockFall() {
   if (ScreenState != Screen::Playing) return;
   for (int i = 0; i < kRocks; ++i) {
-    RockOffsets[i] = static_cast<int16_t>(GameEngine->Random_Int(10, 90));
+    EventState.RockOffsets[i] = static_cast<int16_t>(GameEngine->Random_Int(10, 90));
     RockActive[i] = true;
-    RockY[i] = static_cast<float>(-30 - 100 * i - GameEngine->Random_Int(-200, 100));
+    EventState.RockY[i] =
+        static_cast<float>(-30 - 100 * i - GameEngine->Random_Int(-200, 100));
   }
   GameEngine->Effect_Play(GameAssets.RockFallSound);
 }
@@ -53,33 +48,19 @@ void StartRain() {
   if (ScreenState != Screen::Playing) return;
   for (bool& active : RainBoltActive) active = true;
   for (int i = 0; i < kRainBoltPositions; ++i) {
-    RainBoltY[i] = -600;
-    RainBoltX[i] = GameEngine->Random_Float(30, 770);
+    EventState.RainBoltY[i] = -600;
+    EventState.RainBoltX[i] = GameEngine->Random_Float(30, 770);
   }
-  RainBoltIndex = 0;
+  EventState.RainBoltIndex = 0;
 }
 
 void StartStarBurst(float x, float y) {
   for (int i = 0; i < kStarShots; ++i) {
     StarShotActive[i] = true;
     if (StarTrails[i]) StarTrails[i]->Start();
-    StarShotX[i] = x;
-    StarShotY[i] = y;
+    EventState.StarShotX[i] = x;
+    EventState.StarShotY[i] = y;
   }
 }
 
-void ResetEventState() {
-  for (int i = 0; i < kRocks; ++i) {
-    RockOffsets[i] = 0;
-    RockY[i] = 0;
-  }
-  for (int i = 0; i < kRainBoltPositions; ++i) {
-    RainBoltX[i] = 0;
-    RainBoltY[i] = 0;
-  }
-  RainBoltIndex = 0;
-  for (int i = 0; i < kStarShots; ++i) {
-    StarShotX[i] = 0;
-    StarShotY[i] = 0;
-  }
-}
+void ResetEventState() { EventState = {}; }

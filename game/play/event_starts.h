@@ -16,16 +16,20 @@
 // Bolts 0..5 fall; positions are kept for eight.
 constexpr int kRainBoltPositions = 8;
 
-// Horizontal offset (10..90) of each rock inside its column, and its y.
-extern int16_t RockOffsets[kRocks];
-extern float RockY[kRocks];
-// Position of each bolt; RainBoltIndex is the bolt now falling, 0..5.
-extern float RainBoltX[kRainBoltPositions];
-extern float RainBoltY[kRainBoltPositions];
-extern int16_t RainBoltIndex;
-// Position of each star shot.
-extern float StarShotX[kStarShots];
-extern float StarShotY[kStarShots];
+// Where the rocks, bolts and star shots of the events are.
+struct EventStateRecord {
+  // Horizontal offset (10..90) of each rock inside its column, and its y.
+  int16_t RockOffsets[kRocks] = {};
+  float RockY[kRocks] = {};
+  // Position of each bolt; RainBoltIndex is the bolt now falling, 0..5.
+  float RainBoltX[kRainBoltPositions] = {};
+  float RainBoltY[kRainBoltPositions] = {};
+  int16_t RainBoltIndex = 0;
+  // Position of each star shot.
+  float StarShotX[kStarShots] = {};
+  float StarShotY[kStarShots] = {};
+};
+extern EventStateRecord EventState;
 
 // Three creatures at (x - 30, y), (x, y), (x + 30, y), each while the object
 // array has room.

@@ -49,11 +49,11 @@ void DrawWithShadow(Sprite* sprite, float x, float y) {
 // fall while no bolt is falling changes nothing, so a cluster of objects
 // struck at once cannot start the rain again.
 void EndCurrentBolt() {
-  int c = RainBoltIndex;
+  int c = EventState.RainBoltIndex;
   if (!RainBoltActive[c]) return;
   RainBoltActive[c] = false;
   RainBoltActive[c + 1] = true;
-  RainBoltIndex = static_cast<int16_t>(c + 1 > 5 ? 0 : c + 1);
+  EventState.RainBoltIndex = static_cast<int16_t>(c + 1 > 5 ? 0 : c + 1);
 }
 
 // Screen directions of the eight star shots, clockwise from the right.
@@ -129,9 +129,9 @@ void UpdateFlyingObjects() {
 void UpdateRockFall() {
   for (int rock = 0; rock < kRocks; ++rock) {
     if (!RockActive[rock] || !RockAnims[rock]) continue;
-    float x = static_cast<float>(100 * rock + RockOffsets[rock]);
-    RockY[rock] += 800 * FrameDelta;
-    float y = RockY[rock];
+    float x = static_cast<float>(100 * rock + EventState.RockOffsets[rock]);
+    EventState.RockY[rock] += 800 * FrameDelta;
+    float y = EventState.RockY[rock];
     DrawWithShadow(RockAnims[rock], x, y);
     Rect box;
     RockAnims[rock]->GetBounds(x, y, box);
@@ -162,17 +162,17 @@ void UpdateRockFall() {
       PlaySoundAtX(GameAssets.RockHitSound, x);
       if (!IsFragile(object->Type)) RockActive[rock] = false;
     }
-    if (RockY[rock] > 630) RockActive[rock] = false;
+    if (EventState.RockY[rock] > 630) RockActive[rock] = false;
   }
 }
 
 void UpdateRain() {
-  int c = RainBoltIndex;
+  int c = EventState.RainBoltIndex;
   if (!RainBoltActive[c] || !RainBolts[c]) return;
-  float x = RainBoltX[c];
+  float x = EventState.RainBoltX[c];
   PlaySoundAtX(GameAssets.LightningSound, x);
-  RainBoltY[c] += 6000 * FrameDelta;
-  float y = RainBoltY[c];
+  EventState.RainBoltY[c] += 6000 * FrameDelta;
+  float y = EventState.RainBoltY[c];
   DrawWithShadow(RainBolts[c], x, y);
   Rect box;
   RainBolts[c]->GetBounds(x, y, box);
@@ -184,7 +184,7 @@ void UpdateRain() {
     Strike(i);
     EndCurrentBolt();
   }
-  if (RainBoltY[RainBoltIndex] > 300) EndCurrentBolt();
+  if (EventState.RainBoltY[EventState.RainBoltIndex] > 300) EndCurrentBolt();
 }
 
 void UpdateStarBurst() {
@@ -193,7 +193,7 @@ void UpdateStarBurst() {
     if (!sprite) continue;
     sprite->Update(FrameDelta);
     Rect box;
-    sprite->GetBounds(StarShotX[shot], StarShotY[shot], box);
+    sprite->GetBounds(EventState.StarShotX[shot], EventState.StarShotY[shot], box);
     for (int i = 0; i < PlayField.ObjectCount && StarShotActive[shot]; ++i) {
       LevelObject* object = PlayField.Objects[i];
       if (!EventMeets(object, box, true)) continue;
@@ -227,11 +227,12 @@ void UpdateStarBurst() {
     }
     if (!StarShotActive[shot]) continue;
     const float step = 500 * FrameDelta;
-    StarShotX[shot] += kStarDirections[shot].x * step;
-    StarShotY[shot] += kStarDirections[shot].y * step;
-    sprite->Render(StarShotX[shot], StarShotY[shot]);
+    EventState.StarShotX[shot] += kStarDirections[shot].x * step;
+    EventState.StarShotY[shot] += kStarDirections[shot].y * step;
+    sprite->Render(EventState.StarShotX[shot], EventState.StarShotY[shot]);
     if (StarTrails[shot]) {
-      StarTrails[shot]->MoveTo(StarShotX[shot], StarShotY[shot], false);
+      StarTrails[shot]->MoveTo(EventState.StarShotX[shot], EventState.StarShotY[shot],
+                               false);
       StarTrails[shot]->UpdateAndRender();
     }
   }

@@ -17,7 +17,7 @@
 #include "game/play/level_objects.h"
 #include "game/play/weapons.h"
 
-char LevelFileNames[kLevelPacks][kLevelsPerPack][kLevelNameLength];
+LevelPacksRecord LevelPacks;
 namespace {
 
 constexpr uint32_t kDecorColor = 0x44939598;
@@ -207,7 +207,7 @@ void LoadLevelPackLists() {
     for (int level = 0; level < kLevelsPerPack; ++level) {
       snprintf(key, sizeof key, "%d", level);
       const char* name = GameEngine->Ini_ReadString(section, key, "");
-      char* slot = LevelFileNames[pack - 1][level];
+      char* slot = LevelPacks.LevelFileNames[pack - 1][level];
       snprintf(slot, kLevelNameLength, "%s", name ? name : "");
       if (level == 4 || level == 9) DrawLoadingFrame();
     }
@@ -263,7 +263,8 @@ void BeginLevel(int16_t pack, int16_t level) {
 
   LevelFileData data;
   int16_t background = 0;
-  if (ReadLevelFile(LevelFileNames[pack - 1][level], &data) && data.HasHeader) {
+  if (ReadLevelFile(LevelPacks.LevelFileNames[pack - 1][level], &data) &&
+      data.HasHeader) {
     background = data.Background;
     MusicState.LevelMusicTrack = data.MusicTrack;
     CreateLevelObjects(data);
@@ -322,7 +323,7 @@ void EndLevel() {
 }
 
 void ResetLevelState() {
-  memset(LevelFileNames, 0, sizeof LevelFileNames);
+  LevelPacks = {};
   for (DecorItem& item : Decor) item = {};
   DecorSprite1 = DecorSprite2 = DecorSprite3 = nullptr;
   BossLifeSprite = nullptr;

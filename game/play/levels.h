@@ -14,8 +14,12 @@
 constexpr int kLevelsPerPack = 10;
 constexpr int kLevelNameLength = 30;  // 29 characters and the terminator
 
-// Level file names by pack (1..11 as 0..10) and level 0..9.
-extern char LevelFileNames[kLevelPacks][kLevelsPerPack][kLevelNameLength];
+// The pack lists, read once at start-up.
+struct LevelPacksRecord {
+  // Level file names by pack (1..11 as 0..10) and level 0..9.
+  char LevelFileNames[kLevelPacks][kLevelsPerPack][kLevelNameLength] = {};
+};
+extern LevelPacksRecord LevelPacks;
 
 // Fills LevelFileNames for all 11 packs.
 void LoadLevelPackLists();

@@ -44,7 +44,7 @@ BotView ViewOfField() {
 std::string PackLevelFile(int pack, int level) {
   if (pack < 1 || pack > kLevelPacks || level < 0 || level >= kLevelsPerPack) return "";
   LoadLevelPackLists();
-  return LevelFileNames[pack - 1][level];
+  return LevelPacks.LevelFileNames[pack - 1][level];
 }
 
 BotLevelRun PlayBotLevel(int pack, int level, int frame_limit, int seed) {
@@ -126,7 +126,8 @@ bool FrontEndRun::OpenLevelPacks() {
 bool FrontEndRun::FinishLevel(LevelFinish finish, int frame_limit, BotLevelRun* out) {
   out->pack = GameProgress.LevelPack;
   out->level = GameProgress.LevelIndex;
-  out->file = LevelFileNames[GameProgress.LevelPack - 1][GameProgress.LevelIndex];
+  out->file =
+      LevelPacks.LevelFileNames[GameProgress.LevelPack - 1][GameProgress.LevelIndex];
   Bot bot;
   bool was_lost = false;
   int played = 0;

@@ -208,7 +208,7 @@ void PlayHarness::BeginPackLevel(int pack, int level) {
 void PlayHarness::BeginTextLevel(const std::string& level_text) {
   WriteFile("level.txt", level_text);
   SetRunDefaults();
-  snprintf(LevelFileNames[0][0], kLevelNameLength, "level.txt");
+  snprintf(LevelPacks.LevelFileNames[0][0], kLevelNameLength, "level.txt");
   BeginLevel(1, 0);
   ScreenState = Screen::Playing;
 }

@@ -117,15 +117,15 @@ TEST_F(EventsTest, RocksFallInTheirColumnsAndBurstOnTheBatWithoutHarm) {
   StartRockFall();
   for (int i = 0; i < kRocks; ++i) {
     EXPECT_TRUE(RockActive[i]);
-    EXPECT_GE(RockOffsets[i], 10);
-    EXPECT_LE(RockOffsets[i], 90);
-    EXPECT_GE(RockY[i], -130.0f - 100 * i);
-    EXPECT_LE(RockY[i], 170.0f - 100 * i);
+    EXPECT_GE(EventState.RockOffsets[i], 10);
+    EXPECT_LE(EventState.RockOffsets[i], 90);
+    EXPECT_GE(EventState.RockY[i], -130.0f - 100 * i);
+    EXPECT_LE(EventState.RockY[i], 170.0f - 100 * i);
   }
   // Rock 3 just above the bat.
   PlaceBat(330);
-  RockOffsets[3] = 30;
-  RockY[3] = 530;
+  EventState.RockOffsets[3] = 30;
+  EventState.RockY[3] = 530;
   const float frozen_end = PowerUps.BatFrozenEnd;
   UpdateRockFall();
   EXPECT_FALSE(RockActive[3]);
@@ -134,7 +134,7 @@ TEST_F(EventsTest, RocksFallInTheirColumnsAndBurstOnTheBatWithoutHarm) {
   EXPECT_FALSE(PowerUps.BatWebbed);
   EXPECT_EQ(PowerUps.BatFrozenEnd, frozen_end);
   // A rock past 630 stops.
-  RockY[0] = 629;
+  EventState.RockY[0] = 629;
   UpdateRockFall();
   EXPECT_FALSE(RockActive[0]);
 }
@@ -147,12 +147,12 @@ TEST_F(EventsTest, ARockStopsOnTheFirstSolidObjectAndFallsThroughFragileOnes) {
   ScreenState = Screen::Playing;
   StartRockFall();
   for (int i = 0; i < kRocks; ++i) RockActive[i] = i == 2;
-  RockOffsets[2] = 50;
-  RockY[2] = 150;
+  EventState.RockOffsets[2] = 50;
+  EventState.RockY[2] = 150;
   int frames = 0;
   while (RockActive[2] && frames++ < 200) UpdateRockFall();
   EXPECT_FALSE(fragile->Alive);
-  EXPECT_TRUE(RockY[2] < 300);  // the boss stopped it
+  EXPECT_TRUE(EventState.RockY[2] < 300);  // the boss stopped it
   EXPECT_TRUE(boss->Alive);
   EXPECT_EQ(boss->HitPoints, 10);
   EXPECT_TRUE(brick->Alive);
@@ -172,52 +172,53 @@ TEST_F(EventsTest, BoltsFallOneAfterAnotherAndTheRainStopsAfterTheSixth) {
   ScreenState = Screen::Playing;
   StartRain();
   for (int i = 0; i < kRainBoltPositions; ++i) {
-    EXPECT_EQ(RainBoltY[i], -600.0f);
-    EXPECT_GE(RainBoltX[i], 30.0f);
-    EXPECT_LE(RainBoltX[i], 770.0f);
+    EXPECT_EQ(EventState.RainBoltY[i], -600.0f);
+    EXPECT_GE(EventState.RainBoltX[i], 30.0f);
+    EXPECT_LE(EventState.RainBoltX[i], 770.0f);
   }
   std::vector<int> order;
   RunFrames(200, [&] {
-    if (order.empty() || order.back() != RainBoltIndex) order.push_back(RainBoltIndex);
+    if (order.empty() || order.back() != EventState.RainBoltIndex)
+      order.push_back(EventState.RainBoltIndex);
     UpdateRain();
   });
   // A bolt ends once below y 300: 900 pixels at 6000 px/s, 10 frames.
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 0}));
   EXPECT_FALSE(RainBoltActive[0]);
-  EXPECT_GT(RainBoltY[5], 300.0f);
+  EXPECT_GT(EventState.RainBoltY[5], 300.0f);
 }
 
 TEST_F(EventsTest, ABoltThatStrikesSeveralObjectsEndsTheBoltsAfterIt) {
   StartRain();
-  RainBoltX[0] = 400;
+  EventState.RainBoltX[0] = 400;
   // Three objects under bolt 0 at once; a fragile one ends a bolt too.
   LevelObject* a = AddObject(40, 380, 100);
   LevelObject* b = AddObject(132, 390, 150);
   LevelObject* c = AddObject(40, 380, 200);
   LevelObject* boss = AddObject(105, 400, 250);  // the rain passes bosses by
-  RainBoltY[0] = 0;
+  EventState.RainBoltY[0] = 0;
   UpdateRain();
   EXPECT_FALSE(a->Alive);
   EXPECT_FALSE(b->Alive);
   EXPECT_FALSE(c->Alive);
   EXPECT_TRUE(boss->Alive);
-  EXPECT_EQ(RainBoltIndex, 3);
+  EXPECT_EQ(EventState.RainBoltIndex, 3);
   EXPECT_FALSE(RainBoltActive[2]);
   EXPECT_TRUE(RainBoltActive[3]);
 
   // Seven at once: the rain ends at bolt 5, and the strikes after that do
   // not start it again.
   StartRain();
-  RainBoltX[0] = 600;
+  EventState.RainBoltX[0] = 600;
   for (int i = 0; i < 7; ++i) AddObject(40, 580, 20.0f + 22 * i);
-  RainBoltY[0] = 0;
+  EventState.RainBoltY[0] = 0;
   UpdateRain();
-  EXPECT_EQ(RainBoltIndex, 0);
+  EXPECT_EQ(EventState.RainBoltIndex, 0);
   EXPECT_FALSE(RainBoltActive[0]);
   for (int i = 0; i < 6; ++i) EXPECT_FALSE(RainBoltActive[i]) << i;
   for (int i = 0; i < 10; ++i) UpdateRain();
   EXPECT_FALSE(RainBoltActive[0]);
-  EXPECT_EQ(RainBoltIndex, 0);
+  EXPECT_EQ(EventState.RainBoltIndex, 0);
 }
 
 TEST_F(EventsTest, StarShotsFlyOutInEightDirectionsUntilTheyHitSomething) {
@@ -231,16 +232,18 @@ TEST_F(EventsTest, StarShotsFlyOutInEightDirectionsUntilTheyHitSomething) {
       {400, 300 - step}, {400 + diagonal, 300 - diagonal},
   };
   for (int i = 0; i < kStarShots; ++i)
-    EXPECT_TRUE(Near(Vector2(StarShotX[i], StarShotY[i]), expected[i], 0.001f)) << i;
+    EXPECT_TRUE(Near(Vector2(EventState.StarShotX[i], EventState.StarShotY[i]),
+                     expected[i], 0.001f))
+        << i;
   // Past the edges they fly on.
   RunFrames(200, [] { UpdateStarBurst(); });
   for (bool active : StarShotActive) EXPECT_TRUE(active);
-  EXPECT_GT(StarShotX[0], 800.0f);
+  EXPECT_GT(EventState.StarShotX[0], 800.0f);
   // A second start brings every shot back to the new point.
   StarShotActive[3] = false;
   StartStarBurst(100, 100);
   EXPECT_TRUE(StarShotActive[3]);
-  EXPECT_EQ(StarShotX[5], 100.0f);
+  EXPECT_EQ(EventState.StarShotX[5], 100.0f);
 }
 
 TEST_F(EventsTest, AStarShotTakesOnePointOffWhatItHitsAndStops) {

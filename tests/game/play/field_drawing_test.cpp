@@ -42,7 +42,7 @@ class FieldDrawing : public PlayFixture {
                              &GameAssets.BatRightTexture, &GameAssets.WallTexture})
       *t = GameEngine->Texture_Create(1024, 32);
     WriteFile("levels/one", "0 0 40 100 100 0\n");
-    snprintf(LevelFileNames[0][0], kLevelNameLength, "levels/one");
+    snprintf(LevelPacks.LevelFileNames[0][0], kLevelNameLength, "levels/one");
     BeginLevel(1, 0);
     ScreenState = Screen::Playing;
     ASSERT_TRUE(GameEngine->Gfx_BeginScene());

@@ -31,7 +31,8 @@ class LevelsTest : public PlayFixture {
     const std::string name =
         "levels/p" + std::to_string(pack) + "l" + std::to_string(level);
     WriteFile(name, text);
-    snprintf(LevelFileNames[pack - 1][level], kLevelNameLength, "%s", name.c_str());
+    snprintf(LevelPacks.LevelFileNames[pack - 1][level], kLevelNameLength, "%s",
+             name.c_str());
   }
 };
 
@@ -94,7 +95,7 @@ TEST_F(LevelsTest, EndLevelFreesEverythingBeginLevelMade) {
 
 TEST_F(LevelsTest, AMissingLevelFileGivesAnEmptyLevel) {
   MusicState.LevelMusicTrack = 3;
-  snprintf(LevelFileNames[0][0], kLevelNameLength, "levels/none");
+  snprintf(LevelPacks.LevelFileNames[0][0], kLevelNameLength, "levels/none");
   BeginLevel(1, 0);
   EXPECT_EQ(PlayField.ObjectCount, 0);
   EXPECT_EQ(PlayField.ObjectsToClear, 0);
@@ -212,7 +213,7 @@ TEST_F(LevelsTest, EachPackStartLeavesSevenIndicators) {
 TEST_F(LevelsTest, ResetClearsTheNamesAndTheLevelSprites) {
   UseLevel(3, 4, "0 0");
   ResetLevelState();
-  EXPECT_EQ(strlen(LevelFileNames[2][4]), 0u);
+  EXPECT_EQ(strlen(LevelPacks.LevelFileNames[2][4]), 0u);
   EXPECT_EQ(LightningBeam, nullptr);
 }
 
