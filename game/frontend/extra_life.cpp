@@ -30,7 +30,7 @@ void GrantExtraLife() {
         GameProgress.ScoreMultiplier * kExtraLifeStep))
     return;
   GameEngine->Effect_Play(GameAssets.Sounds[kExtraLifeSound]);
-  if (ExtraLifeEffect) ExtraLifeEffect->StartAt(70, 15);
+  if (LevelSprites.ExtraLifeEffect) LevelSprites.ExtraLifeEffect->StartAt(70, 15);
   GameProgress.ExtraLifePoints = RestartedExtraLifePoints();
   AddLives(1);
 }

@@ -256,9 +256,9 @@ void HandleCheatKeys() {
       PowerUps.LightningAmmo = 1;
       break;
     case kFloorKey:
-      if (FloorWall && FloorWall->IsPlaying()) {
-        FloorWall->Stop();
-        FloorWall->SetFrame(0);
+      if (LevelSprites.FloorWall && LevelSprites.FloorWall->IsPlaying()) {
+        LevelSprites.FloorWall->Stop();
+        LevelSprites.FloorWall->SetFrame(0);
       }
       PowerUps.Floor = true;
       PowerUps.FloorEnd = now + 15;

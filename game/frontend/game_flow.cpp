@@ -203,7 +203,7 @@ void UpdateBallLostScreen() {
   }
   Bat.Pos.x = 400;
   GameEngine->Input_SetMousePos(400, 580);
-  if (!BurstFinished(LostBallBursts[kLostBallBursts - 1])) return;
+  if (!BurstFinished(LevelSprites.LostBallBursts[kLostBallBursts - 1])) return;
   if (ball) {
     ball->SetSpin(16);
     ball->Pos.y = Bat.Pos.y - 30 * PowerUps.BallScale;

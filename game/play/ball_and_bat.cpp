@@ -331,14 +331,15 @@ void LostBallReset() {
   const Vector2 places[kLostBallBursts] = {{x, 600}, {x - 40, 600}, {x + 40, 600},
                                            {x, 575}, {x - 70, 575}, {x + 70, 575}};
   for (int i = 0; i < kLostBallBursts; ++i) {
-    if (LostBallBursts[i]) LostBallBursts[i]->StartAt(places[i].x, places[i].y);
+    if (LevelSprites.LostBallBursts[i])
+      LevelSprites.LostBallBursts[i]->StartAt(places[i].x, places[i].y);
   }
   GameEngine->Effect_Play(GameAssets.BallLostSound);
   ScreenState = Screen::BallLost;
 }
 
 void DrawLostBallBursts() {
-  for (ParticleEffect* burst : LostBallBursts) {
+  for (ParticleEffect* burst : LevelSprites.LostBallBursts) {
     if (burst) burst->UpdateAndRender();
   }
 }

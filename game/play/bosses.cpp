@@ -52,14 +52,14 @@ void UpdateOrb(LevelObject* boss) {
     boss->WebReady = false;
   }
   boss->WebPos += boss->WebDir * (200 * FrameDelta);
-  if (BossBullet) {
-    BossBullet->Update(FrameDelta);
-    BossBullet->GetBounds(boss->WebPos.x, boss->WebPos.y, BossState.OrbBox);
-    BossBullet->SetColor(0x77000000);
-    BossBullet->RenderTransformed(boss->WebPos.x + 10 + ShadowShift, boss->WebPos.y + 10,
-                                  0, 1.0f);
-    BossBullet->SetColor(0xFF0044FF);
-    BossBullet->Render(boss->WebPos.x, boss->WebPos.y);
+  if (LevelSprites.BossBullet) {
+    LevelSprites.BossBullet->Update(FrameDelta);
+    LevelSprites.BossBullet->GetBounds(boss->WebPos.x, boss->WebPos.y, BossState.OrbBox);
+    LevelSprites.BossBullet->SetColor(0x77000000);
+    LevelSprites.BossBullet->RenderTransformed(boss->WebPos.x + 10 + ShadowShift,
+                                               boss->WebPos.y + 10, 0, 1.0f);
+    LevelSprites.BossBullet->SetColor(0xFF0044FF);
+    LevelSprites.BossBullet->Render(boss->WebPos.x, boss->WebPos.y);
   }
   if (BossState.OrbBox.Overlaps(Bat.Box)) {
     PowerUps.BatFrozen = true;

@@ -78,7 +78,7 @@ void GiveGun(int16_t weapon, int16_t& ammo, int16_t rounds) {
 void ApplyClearedFieldEffect(int16_t type) {
   const CapsuleEffect effect = KindOf(type).capsule;
   if (effect == CapsuleEffect::ExtraLife) {
-    if (ExtraLifeEffect) ExtraLifeEffect->StartAt(70, 15);
+    if (LevelSprites.ExtraLifeEffect) LevelSprites.ExtraLifeEffect->StartAt(70, 15);
     AddLives(1);
   } else if (effect == CapsuleEffect::LoseBall) {
     AddLives(-1);
@@ -117,7 +117,7 @@ void ApplyCapsuleEffect(int16_t type) {
   const int16_t rounds = static_cast<int16_t>(amount);
   switch (kind.capsule) {
     case CapsuleEffect::ExtraLife:
-      if (ExtraLifeEffect) ExtraLifeEffect->StartAt(70, 15);
+      if (LevelSprites.ExtraLifeEffect) LevelSprites.ExtraLifeEffect->StartAt(70, 15);
       AddLives(1);
       break;
     case CapsuleEffect::LightningGun:
@@ -145,9 +145,9 @@ void ApplyCapsuleEffect(int16_t type) {
       break;
     case CapsuleEffect::Floor:
       PowerUps.Floor = true;
-      if (FloorWall && FloorWall->IsPlaying()) {
-        FloorWall->Stop();
-        FloorWall->SetFrame(0);
+      if (LevelSprites.FloorWall && LevelSprites.FloorWall->IsPlaying()) {
+        LevelSprites.FloorWall->Stop();
+        LevelSprites.FloorWall->SetFrame(0);
       }
       PowerUps.FloorEnd = now + amount;
       break;

@@ -37,7 +37,7 @@ void StartRockFall() {
   if (ScreenState != Screen::Playing) return;
   for (int i = 0; i < kRocks; ++i) {
     EventState.RockOffsets[i] = static_cast<int16_t>(GameEngine->Random_Int(10, 90));
-    RockActive[i] = true;
+    LevelSprites.RockActive[i] = true;
     EventState.RockY[i] =
         static_cast<float>(-30 - 100 * i - GameEngine->Random_Int(-200, 100));
   }
@@ -46,7 +46,7 @@ void StartRockFall() {
 
 void StartRain() {
   if (ScreenState != Screen::Playing) return;
-  for (bool& active : RainBoltActive) active = true;
+  for (bool& active : LevelSprites.RainBoltActive) active = true;
   for (int i = 0; i < kRainBoltPositions; ++i) {
     EventState.RainBoltY[i] = -600;
     EventState.RainBoltX[i] = GameEngine->Random_Float(30, 770);
@@ -56,8 +56,8 @@ void StartRain() {
 
 void StartStarBurst(float x, float y) {
   for (int i = 0; i < kStarShots; ++i) {
-    StarShotActive[i] = true;
-    if (StarTrails[i]) StarTrails[i]->Start();
+    LevelSprites.StarShotActive[i] = true;
+    if (LevelSprites.StarTrails[i]) LevelSprites.StarTrails[i]->Start();
     EventState.StarShotX[i] = x;
     EventState.StarShotY[i] = y;
   }

@@ -50,9 +50,9 @@ void DrawWithShadow(Sprite* sprite, float x, float y) {
 // struck at once cannot start the rain again.
 void EndCurrentBolt() {
   int c = EventState.RainBoltIndex;
-  if (!RainBoltActive[c]) return;
-  RainBoltActive[c] = false;
-  RainBoltActive[c + 1] = true;
+  if (!LevelSprites.RainBoltActive[c]) return;
+  LevelSprites.RainBoltActive[c] = false;
+  LevelSprites.RainBoltActive[c + 1] = true;
   EventState.RainBoltIndex = static_cast<int16_t>(c + 1 > 5 ? 0 : c + 1);
 }
 
@@ -128,18 +128,18 @@ void UpdateFlyingObjects() {
 
 void UpdateRockFall() {
   for (int rock = 0; rock < kRocks; ++rock) {
-    if (!RockActive[rock] || !RockAnims[rock]) continue;
+    if (!LevelSprites.RockActive[rock] || !LevelSprites.RockAnims[rock]) continue;
     float x = static_cast<float>(100 * rock + EventState.RockOffsets[rock]);
     EventState.RockY[rock] += 800 * FrameDelta;
     float y = EventState.RockY[rock];
-    DrawWithShadow(RockAnims[rock], x, y);
+    DrawWithShadow(LevelSprites.RockAnims[rock], x, y);
     Rect box;
-    RockAnims[rock]->GetBounds(x, y, box);
+    LevelSprites.RockAnims[rock]->GetBounds(x, y, box);
     if (box.Overlaps(Bat.Box)) {
       // The rock bursts on the bat and does it no other harm.
       PlaySoundAtX(GameAssets.RockHitSound, x);
-      if (RockBurst) RockBurst->StartAt(x, 570);
-      RockActive[rock] = false;
+      if (LevelSprites.RockBurst) LevelSprites.RockBurst->StartAt(x, 570);
+      LevelSprites.RockActive[rock] = false;
     }
     // The objects are tested even once the rock has stopped this frame.
     for (int i = 0; i < PlayField.ObjectCount; ++i) {
@@ -148,34 +148,34 @@ void UpdateRockFall() {
       if (object->Type == ObjectType::TreasureBox) {
         HitTreasureBox(i);
       } else if (IsBossType(object->Type)) {
-        if (RockBurst)
-          RockBurst->StartAt(object->Pos.x + object->Width / 2,
-                             object->Pos.y + object->Height / 2);
+        if (LevelSprites.RockBurst)
+          LevelSprites.RockBurst->StartAt(object->Pos.x + object->Width / 2,
+                                          object->Pos.y + object->Height / 2);
       } else {
         Vector2 centre = CentreOf(object);
         if (object->Type == ObjectType::MultiBallBrick)
           HitMultiBallBrick(object);
         else if (object->Alive)
           DestroyLevelObject(*object);
-        if (RockBurst) RockBurst->StartAt(centre.x, centre.y);
+        if (LevelSprites.RockBurst) LevelSprites.RockBurst->StartAt(centre.x, centre.y);
       }
       PlaySoundAtX(GameAssets.RockHitSound, x);
-      if (!IsFragile(object->Type)) RockActive[rock] = false;
+      if (!IsFragile(object->Type)) LevelSprites.RockActive[rock] = false;
     }
-    if (EventState.RockY[rock] > 630) RockActive[rock] = false;
+    if (EventState.RockY[rock] > 630) LevelSprites.RockActive[rock] = false;
   }
 }
 
 void UpdateRain() {
   int c = EventState.RainBoltIndex;
-  if (!RainBoltActive[c] || !RainBolts[c]) return;
+  if (!LevelSprites.RainBoltActive[c] || !LevelSprites.RainBolts[c]) return;
   float x = EventState.RainBoltX[c];
   PlaySoundAtX(GameAssets.LightningSound, x);
   EventState.RainBoltY[c] += 6000 * FrameDelta;
   float y = EventState.RainBoltY[c];
-  DrawWithShadow(RainBolts[c], x, y);
+  DrawWithShadow(LevelSprites.RainBolts[c], x, y);
   Rect box;
-  RainBolts[c]->GetBounds(x, y, box);
+  LevelSprites.RainBolts[c]->GetBounds(x, y, box);
   // Every object under the bolt is struck this frame; each strike ends the
   // bolt now falling, so several at once also end the bolts after it.
   for (int i = 0; i < PlayField.ObjectCount; ++i) {
@@ -189,12 +189,12 @@ void UpdateRain() {
 
 void UpdateStarBurst() {
   for (int shot = 0; shot < kStarShots; ++shot) {
-    Animation* sprite = StarShots[shot];
+    Animation* sprite = LevelSprites.StarShots[shot];
     if (!sprite) continue;
     sprite->Update(FrameDelta);
     Rect box;
     sprite->GetBounds(EventState.StarShotX[shot], EventState.StarShotY[shot], box);
-    for (int i = 0; i < PlayField.ObjectCount && StarShotActive[shot]; ++i) {
+    for (int i = 0; i < PlayField.ObjectCount && LevelSprites.StarShotActive[shot]; ++i) {
       LevelObject* object = PlayField.Objects[i];
       if (!EventMeets(object, box, true)) continue;
       int type = object->Type;
@@ -222,18 +222,18 @@ void UpdateStarBurst() {
       } else {
         --object->HitPoints;
       }
-      StarShotActive[shot] = false;
-      if (StarTrails[shot]) StarTrails[shot]->Stop(true);
+      LevelSprites.StarShotActive[shot] = false;
+      if (LevelSprites.StarTrails[shot]) LevelSprites.StarTrails[shot]->Stop(true);
     }
-    if (!StarShotActive[shot]) continue;
+    if (!LevelSprites.StarShotActive[shot]) continue;
     const float step = 500 * FrameDelta;
     EventState.StarShotX[shot] += kStarDirections[shot].x * step;
     EventState.StarShotY[shot] += kStarDirections[shot].y * step;
     sprite->Render(EventState.StarShotX[shot], EventState.StarShotY[shot]);
-    if (StarTrails[shot]) {
-      StarTrails[shot]->MoveTo(EventState.StarShotX[shot], EventState.StarShotY[shot],
-                               false);
-      StarTrails[shot]->UpdateAndRender();
+    if (LevelSprites.StarTrails[shot]) {
+      LevelSprites.StarTrails[shot]->MoveTo(EventState.StarShotX[shot],
+                                            EventState.StarShotY[shot], false);
+      LevelSprites.StarTrails[shot]->UpdateAndRender();
     }
   }
 }

@@ -49,9 +49,10 @@ float MouseX() {
 
 void DrawBackgroundAndDecor() {
   if (PlayField.BackgroundSprite) PlayField.BackgroundSprite->Render(0, 0);
-  Sprite* sprites[3] = {DecorSprite1, DecorSprite2, DecorSprite3};
+  Sprite* sprites[3] = {LevelSprites.DecorSprite1, LevelSprites.DecorSprite2,
+                        LevelSprites.DecorSprite3};
   for (int i = 0; i < kDecorItems; ++i) {
-    DecorItem& item = Decor[i];
+    DecorItem& item = LevelSprites.Decor[i];
     item.Angle += FrameDelta / 10;
     item.X += item.Drift;
     if (Sprite* sprite = sprites[i % 3])
@@ -60,7 +61,7 @@ void DrawBackgroundAndDecor() {
 }
 
 void WrapDecor() {
-  for (DecorItem& item : Decor) {
+  for (DecorItem& item : LevelSprites.Decor) {
     if (item.X <= 1000) continue;
     item.Y = GameEngine->Random_Float(0, 600);
     item.X = -280;
@@ -121,9 +122,9 @@ void AdvanceTemplateClocks() {
 }
 
 void AdvanceAnimationClocks() {
-  for (Animation* indicator : PowerUpIndicators) UpdateAnimation(indicator);
-  UpdateAnimation(LightningBeam);
-  for (Animation* rock : RockAnims) UpdateAnimation(rock);
+  for (Animation* indicator : LevelSprites.PowerUpIndicators) UpdateAnimation(indicator);
+  UpdateAnimation(LevelSprites.LightningBeam);
+  for (Animation* rock : LevelSprites.RockAnims) UpdateAnimation(rock);
   AdvanceTemplateClocks();
 }
 
@@ -135,7 +136,7 @@ void DrawBackgroundDecorAndShadows() {
 
 void DrawExtraLifeAndBat() {
   if (ScreenState != Screen::Playing) return;
-  StartOrDraw(ExtraLifeEffect);
+  StartOrDraw(LevelSprites.ExtraLifeEffect);
   const float x = Bat.Pos.x, y = Bat.Pos.y, s = PowerUps.BatScale;
   if (!PowerUps.BatFrozen && !PowerUps.BatWebbed) {
     DrawBat(Bat.Body, x, y, s);
@@ -150,15 +151,15 @@ void DrawExtraLifeAndBat() {
 
 void AdvanceBatAndFloorClocks() {
   UpdateAnimation(Bat.Body);
-  UpdateAnimation(FloorWall);
+  UpdateAnimation(LevelSprites.FloorWall);
 }
 
 void DrawFloorWall() {
-  if (!PowerUps.Floor || !FloorWall) return;
-  FloorWall->SetColor(kShadow);
-  FloorWall->RenderTransformed(10 + ShadowShift, 594, 0, 1.0f, 1.0f);
-  FloorWall->SetColor(kWhite);
-  FloorWall->Render(0, 584);
+  if (!PowerUps.Floor || !LevelSprites.FloorWall) return;
+  LevelSprites.FloorWall->SetColor(kShadow);
+  LevelSprites.FloorWall->RenderTransformed(10 + ShadowShift, 594, 0, 1.0f, 1.0f);
+  LevelSprites.FloorWall->SetColor(kWhite);
+  LevelSprites.FloorWall->Render(0, 584);
 }
 
 void DrawObjectEffects() {

@@ -59,12 +59,13 @@ void OverwriteBestEntry() {
 }
 
 void DrawLifePicture() {
-  if (!LifeIcon) return;
+  if (!LevelSprites.LifeIcon) return;
   const HudPoint& at = HudLayout.LifePicture;
-  LifeIcon->SetColor(kShadow);
-  LifeIcon->RenderTransformed(at.x + 10 + ShadowShift, at.y + 10, 0, 1.0f, 1.0f);
-  LifeIcon->SetColor(kWhite);
-  LifeIcon->Render(at.x, at.y);
+  LevelSprites.LifeIcon->SetColor(kShadow);
+  LevelSprites.LifeIcon->RenderTransformed(at.x + 10 + ShadowShift, at.y + 10, 0, 1.0f,
+                                           1.0f);
+  LevelSprites.LifeIcon->SetColor(kWhite);
+  LevelSprites.LifeIcon->Render(at.x, at.y);
 }
 
 }  // namespace
@@ -99,7 +100,8 @@ void DrawPowerUpTimers() {
   // plasma gun, sticky, ball gun.
   auto row = [&y](int icon, const char* format, auto value) {
     y -= 34;
-    if (Animation* indicator = PowerUpIndicators[icon]) indicator->Render(20, y);
+    if (Animation* indicator = LevelSprites.PowerUpIndicators[icon])
+      indicator->Render(20, y);
     Font1->Printf(30.5f, y - 10, TextAlign::Left, format, value);
   };
   const PowerUpsRecord& p = PowerUps;

@@ -293,12 +293,13 @@ void LevelObject::PlaceDestroyBursts() {
 }
 
 void LevelObject::RenderBossLifeBar(float x, float y, uint32_t color) {
-  if (!BossLifeSprite || MaxHitPoints <= 0) return;
+  if (!LevelSprites.BossLifeSprite || MaxHitPoints <= 0) return;
   const float hscale =
       (Width / 70) * static_cast<float>(HitPoints) / static_cast<float>(MaxHitPoints);
-  BossLifeSprite->SetColor(color);
-  BossLifeSprite->RenderTransformed(x - Width / 2, y - Height / 2 - 5, 0, hscale, 1);
-  BossLifeSprite->SetColor(kOpaqueWhite);
+  LevelSprites.BossLifeSprite->SetColor(color);
+  LevelSprites.BossLifeSprite->RenderTransformed(x - Width / 2, y - Height / 2 - 5, 0,
+                                                 hscale, 1);
+  LevelSprites.BossLifeSprite->SetColor(kOpaqueWhite);
 }
 
 void LevelObject::Render() {

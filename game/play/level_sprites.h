@@ -1,7 +1,10 @@
 // The level's sprites, animations and effects, and the drifting decor: the
 // pictures a level shows beyond its objects, balls and bat. BeginLevel makes
 // them and EndLevel deletes them (levels.h); the field's rules and drawing
-// only read and move them. Depends on nothing of the game but the engine's
+// only read and move them.
+//
+// Offers: LevelSprites, the one record of them, and
+// DeletePowerUpIndicators. Depends on nothing of the game but the engine's
 // class names.
 #pragma once
 
@@ -14,38 +17,46 @@ struct DecorItem {
   float X, Y, Angle, Drift;
 };
 constexpr int kDecorItems = 9;
-extern DecorItem Decor[kDecorItems];
-
-// Level-scope sprites, animations and effects: made by BeginLevel, deleted
-// by EndLevel; null outside a level.
-extern Sprite* DecorSprite1;
-extern Sprite* DecorSprite2;
-extern Sprite* DecorSprite3;
-extern Sprite* BossLifeSprite;
-extern Animation* BossBullet;
-extern Sprite* LifeIcon;
-extern Animation* FloorWall;
-extern Animation* BallGunBalls[2];  // 0 plain, 1 fireball
-extern Animation* LightningBeam;
 constexpr int kRainBolts = 10;
-extern Animation* RainBolts[kRainBolts];
-extern bool RainBoltActive[kRainBolts];
 constexpr int kStarShots = 8;
-extern Animation* StarShots[kStarShots];
-extern ParticleEffect* StarTrails[kStarShots];
-extern bool StarShotActive[kStarShots];
-extern ParticleEffect* RockBurst;
 constexpr int kLostBallBursts = 6;
-extern ParticleEffect* LostBallBursts[kLostBallBursts];
 constexpr int kRocks = 8;
-extern Animation* RockAnims[kRocks];
-extern bool RockActive[kRocks];
-extern Animation* StickyStrip;
-extern Animation* GunAnims[3];  // lightning, plasma, ball gun
-extern ParticleEffect* ExtraLifeEffect;
-
-// Small ball, big ball, fireball, floor, plasma gun, sticky, ball gun: made
-// by StartLevelPack, deleted by the next pack start or FreeGameResources.
 constexpr int kPowerUpIndicators = 7;
-extern Animation* PowerUpIndicators[kPowerUpIndicators];
+
+// Every picture of the level beyond its objects, balls and bat, the decor's
+// drift and which event pictures are showing; the pointers are null outside
+// a level.
+struct LevelSpritesRecord {
+  DecorItem Decor[kDecorItems] = {};
+
+  // Level scope: made by BeginLevel, deleted by EndLevel.
+  Sprite* DecorSprite1 = nullptr;
+  Sprite* DecorSprite2 = nullptr;
+  Sprite* DecorSprite3 = nullptr;
+  Sprite* BossLifeSprite = nullptr;
+  Animation* BossBullet = nullptr;
+  Sprite* LifeIcon = nullptr;
+  Animation* FloorWall = nullptr;
+  Animation* BallGunBalls[2] = {};  // 0 plain, 1 fireball
+  Animation* LightningBeam = nullptr;
+  Animation* RainBolts[kRainBolts] = {};
+  bool RainBoltActive[kRainBolts] = {};
+  Animation* StarShots[kStarShots] = {};
+  ParticleEffect* StarTrails[kStarShots] = {};
+  bool StarShotActive[kStarShots] = {};
+  ParticleEffect* RockBurst = nullptr;
+  ParticleEffect* LostBallBursts[kLostBallBursts] = {};
+  Animation* RockAnims[kRocks] = {};
+  bool RockActive[kRocks] = {};
+  Animation* StickyStrip = nullptr;
+  Animation* GunAnims[3] = {};  // lightning, plasma, ball gun
+  ParticleEffect* ExtraLifeEffect = nullptr;
+
+  // Small ball, big ball, fireball, floor, plasma gun, sticky, ball gun: made
+  // by StartLevelPack, deleted by the next pack start or FreeGameResources.
+  Animation* PowerUpIndicators[kPowerUpIndicators] = {};
+};
+extern LevelSpritesRecord LevelSprites;
+
+// Deletes and clears the power-up indicators.
 void DeletePowerUpIndicators();

@@ -87,11 +87,11 @@ void ResetForLevel() {
   PlayField.PortalLockout = false;
   ResetBehavioursForLevel();
 
-  for (DecorItem& item : Decor) item.Y = GameEngine->Random_Float(0, 600);
-  for (DecorItem& item : Decor) item.X = GameEngine->Random_Float(0, 800);
+  for (DecorItem& item : LevelSprites.Decor) item.Y = GameEngine->Random_Float(0, 600);
+  for (DecorItem& item : LevelSprites.Decor) item.X = GameEngine->Random_Float(0, 800);
   for (int i = 0; i < kDecorItems; ++i) {
-    Decor[i].Angle = 0;
-    Decor[i].Drift = FrameDelta * kDriftFactors[i];
+    LevelSprites.Decor[i].Angle = 0;
+    LevelSprites.Decor[i].Drift = FrameDelta * kDriftFactors[i];
   }
 
   PlayField.BallSlots = 0;
@@ -104,9 +104,9 @@ void ResetForLevel() {
   PlayField.FlyingObjectCount = 0;
   PlayField.LizardEggCount = 0;
   PlayField.LizardCount = 0;
-  for (bool& active : RockActive) active = false;
-  for (bool& active : RainBoltActive) active = false;
-  for (bool& active : StarShotActive) active = false;
+  for (bool& active : LevelSprites.RockActive) active = false;
+  for (bool& active : LevelSprites.RainBoltActive) active = false;
+  for (bool& active : LevelSprites.StarShotActive) active = false;
   PlayField.SpeedUpTimer = 0;
   PowerUps.StickyEnd = 0;
   PowerUps.BallSizeEnd = 0;
@@ -159,31 +159,36 @@ void CreateLevelSprites() {
   Bat.WebbedBody = MakeSprite(GameAssets.WebbedBatTexture, 140, 30, 70, 15);
   Bat.LeftEnd = MakeSprite(GameAssets.BatLeftTexture, 30, 30, 15, 15);
   Bat.RightEnd = MakeSprite(GameAssets.BatRightTexture, 30, 30, 15, 15);
-  LifeIcon = MakeSprite(GameAssets.LifeTexture, 11, 38);
-  FloorWall = MakeAnimation(GameAssets.WallTexture, 2, 3, 800, 16, 0, 0, false);
-  BallGunBalls[0] =
+  LevelSprites.LifeIcon = MakeSprite(GameAssets.LifeTexture, 11, 38);
+  LevelSprites.FloorWall =
+      MakeAnimation(GameAssets.WallTexture, 2, 3, 800, 16, 0, 0, false);
+  LevelSprites.BallGunBalls[0] =
       MakeAnimation(GameAssets.GunBallTexture, 16, 16, 30, 30, 15, 15, true);
-  BallGunBalls[1] =
+  LevelSprites.BallGunBalls[1] =
       MakeAnimation(GameAssets.GunFireBallTexture, 16, 16, 30, 30, 15, 15, true);
-  LightningBeam =
+  LevelSprites.LightningBeam =
       MakeAnimation(GameAssets.LightningTexture, 6, 24, 60, 600, 30, 300, true);
-  for (Animation*& bolt : RainBolts)
+  for (Animation*& bolt : LevelSprites.RainBolts)
     bolt = MakeAnimation(GameAssets.LightningTexture, 6, 16, 60, 600, 30, 300, true);
   for (int i = 0; i < kStarShots; ++i) {
-    StarShots[i] = MakeAnimation(GameAssets.ShotTexture, 14, 16, 20, 20, 10, 10, true);
-    StarTrails[i] = new ParticleEffect(13, 30);
+    LevelSprites.StarShots[i] =
+        MakeAnimation(GameAssets.ShotTexture, 14, 16, 20, 20, 10, 10, true);
+    LevelSprites.StarTrails[i] = new ParticleEffect(13, 30);
   }
-  RockBurst = new ParticleEffect(10, 10);
-  for (int i = 0; i < 3; ++i) LostBallBursts[i] = new ParticleEffect(34, 26);
+  LevelSprites.RockBurst = new ParticleEffect(10, 10);
+  for (int i = 0; i < 3; ++i) LevelSprites.LostBallBursts[i] = new ParticleEffect(34, 26);
   for (int i = 3; i < kLostBallBursts; ++i)
-    LostBallBursts[i] = new ParticleEffect(32, 24);
-  for (Animation*& rock : RockAnims)
+    LevelSprites.LostBallBursts[i] = new ParticleEffect(32, 24);
+  for (Animation*& rock : LevelSprites.RockAnims)
     rock = MakeAnimation(GameAssets.RockTexture, 8, 32, 60, 60, 30, 30, true);
-  StickyStrip = MakeAnimation(GameAssets.StickyStripTexture, 1, 16, 140, 6, 70, 3, false);
-  GunAnims[0] =
+  LevelSprites.StickyStrip =
+      MakeAnimation(GameAssets.StickyStripTexture, 1, 16, 140, 6, 70, 3, false);
+  LevelSprites.GunAnims[0] =
       MakeAnimation(GameAssets.LightningGunTexture, 5, 15, 40, 50, 20, 25, true);
-  GunAnims[1] = MakeAnimation(GameAssets.PlasmaGunTexture, 6, 15, 40, 70, 20, 35, true);
-  GunAnims[2] = MakeAnimation(GameAssets.BallGunTexture, 2, 10, 80, 40, 40, 20, true);
+  LevelSprites.GunAnims[1] =
+      MakeAnimation(GameAssets.PlasmaGunTexture, 6, 15, 40, 70, 20, 35, true);
+  LevelSprites.GunAnims[2] =
+      MakeAnimation(GameAssets.BallGunTexture, 2, 10, 80, 40, 40, 20, true);
 }
 
 template <typename T, size_t N>
@@ -237,8 +242,9 @@ void StartLevelPack() {
       GameAssets.BallGunIndicatorTexture,
   };
   for (int i = 0; i < kPowerUpIndicators; ++i) {
-    PowerUpIndicators[i] = MakeAnimation(textures[i], 8, 16, 30, 30, 15, 15, true);
-    PowerUpIndicators[i]->SetColor(kIndicatorColor);
+    LevelSprites.PowerUpIndicators[i] =
+        MakeAnimation(textures[i], 8, 16, 30, 30, 15, 15, true);
+    LevelSprites.PowerUpIndicators[i]->SetColor(kIndicatorColor);
   }
 
   BeginLevel(GameProgress.LevelPack, GameProgress.LevelIndex);
@@ -251,13 +257,14 @@ void BeginLevel(int16_t pack, int16_t level) {
 
   ResetForLevel();
 
-  DecorSprite1 = MakeDecorSprite(GameAssets.DecorTexture1, 222, 103);
-  DecorSprite2 = MakeDecorSprite(GameAssets.DecorTexture2, 200, 211);
-  DecorSprite3 = MakeDecorSprite(GameAssets.DecorTexture3, 220, 262);
-  BossLifeSprite = MakeSprite(GameAssets.BossLifeTexture, 70, 5);
-  BossLifeSprite->SetBlendMode(BlendMode::ALPHABLEND);
-  BossBullet = MakeAnimation(GameAssets.BossBulletTexture, 14, 16, 20, 20, 10, 10, true);
-  BossBullet->SetBlendMode(BlendMode::ALPHABLEND);
+  LevelSprites.DecorSprite1 = MakeDecorSprite(GameAssets.DecorTexture1, 222, 103);
+  LevelSprites.DecorSprite2 = MakeDecorSprite(GameAssets.DecorTexture2, 200, 211);
+  LevelSprites.DecorSprite3 = MakeDecorSprite(GameAssets.DecorTexture3, 220, 262);
+  LevelSprites.BossLifeSprite = MakeSprite(GameAssets.BossLifeTexture, 70, 5);
+  LevelSprites.BossLifeSprite->SetBlendMode(BlendMode::ALPHABLEND);
+  LevelSprites.BossBullet =
+      MakeAnimation(GameAssets.BossBulletTexture, 14, 16, 20, 20, 10, 10, true);
+  LevelSprites.BossBullet->SetBlendMode(BlendMode::ALPHABLEND);
 
   CreateServeBall();
 
@@ -279,11 +286,11 @@ void BeginLevel(int16_t pack, int16_t level) {
   CreateLevelSprites();
   Bat.Pos.y = 585;
   PlayMusicTrack(MusicState.LevelMusicTrack);
-  ExtraLifeEffect = new ParticleEffect(38, 31);
+  LevelSprites.ExtraLifeEffect = new ParticleEffect(38, 31);
 }
 
 void EndLevel() {
-  DeleteAndClear(ExtraLifeEffect);
+  DeleteAndClear(LevelSprites.ExtraLifeEffect);
   if (GameAssets.FireLoop && GameEngine->Channel_IsPlaying(GameAssets.FireLoop))
     GameEngine->Channel_Stop(GameAssets.FireLoop);
 
@@ -301,48 +308,28 @@ void EndLevel() {
   DeleteAndClear(Bat.WebbedBody);
   DeleteAndClear(Bat.LeftEnd);
   DeleteAndClear(Bat.RightEnd);
-  DeleteAndClear(LifeIcon);
-  DeleteAndClear(FloorWall);
-  DeleteAndClear(DecorSprite1);
-  DeleteAndClear(DecorSprite2);
-  DeleteAndClear(DecorSprite3);
-  DeleteAndClear(BallGunBalls);
-  DeleteAndClear(LightningBeam);
-  DeleteAndClear(BossLifeSprite);
-  DeleteAndClear(BossBullet);
-  DeleteAndClear(RainBolts);
-  DeleteAndClear(StarShots);
-  DeleteAndClear(StarTrails);
-  DeleteAndClear(RockBurst);
-  DeleteAndClear(LostBallBursts);
-  DeleteAndClear(RockAnims);
-  DeleteAndClear(StickyStrip);
-  DeleteAndClear(GunAnims);
+  DeleteAndClear(LevelSprites.LifeIcon);
+  DeleteAndClear(LevelSprites.FloorWall);
+  DeleteAndClear(LevelSprites.DecorSprite1);
+  DeleteAndClear(LevelSprites.DecorSprite2);
+  DeleteAndClear(LevelSprites.DecorSprite3);
+  DeleteAndClear(LevelSprites.BallGunBalls);
+  DeleteAndClear(LevelSprites.LightningBeam);
+  DeleteAndClear(LevelSprites.BossLifeSprite);
+  DeleteAndClear(LevelSprites.BossBullet);
+  DeleteAndClear(LevelSprites.RainBolts);
+  DeleteAndClear(LevelSprites.StarShots);
+  DeleteAndClear(LevelSprites.StarTrails);
+  DeleteAndClear(LevelSprites.RockBurst);
+  DeleteAndClear(LevelSprites.LostBallBursts);
+  DeleteAndClear(LevelSprites.RockAnims);
+  DeleteAndClear(LevelSprites.StickyStrip);
+  DeleteAndClear(LevelSprites.GunAnims);
 
   ++GameProgress.LevelIndex;
 }
 
 void ResetLevelState() {
   LevelPacks = {};
-  for (DecorItem& item : Decor) item = {};
-  DecorSprite1 = DecorSprite2 = DecorSprite3 = nullptr;
-  BossLifeSprite = nullptr;
-  BossBullet = nullptr;
-  LifeIcon = nullptr;
-  FloorWall = nullptr;
-  LightningBeam = nullptr;
-  RockBurst = nullptr;
-  StickyStrip = nullptr;
-  ExtraLifeEffect = nullptr;
-  for (Animation*& p : BallGunBalls) p = nullptr;
-  for (Animation*& p : RainBolts) p = nullptr;
-  for (Animation*& p : StarShots) p = nullptr;
-  for (ParticleEffect*& p : StarTrails) p = nullptr;
-  for (ParticleEffect*& p : LostBallBursts) p = nullptr;
-  for (Animation*& p : RockAnims) p = nullptr;
-  for (Animation*& p : GunAnims) p = nullptr;
-  for (Animation*& p : PowerUpIndicators) p = nullptr;
-  for (bool& b : RainBoltActive) b = false;
-  for (bool& b : StarShotActive) b = false;
-  for (bool& b : RockActive) b = false;
+  LevelSprites = {};
 }

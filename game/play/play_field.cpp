@@ -136,7 +136,7 @@ void UpdatePlayField() {
   DrawFloorWall();                       // 25
   if (Playing()) DrawWeaponOnBat();      // 26
   AdvanceHighScoreRank();                // 27
-  if (RockBurst) RockBurst->UpdateAndRender();
+  if (LevelSprites.RockBurst) LevelSprites.RockBurst->UpdateAndRender();
   DrawHudItems();        // 28
   DrawPowerUpTimers();   // 29
   DrawLostBallBursts();  // 30

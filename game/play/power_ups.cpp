@@ -37,13 +37,13 @@ void UpdateStickyBat() {
     if (PowerUps.BallLaunched) ReleaseHeldBalls();
     return;
   }
-  if (!StickyStrip) return;
+  if (!LevelSprites.StickyStrip) return;
   const float scale = PowerUps.BatScale;
-  StickyStrip->SetColor(kShadowColor);
-  StickyStrip->RenderTransformed(Bat.Pos.x + 10 + ShadowShift, Bat.Pos.y - 15 + 10, 0,
-                                 scale, scale);
-  StickyStrip->SetColor(kWhite);
-  StickyStrip->RenderTransformed(Bat.Pos.x, Bat.Pos.y - 15, 0, scale, scale);
+  LevelSprites.StickyStrip->SetColor(kShadowColor);
+  LevelSprites.StickyStrip->RenderTransformed(Bat.Pos.x + 10 + ShadowShift,
+                                              Bat.Pos.y - 15 + 10, 0, scale, scale);
+  LevelSprites.StickyStrip->SetColor(kWhite);
+  LevelSprites.StickyStrip->RenderTransformed(Bat.Pos.x, Bat.Pos.y - 15, 0, scale, scale);
 }
 
 void UpdatePowerUpEnds() {
@@ -54,13 +54,13 @@ void UpdatePowerUpEnds() {
     if (PowerUps.Fireball) EndFireLook();
     PowerUps.Fireball = false;
   }
-  if (now >= PowerUps.FloorEnd - kFloorBlinkSeconds && FloorWall &&
-      !FloorWall->IsPlaying())
-    FloorWall->Play();
+  if (now >= PowerUps.FloorEnd - kFloorBlinkSeconds && LevelSprites.FloorWall &&
+      !LevelSprites.FloorWall->IsPlaying())
+    LevelSprites.FloorWall->Play();
   if (now >= PowerUps.FloorEnd) {
-    if (FloorWall && FloorWall->IsPlaying()) {
-      FloorWall->Stop();
-      FloorWall->SetFrame(0);
+    if (LevelSprites.FloorWall && LevelSprites.FloorWall->IsPlaying()) {
+      LevelSprites.FloorWall->Stop();
+      LevelSprites.FloorWall->SetFrame(0);
     }
     PowerUps.Floor = false;
   }

@@ -167,14 +167,14 @@ void RenderGun(Animation* gun, float x, float y) {
 
 void UpdateLightningBeam() {
   const float now = GameEngine->Timer_GetTime();
-  if (now > PowerUps.LightningEnd || !LightningBeam) return;
+  if (now > PowerUps.LightningEnd || !LevelSprites.LightningBeam) return;
   const float x = PowerUps.LightningX;
-  LightningBeam->SetColor(kShadowColor);
-  LightningBeam->RenderTransformed(x + 10 + ShadowShift, 310, 0, 1.0f, 1.0f);
-  LightningBeam->SetColor(kWhite);
-  LightningBeam->Render(x, 300);
+  LevelSprites.LightningBeam->SetColor(kShadowColor);
+  LevelSprites.LightningBeam->RenderTransformed(x + 10 + ShadowShift, 310, 0, 1.0f, 1.0f);
+  LevelSprites.LightningBeam->SetColor(kWhite);
+  LevelSprites.LightningBeam->Render(x, 300);
   Rect reach;
-  LightningBeam->GetBounds(x, PowerUps.LightningY, reach);
+  LevelSprites.LightningBeam->GetBounds(x, PowerUps.LightningY, reach);
   for (int i = 0; i < PlayField.ObjectCount; ++i) {
     LevelObject* object = PlayField.Objects[i];
     if (!object || !object->Alive || PassedByBeam(object->Type)) continue;
@@ -198,7 +198,7 @@ void UpdatePlasmaShots() {
 }
 
 void AdvanceGunAnimations() {
-  for (Animation* gun : GunAnims)
+  for (Animation* gun : LevelSprites.GunAnims)
     if (gun) gun->Update(FrameDelta);
 }
 
@@ -225,21 +225,21 @@ void DrawWeaponOnBat() {
   const float x = Bat.Pos.x, y = Bat.Pos.y;
   switch (PowerUps.Weapon) {
     case Weapon::LightningGun:
-      RenderGun(GunAnims[0], x, y - 25);
+      RenderGun(LevelSprites.GunAnims[0], x, y - 25);
       break;
     case Weapon::PlasmaGun: {
       const float offset = kPlasmaGunOffset * PowerUps.BatScale;
-      RenderGun(GunAnims[1], x - offset, y - 17);
-      RenderGun(GunAnims[1], x + offset, y - 17);
+      RenderGun(LevelSprites.GunAnims[1], x - offset, y - 17);
+      RenderGun(LevelSprites.GunAnims[1], x + offset, y - 17);
       break;
     }
     case Weapon::BallGun: {
-      Animation* loaded = BallGunBalls[PowerUps.Fireball ? 1 : 0];
+      Animation* loaded = LevelSprites.BallGunBalls[PowerUps.Fireball ? 1 : 0];
       if (loaded) {
         loaded->Update(FrameDelta);
         loaded->Render(x, y - 20);
       }
-      RenderGun(GunAnims[2], x, y - 25);
+      RenderGun(LevelSprites.GunAnims[2], x, y - 25);
       break;
     }
     default:

@@ -259,7 +259,7 @@ TEST_F(BallAndBatTest, TheLossFrameRunsTheUpdateTwiceAndLosesTheBallTwice) {
       },
       [&](int) {
         screens.push_back(ScreenState);
-        burst_ages.push_back(LostBallBursts[0]->EmitterAge());
+        burst_ages.push_back(LevelSprites.LostBallBursts[0]->EmitterAge());
       });
   ASSERT_EQ(screens.size(), 3u);
   // Frame 0: the ball crosses the floor line in the Playing update, and the

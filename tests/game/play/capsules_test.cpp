@@ -244,10 +244,10 @@ TEST_F(Capsules, TimedCapsulesSetTheirEndTimes) {
   EXPECT_EQ(PowerUps.FloorEnd, 115);
   EXPECT_EQ(PowerUps.BatFrozenEnd, 103);
 
-  FloorWall->Play();
+  LevelSprites.FloorWall->Play();
   ApplyCapsuleEffect(ObjectType::Floor);  // a new floor stops the blink
-  EXPECT_FALSE(FloorWall->IsPlaying());
-  EXPECT_EQ(FloorWall->GetFrame(), 0);
+  EXPECT_FALSE(LevelSprites.FloorWall->IsPlaying());
+  EXPECT_EQ(LevelSprites.FloorWall->GetFrame(), 0);
 }
 
 TEST_F(Capsules, BallSizesAndFireballShareOneEndTime) {

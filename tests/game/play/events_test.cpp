@@ -112,11 +112,11 @@ TEST_F(EventsTest, AMultiBallBrickStruckByAnEventFreesThreeBalls) {
 TEST_F(EventsTest, RocksFallInTheirColumnsAndBurstOnTheBatWithoutHarm) {
   ScreenState = Screen::BallLost;
   StartRockFall();
-  for (bool active : RockActive) EXPECT_FALSE(active);
+  for (bool active : LevelSprites.RockActive) EXPECT_FALSE(active);
   ScreenState = Screen::Playing;
   StartRockFall();
   for (int i = 0; i < kRocks; ++i) {
-    EXPECT_TRUE(RockActive[i]);
+    EXPECT_TRUE(LevelSprites.RockActive[i]);
     EXPECT_GE(EventState.RockOffsets[i], 10);
     EXPECT_LE(EventState.RockOffsets[i], 90);
     EXPECT_GE(EventState.RockY[i], -130.0f - 100 * i);
@@ -128,15 +128,15 @@ TEST_F(EventsTest, RocksFallInTheirColumnsAndBurstOnTheBatWithoutHarm) {
   EventState.RockY[3] = 530;
   const float frozen_end = PowerUps.BatFrozenEnd;
   UpdateRockFall();
-  EXPECT_FALSE(RockActive[3]);
-  EXPECT_EQ(EffectPosition(RockBurst), Vector2(330, 570));
+  EXPECT_FALSE(LevelSprites.RockActive[3]);
+  EXPECT_EQ(EffectPosition(LevelSprites.RockBurst), Vector2(330, 570));
   EXPECT_FALSE(PowerUps.BatFrozen);
   EXPECT_FALSE(PowerUps.BatWebbed);
   EXPECT_EQ(PowerUps.BatFrozenEnd, frozen_end);
   // A rock past 630 stops.
   EventState.RockY[0] = 629;
   UpdateRockFall();
-  EXPECT_FALSE(RockActive[0]);
+  EXPECT_FALSE(LevelSprites.RockActive[0]);
 }
 
 TEST_F(EventsTest, ARockStopsOnTheFirstSolidObjectAndFallsThroughFragileOnes) {
@@ -146,11 +146,11 @@ TEST_F(EventsTest, ARockStopsOnTheFirstSolidObjectAndFallsThroughFragileOnes) {
   LevelObject* brick = AddObject(40, 230, 400);
   ScreenState = Screen::Playing;
   StartRockFall();
-  for (int i = 0; i < kRocks; ++i) RockActive[i] = i == 2;
+  for (int i = 0; i < kRocks; ++i) LevelSprites.RockActive[i] = i == 2;
   EventState.RockOffsets[2] = 50;
   EventState.RockY[2] = 150;
   int frames = 0;
-  while (RockActive[2] && frames++ < 200) UpdateRockFall();
+  while (LevelSprites.RockActive[2] && frames++ < 200) UpdateRockFall();
   EXPECT_FALSE(fragile->Alive);
   EXPECT_TRUE(EventState.RockY[2] < 300);  // the boss stopped it
   EXPECT_TRUE(boss->Alive);
@@ -158,17 +158,17 @@ TEST_F(EventsTest, ARockStopsOnTheFirstSolidObjectAndFallsThroughFragileOnes) {
   EXPECT_TRUE(brick->Alive);
   // Without the boss it falls on and destroys the brick.
   boss->Alive = false;
-  RockActive[2] = true;
+  LevelSprites.RockActive[2] = true;
   frames = 0;
-  while (RockActive[2] && frames++ < 200) UpdateRockFall();
+  while (LevelSprites.RockActive[2] && frames++ < 200) UpdateRockFall();
   EXPECT_FALSE(brick->Alive);
-  EXPECT_EQ(EffectPosition(RockBurst), Vector2(250, 410));
+  EXPECT_EQ(EffectPosition(LevelSprites.RockBurst), Vector2(250, 410));
 }
 
 TEST_F(EventsTest, BoltsFallOneAfterAnotherAndTheRainStopsAfterTheSixth) {
   ScreenState = Screen::BallLost;
   StartRain();
-  EXPECT_FALSE(RainBoltActive[0]);
+  EXPECT_FALSE(LevelSprites.RainBoltActive[0]);
   ScreenState = Screen::Playing;
   StartRain();
   for (int i = 0; i < kRainBoltPositions; ++i) {
@@ -184,7 +184,7 @@ TEST_F(EventsTest, BoltsFallOneAfterAnotherAndTheRainStopsAfterTheSixth) {
   });
   // A bolt ends once below y 300: 900 pixels at 6000 px/s, 10 frames.
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 0}));
-  EXPECT_FALSE(RainBoltActive[0]);
+  EXPECT_FALSE(LevelSprites.RainBoltActive[0]);
   EXPECT_GT(EventState.RainBoltY[5], 300.0f);
 }
 
@@ -203,8 +203,8 @@ TEST_F(EventsTest, ABoltThatStrikesSeveralObjectsEndsTheBoltsAfterIt) {
   EXPECT_FALSE(c->Alive);
   EXPECT_TRUE(boss->Alive);
   EXPECT_EQ(EventState.RainBoltIndex, 3);
-  EXPECT_FALSE(RainBoltActive[2]);
-  EXPECT_TRUE(RainBoltActive[3]);
+  EXPECT_FALSE(LevelSprites.RainBoltActive[2]);
+  EXPECT_TRUE(LevelSprites.RainBoltActive[3]);
 
   // Seven at once: the rain ends at bolt 5, and the strikes after that do
   // not start it again.
@@ -214,10 +214,10 @@ TEST_F(EventsTest, ABoltThatStrikesSeveralObjectsEndsTheBoltsAfterIt) {
   EventState.RainBoltY[0] = 0;
   UpdateRain();
   EXPECT_EQ(EventState.RainBoltIndex, 0);
-  EXPECT_FALSE(RainBoltActive[0]);
-  for (int i = 0; i < 6; ++i) EXPECT_FALSE(RainBoltActive[i]) << i;
+  EXPECT_FALSE(LevelSprites.RainBoltActive[0]);
+  for (int i = 0; i < 6; ++i) EXPECT_FALSE(LevelSprites.RainBoltActive[i]) << i;
   for (int i = 0; i < 10; ++i) UpdateRain();
-  EXPECT_FALSE(RainBoltActive[0]);
+  EXPECT_FALSE(LevelSprites.RainBoltActive[0]);
   EXPECT_EQ(EventState.RainBoltIndex, 0);
 }
 
@@ -237,12 +237,12 @@ TEST_F(EventsTest, StarShotsFlyOutInEightDirectionsUntilTheyHitSomething) {
         << i;
   // Past the edges they fly on.
   RunFrames(200, [] { UpdateStarBurst(); });
-  for (bool active : StarShotActive) EXPECT_TRUE(active);
+  for (bool active : LevelSprites.StarShotActive) EXPECT_TRUE(active);
   EXPECT_GT(EventState.StarShotX[0], 800.0f);
   // A second start brings every shot back to the new point.
-  StarShotActive[3] = false;
+  LevelSprites.StarShotActive[3] = false;
   StartStarBurst(100, 100);
-  EXPECT_TRUE(StarShotActive[3]);
+  EXPECT_TRUE(LevelSprites.StarShotActive[3]);
   EXPECT_EQ(EventState.StarShotX[5], 100.0f);
 }
 
@@ -258,10 +258,10 @@ TEST_F(EventsTest, AStarShotTakesOnePointOffWhatItHitsAndStops) {
   EXPECT_TRUE(two_hit->Alive);
   EXPECT_EQ(two_hit->HitPoints, 1);
   EXPECT_TRUE(behind->Alive);
-  EXPECT_FALSE(StarShotActive[0]);
-  EXPECT_EQ(StarTrails[0]->LiveCount(), 0);
+  EXPECT_FALSE(LevelSprites.StarShotActive[0]);
+  EXPECT_EQ(LevelSprites.StarTrails[0]->LiveCount(), 0);
   EXPECT_EQ(boss->HitPoints, 9);
-  EXPECT_FALSE(StarShotActive[2]);
+  EXPECT_FALSE(LevelSprites.StarShotActive[2]);
 }
 
 TEST_F(EventsTest, StarShotsOnHatchesAndTheSpawnerReleaseTheirCreatures) {
@@ -281,9 +281,9 @@ TEST_F(EventsTest, StarShotsOnHatchesAndTheSpawnerReleaseTheirCreatures) {
     LevelObject* target = AddObject(c.type, 480, 300);
     target->HitPoints = c.hit_points;
     StartStarBurst(400, 300 + (c.type == 65 ? 10 : 0));
-    for (int i = 1; i < kStarShots; ++i) StarShotActive[i] = false;
+    for (int i = 1; i < kStarShots; ++i) LevelSprites.StarShotActive[i] = false;
     RunFrames(30, [] { UpdateStarBurst(); });
-    EXPECT_FALSE(StarShotActive[0]) << c.type;
+    EXPECT_FALSE(LevelSprites.StarShotActive[0]) << c.type;
     EXPECT_EQ(CountObjects(ObjectType::Creature), c.creatures) << c.type;
     EXPECT_EQ(CountObjects(ObjectType::Spider), c.spiders) << c.type;
     EXPECT_EQ(CountObjects(ObjectType::BigSpider), c.big_spiders) << c.type;

@@ -140,9 +140,9 @@ TEST_F(FieldDrawing, DecorDriftsTurnsAndWrapsPastTheRightEdge) {
   } cases[] = {
       {1000, 0, false}, {1000.5f, 0, true}, {999.5f, 0.75f, true}, {-280, 7, false}};
   for (const Case& c : cases) {
-    for (DecorItem& item : Decor) item = {c.x, 123, 0.5f, c.drift};
+    for (DecorItem& item : LevelSprites.Decor) item = {c.x, 123, 0.5f, c.drift};
     DrawBackgroundDecorAndShadows();
-    for (const DecorItem& item : Decor) {
+    for (const DecorItem& item : LevelSprites.Decor) {
       if (c.wraps) {
         EXPECT_EQ(item.X, -280) << c.x;
         EXPECT_EQ(item.Angle, 0) << c.x;

@@ -60,11 +60,12 @@ class Hud : public ::testing::Test {
     Language = new LanguageTable("lang.lng");
     font_textures = {Font1->GetTexture(), Font2->GetTexture(), Font3->GetTexture()};
     life_texture = GameEngine->Texture_Create(16, 64);
-    LifeIcon = new Sprite(life_texture, 0, 0, 11, 38);
+    LevelSprites.LifeIcon = new Sprite(life_texture, 0, 0, 11, 38);
     for (int i = 0; i < kPowerUpIndicators; ++i) {
       indicator_textures[i] = GameEngine->Texture_Create(256, 32);
-      PowerUpIndicators[i] = new Animation(indicator_textures[i], 8, 16, 0, 0, 30, 30);
-      PowerUpIndicators[i]->SetHotSpot(15, 15);
+      LevelSprites.PowerUpIndicators[i] =
+          new Animation(indicator_textures[i], 8, 16, 0, 0, 30, 30);
+      LevelSprites.PowerUpIndicators[i]->SetHotSpot(15, 15);
     }
     ASSERT_TRUE(GameEngine->Gfx_BeginScene());
     harness->ClearDrawing();
@@ -72,12 +73,12 @@ class Hud : public ::testing::Test {
 
   void TearDown() override {
     GameEngine->Gfx_EndScene();
-    for (Animation*& a : PowerUpIndicators) {
+    for (Animation*& a : LevelSprites.PowerUpIndicators) {
       delete a;
       a = nullptr;
     }
-    delete LifeIcon;
-    LifeIcon = nullptr;
+    delete LevelSprites.LifeIcon;
+    LevelSprites.LifeIcon = nullptr;
     delete Language;
     for (BitmapFont* f : {Font1, Font2, Font3}) delete f;
     Font1 = Font2 = Font3 = nullptr;

@@ -60,17 +60,17 @@ TEST_F(LevelsTest, BeginLevelMakesTheLevelOfItsFile) {
   EXPECT_EQ(Bat.Pos.y, 585.0f);
   ASSERT_NE(Bat.Body, nullptr);
   EXPECT_FALSE(Bat.Body->IsPlaying());
-  EXPECT_NE(LightningBeam, nullptr);
-  EXPECT_NE(ExtraLifeEffect, nullptr);
-  EXPECT_NE(LostBallBursts[5], nullptr);
+  EXPECT_NE(LevelSprites.LightningBeam, nullptr);
+  EXPECT_NE(LevelSprites.ExtraLifeEffect, nullptr);
+  EXPECT_NE(LevelSprites.LostBallBursts[5], nullptr);
   for (int i = 0; i < kDecorItems; ++i) {
-    EXPECT_GE(Decor[i].X, 0.0f);
-    EXPECT_LE(Decor[i].X, 800.0f);
-    EXPECT_GE(Decor[i].Y, 0.0f);
-    EXPECT_LE(Decor[i].Y, 600.0f);
+    EXPECT_GE(LevelSprites.Decor[i].X, 0.0f);
+    EXPECT_LE(LevelSprites.Decor[i].X, 800.0f);
+    EXPECT_GE(LevelSprites.Decor[i].Y, 0.0f);
+    EXPECT_LE(LevelSprites.Decor[i].Y, 600.0f);
   }
-  EXPECT_EQ(Decor[0].Drift, 7.0f / 64);
-  EXPECT_EQ(Decor[8].Drift, 20.0f / 64);
+  EXPECT_EQ(LevelSprites.Decor[0].Drift, 7.0f / 64);
+  EXPECT_EQ(LevelSprites.Decor[8].Drift, 20.0f / 64);
 }
 
 TEST_F(LevelsTest, EndLevelFreesEverythingBeginLevelMade) {
@@ -198,7 +198,7 @@ TEST_F(LevelsTest, EachPackStartLeavesSevenIndicators) {
   EXPECT_FALSE(HighScoreTable.NewHighScore);
   EndLevel();
   const int references = harness.EngineReferences();
-  for (Animation* indicator : PowerUpIndicators) {
+  for (Animation* indicator : LevelSprites.PowerUpIndicators) {
     ASSERT_NE(indicator, nullptr);
     EXPECT_TRUE(indicator->IsPlaying());
     EXPECT_EQ(indicator->GetColor(), 0xBBFFFFFFu);
@@ -207,14 +207,15 @@ TEST_F(LevelsTest, EachPackStartLeavesSevenIndicators) {
   StartLevelPack();
   EndLevel();
   EXPECT_EQ(harness.EngineReferences(), references);
-  for (Animation* indicator : PowerUpIndicators) EXPECT_NE(indicator, nullptr);
+  for (Animation* indicator : LevelSprites.PowerUpIndicators)
+    EXPECT_NE(indicator, nullptr);
 }
 
 TEST_F(LevelsTest, ResetClearsTheNamesAndTheLevelSprites) {
   UseLevel(3, 4, "0 0");
   ResetLevelState();
   EXPECT_EQ(strlen(LevelPacks.LevelFileNames[2][4]), 0u);
-  EXPECT_EQ(LightningBeam, nullptr);
+  EXPECT_EQ(LevelSprites.LightningBeam, nullptr);
 }
 
 }  // namespace

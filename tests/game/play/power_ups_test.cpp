@@ -105,20 +105,20 @@ TEST_F(PowerUpEnds, TheFloorBlinksForItsLastTwoAndAHalfSeconds) {
   PowerUps.FloorEnd = 30;
   SetTime(27.4f);
   UpdatePowerUpEnds();
-  EXPECT_FALSE(FloorWall->IsPlaying());
+  EXPECT_FALSE(LevelSprites.FloorWall->IsPlaying());
 
   SetTime(27.5f);
   UpdatePowerUpEnds();
-  EXPECT_TRUE(FloorWall->IsPlaying());
-  FloorWall->Update(0.01f);  // the clock starts
-  FloorWall->Update(0.5f);
-  EXPECT_NE(FloorWall->GetFrame(), 0);
+  EXPECT_TRUE(LevelSprites.FloorWall->IsPlaying());
+  LevelSprites.FloorWall->Update(0.01f);  // the clock starts
+  LevelSprites.FloorWall->Update(0.5f);
+  EXPECT_NE(LevelSprites.FloorWall->GetFrame(), 0);
 
   SetTime(30);
   UpdatePowerUpEnds();
   EXPECT_FALSE(PowerUps.Floor);
-  EXPECT_FALSE(FloorWall->IsPlaying());
-  EXPECT_EQ(FloorWall->GetFrame(), 0);
+  EXPECT_FALSE(LevelSprites.FloorWall->IsPlaying());
+  EXPECT_EQ(LevelSprites.FloorWall->GetFrame(), 0);
 }
 
 TEST_F(PowerUpEnds, TheCursorGoesBackToTheBatAfterAFrozenBat) {
