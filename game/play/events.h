@@ -10,7 +10,7 @@
 // every event shares; the starters and the event state come
 // with it (event_starts.h), and so do the flying object and the lizards.
 // Depends on the level objects and their destruction, the level's event
-// sprites, balls and capsules.
+// sprites, balls and capsules, and the behaviours' treasure box.
 #pragma once
 
 #include <stdint.h>
