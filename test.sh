@@ -23,6 +23,13 @@ if [ -x scripts/smoke.sh ]; then
   xvfb-run -a -s "-screen 0 800x600x24" scripts/smoke.sh build/test/bin
   xvfb-run -a -s "-screen 0 800x600x24" scripts/smoke_game.sh build/test/bin
   xvfb-run -a -s "-screen 0 800x600x24" scripts/smoke_music.sh build/test/bin
+  # The play benchmark's whole path for two seconds of play: the menus clicked
+  # through, the bot at the controls, the fill counted (the probe it loads is
+  # built without the sanitizers, so it comes before their runtime).
+  if [ -x build/test/bin/bench_play ]; then
+    ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 \
+      xvfb-run -a -s "-screen 0 800x600x24" build/test/bin/bench_play 1 2 >/dev/null
+  fi
   # Full screen on a desktop larger than the frame, with no window manager
   # (the X and OpenGL libraries keep a few allocations to the end here).
   (cd build/test/bin && MESA_SHADER_CACHE_DISABLE=true ASAN_OPTIONS=detect_leaks=0 \

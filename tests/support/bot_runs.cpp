@@ -14,31 +14,13 @@
 #include "game/play/levels.h"
 #include "game/play/object_destruction.h"
 #include "tests/support/bot.h"
+#include "tests/support/bot_view.h"
 #include "tests/support/play_harness.h"
 
 namespace test_support {
 
 BotView ViewOfField() {
-  BotView view;
-  for (int i = 0; i < PlayField.BallSlots; ++i) {
-    const Ball* b = PlayField.Balls[i];
-    if (!b || !b->Alive) continue;
-    view.balls.push_back({b->Pos.x, b->Pos.y, b->Velocity.x, b->Velocity.y, b->Held});
-  }
-  for (int i = 0; i < PlayField.ObjectCount; ++i) {
-    const LevelObject* o = PlayField.Objects[i];
-    if (!o || !o->Alive) continue;
-    if (IsCapsuleType(o->Type))
-      view.capsules.push_back(
-          {o->Type, o->Box.x1, o->Box.y1, o->Box.x2 - o->Box.x1, o->Box.y2 - o->Box.y1});
-    else if (ObjectClearWeight(o->Type) > 0)
-      view.targets.push_back({(o->Box.x1 + o->Box.x2) / 2, (o->Box.y1 + o->Box.y2) / 2});
-  }
-  view.ball_speed = LiveBallSpeed();
-  view.bat_x = Bat.Pos.x;
-  view.bat_scale = PowerUps.BatScale;
-  view.weapon_loaded = PowerUps.Weapon != Weapon::None;
-  return view;
+  return ViewOf({&PlayField, &Bat, &PowerUps, LiveBallSpeed(), &ObjectClearWeight});
 }
 
 std::string PackLevelFile(int pack, int level) {
