@@ -80,6 +80,11 @@ void QuadBatch::ApplyBlend(platform::GraphicsDevice& device, int blend) {
   blend_ = blend;
 }
 
+void QuadBatch::Reselect(platform::GraphicsDevice& device, TextureHandle tex,
+                         platform::TextureId device_tex) {
+  if (tex != 0 && texture_ == tex) device.SetTexture(device_tex);
+}
+
 void QuadBatch::LetGoOf(platform::GraphicsDevice* device, TextureHandle tex) {
   if (tex == 0 || texture_ != tex) return;
   if (open_ && count_ > 0 && device) Flush(*device);

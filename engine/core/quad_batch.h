@@ -64,6 +64,10 @@ class QuadBatch {
   // A texture about to go away is neither drawn later from the pending
   // batch nor left selected on the device.
   void LetGoOf(platform::GraphicsDevice* device, TextureHandle tex);
+  // tex now lives in another device texture: the pending batch, drawn later,
+  // draws from that one.
+  void Reselect(platform::GraphicsDevice& device, TextureHandle tex,
+                platform::TextureId device_tex);
 
  private:
   std::vector<Vertex> vertices_;

@@ -81,6 +81,52 @@ static TextureHandle MakeTexture(EngineImpl& e, int width, int height,
   return AddTexture(e, std::move(entry));
 }
 
+// A new handle on the texture that already holds the picture of these
+// bytes; 0 when none does.
+static TextureHandle ShareLoadedPicture(EngineImpl& e, const PictureKey& key) {
+  const PictureTable::Found found = e.textures.pictures.Use(key);
+  if (!found.device) return 0;
+  TextureEntry entry;
+  entry.device = found.device;
+  entry.listed = true;
+  entry.image_width = found.image_width;
+  entry.image_height = found.image_height;
+  return AddTexture(e, std::move(entry));
+}
+
+// Before a texture's pixels change: a shared one gets a copy of its own,
+// which a batch that has it selected draws from; one not shared stops
+// standing for its file's picture.
+static bool TakeOwnSurface(EngineImpl& e, TextureHandle tex, TextureEntry& entry) {
+  PictureTable& pictures = e.textures.pictures;
+  if (pictures.Users(entry.device) <= 1) {
+    pictures.Forget(entry.device);
+    return true;
+  }
+  platform::GraphicsDevice& device = *e.graphics.device;
+  int sw = 0, sh = 0;
+  if (!device.TextureSize(entry.device, &sw, &sh)) return false;
+  const platform::TextureId own =
+      device.CreateTexture(sw, sh, device.TextureFormat(entry.device));
+  if (!own) return false;
+  std::vector<uint32_t> pixels;
+  try {
+    pixels.resize(static_cast<size_t>(sw) * static_cast<size_t>(sh));
+  } catch (const std::exception&) {
+    device.FreeTexture(own);
+    return false;
+  }
+  if (!device.ReadTexture(entry.device, 0, 0, sw, sh, pixels.data(), sw) ||
+      !device.WriteTexture(own, 0, 0, sw, sh, pixels.data(), sw)) {
+    device.FreeTexture(own);
+    return false;
+  }
+  pictures.Release(entry.device);
+  entry.device = own;
+  e.graphics.batch.Reselect(device, tex, own);
+  return true;
+}
+
 static TargetRecord* FindTarget(EngineImpl& e, TargetHandle target) {
   for (TargetRecord& t : e.textures.targets) {
     if (t.handle == target) return &t;
@@ -121,9 +167,15 @@ TextureHandle EngineImpl::Texture_Load(const char* filename, uint32_t size) {
   }
   platform::Image picture;
   TextureHandle handle = 0;
-  if (HaveDevice(*this) && data &&
-      platform::DecodeImage(data, size, graphics.device->MaxTextureSize(), &picture)) {
-    handle = MakeTexture(*this, picture.width, picture.height, &picture);
+  if (HaveDevice(*this) && data) {
+    const PictureKey key = KeyOf(data, size);
+    handle = ShareLoadedPicture(*this, key);
+    if (!handle &&
+        platform::DecodeImage(data, size, graphics.device->MaxTextureSize(), &picture)) {
+      handle = MakeTexture(*this, picture.width, picture.height, &picture);
+      if (handle)
+        textures.pictures.Add(key, DeviceTexture(handle), picture.width, picture.height);
+    }
   }
   if (loaded) Resource_Free(loaded);
   if (!handle) PostError("Can't create texture");
@@ -141,7 +193,8 @@ void EngineImpl::Texture_Free(TextureHandle tex) {
   TextureEntry* entry = FindTexture(*this, tex);
   if (!entry || entry->owner) return;  // a target's texture goes with its target
   LetGoOfTexture(tex);
-  if (graphics.device && entry->device) graphics.device->FreeTexture(entry->device);
+  if (graphics.device && entry->device && textures.pictures.Release(entry->device))
+    graphics.device->FreeTexture(entry->device);
   textures.textures.erase(tex);
 }
 
@@ -182,7 +235,7 @@ uint32_t* EngineImpl::Texture_Lock(TextureHandle tex, bool read_only, int left, 
   }
   const bool inside = known && left >= 0 && top >= 0 && width > 0 && height > 0 &&
                       width <= sw - left && height <= sh - top;
-  if (inside) {
+  if (inside && (read_only || TakeOwnSurface(*this, tex, *entry))) {
     entry->lock_pixels.assign(static_cast<size_t>(sw) * static_cast<size_t>(height), 0);
     if (graphics.device->ReadTexture(entry->device, 0, top, sw, height,
                                      entry->lock_pixels.data(), sw)) {
@@ -233,6 +286,7 @@ void EngineImpl::FreeAllTextures() {
     }
   }
   textures.textures.clear();
+  textures.pictures.Clear();
 }
 
 // ------------------------------------------------------------ render targets

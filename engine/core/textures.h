@@ -3,6 +3,8 @@
 // Handles are the engine's own numbers, never reused, each naming an entry
 // that points at the device's texture. A render target's texture handle thus
 // stays the same while a device reset gives the target a new device texture.
+// Handles loaded from the same file bytes point at one device texture until
+// one of them is locked for writing (shared_pictures.h).
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/shared_pictures.h"
 #include "platform/graphics.h"
 
 struct TextureEntry {
@@ -41,5 +44,6 @@ struct TargetRecord {
 struct TextureState {
   std::unordered_map<TextureHandle, TextureEntry> textures;
   std::vector<TargetRecord> targets;  // newest first
+  PictureTable pictures;              // device textures of loaded pictures
   uint32_t next_handle = 1;
 };

@@ -101,8 +101,9 @@ class TestEngine {
   void ReplaceChannelCalls(ChannelLookup* lookup, ChannelAttributes* attributes);
 
   // The textures: how many are live, the device's id of one, every live
-  // handle by its device id, and one as the device holds it (false when it
-  // holds none of that id).
+  // handle by its device id (one of them where loads of the same file share
+  // a device texture), and one as the device holds it (false when it holds
+  // none of that id).
   size_t LiveTextures() const;
   uint32_t DeviceTexture(TextureHandle texture) const;
   std::map<uint32_t, TextureHandle> TexturesByDeviceId() const;

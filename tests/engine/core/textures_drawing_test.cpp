@@ -257,6 +257,42 @@ TEST_F(RecordedTextures, FreeingWhatThePendingBatchUsesDrawsItFirst) {
   EXPECT_EQ(device_->draws[2].texture, 0u);
 }
 
+// Quads pending with a handle that a lock for writing gives a surface of its
+// own are drawn from that surface, as they would be from a surface of its
+// own all along; another load of the same file keeps the picture.
+TEST_F(RecordedTextures, PendingQuadsFollowAHandleThatGetsItsOwnSurface) {
+  auto* impl = static_cast<EngineImpl*>(engine_);
+  const std::vector<uint32_t> picture(4 * 4, 0xFF808080u);
+  const TextureHandle written = LoadArgb(engine_, 4, 4, picture);
+  const TextureHandle other = LoadArgb(engine_, 4, 4, picture);
+  ASSERT_NE(written, 0u);
+  ASSERT_NE(other, 0u);
+  const platform::TextureId shared = impl->DeviceTexture(other);
+  ASSERT_EQ(impl->DeviceTexture(written), shared);
+
+  ASSERT_TRUE(engine_->Gfx_BeginScene(0));
+  device_->ClearLog();
+  const Quad a = MakeQuad(0, 0, 4, 4, 0, 0, 1, 1, written);
+  engine_->Gfx_DrawQuad(&a);
+  uint32_t* p = engine_->Texture_Lock(written, false, 0, 0, 0, 0);
+  ASSERT_NE(p, nullptr);
+  p[0] = 0xFFFF0000u;
+  engine_->Texture_Unlock(written);
+  const platform::TextureId own = impl->DeviceTexture(written);
+  EXPECT_NE(own, shared);
+  engine_->Gfx_DrawQuad(&a);
+  const Quad b = MakeQuad(0, 0, 4, 4, 0, 0, 1, 1, other);
+  engine_->Gfx_DrawQuad(&b);
+  engine_->Gfx_EndScene();
+
+  ASSERT_EQ(device_->draws.size(), 2u);
+  EXPECT_EQ(device_->draws[0].texture, own);
+  EXPECT_EQ(device_->draws[0].count, 2);
+  EXPECT_EQ(device_->draws[1].texture, shared);
+  EXPECT_EQ(device_->textures.at(own).pixels[0], 0xFFFF0000u);
+  EXPECT_EQ(device_->textures.at(shared).pixels[0], 0xFF808080u);
+}
+
 // A device reset (here: the switch to full screen) gives every target a new
 // surface; the texture handle taken before still draws the target.
 TEST_F(RecordedTextures, TargetTextureHandleOutlivesAReset) {

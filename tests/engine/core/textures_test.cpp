@@ -130,25 +130,127 @@ TEST_F(TextureArea, OnlyLoadedTexturesRecordAnImageSize) {
   engine_->Texture_Free(created);
 }
 
+// The same file loaded twice is two handles on one surface: each is freed on
+// its own, and the surface goes with the last of them.
 TEST_F(TextureArea, TwoLoadsAreTwoTexturesFreedApart) {
   const TextureHandle a = LoadPng(20, 10);
   const TextureHandle b = LoadPng(20, 10);
   ASSERT_NE(a, 0u);
   ASSERT_NE(b, 0u);
   EXPECT_NE(a, b);
-  EXPECT_NE(engine_->DeviceTexture(a), engine_->DeviceTexture(b));
-  const size_t before = device_->textures.size();
+  EXPECT_EQ(engine_->DeviceTexture(a), engine_->DeviceTexture(b));
+  EXPECT_EQ(device_->textures.size(), 1u);
+  const std::vector<uint32_t> pixels = Surface(b).pixels;
 
   engine_->Texture_Free(a);
-  EXPECT_EQ(device_->textures.size(), before - 1);
+  EXPECT_EQ(device_->textures.size(), 1u);
   EXPECT_EQ(engine_->Texture_GetWidth(a, true), 0);
+  EXPECT_EQ(engine_->DeviceTexture(a), 0u);
   EXPECT_EQ(engine_->Texture_GetWidth(b, true), 20);
   EXPECT_EQ(engine_->Texture_GetHeight(b, true), 10);
+  EXPECT_EQ(Surface(b).pixels, pixels);
 
   engine_->Texture_Free(a);  // again, and 0: nothing happens
   engine_->Texture_Free(0);
-  EXPECT_EQ(device_->textures.size(), before - 1);
+  EXPECT_EQ(device_->textures.size(), 1u);
   EXPECT_EQ(engine_->Texture_GetWidth(b, false), 32);
+
+  engine_->Texture_Free(b);
+  EXPECT_TRUE(device_->textures.empty());
+  // Loaded again afterwards, it is a surface of its own once more.
+  const TextureHandle c = LoadPng(20, 10);
+  ASSERT_NE(c, 0u);
+  EXPECT_EQ(Surface(c).pixels, pixels);
+  EXPECT_EQ(device_->textures.size(), 1u);
+}
+
+TEST_F(TextureArea, OnlyTheSameFileBytesShareASurface) {
+  const std::vector<uint32_t> picture = Pattern(16, 8);
+  std::vector<uint32_t> one_pixel_off = picture;
+  one_pixel_off[37] ^= 1;
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> first, second;
+  };
+  const std::vector<uint8_t> png = EncodePngArgb(16, 8, picture);
+  std::vector<uint8_t> longer = png;
+  longer.push_back(0);  // bytes after the end of the PNG decode the same
+  const std::vector<Case> cases = {
+      {"one pixel differs", png, EncodePngArgb(16, 8, one_pixel_off)},
+      {"another size", png, EncodePngArgb(8, 16, picture)},
+      {"a byte more", png, longer},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TextureHandle a =
+        engine_->Texture_Load(reinterpret_cast<const char*>(c.first.data()),
+                              static_cast<uint32_t>(c.first.size()));
+    const TextureHandle b =
+        engine_->Texture_Load(reinterpret_cast<const char*>(c.second.data()),
+                              static_cast<uint32_t>(c.second.size()));
+    ASSERT_NE(a, 0u);
+    ASSERT_NE(b, 0u);
+    EXPECT_NE(engine_->DeviceTexture(a), engine_->DeviceTexture(b));
+    EXPECT_EQ(device_->textures.size(), 2u);
+    engine_->Texture_Free(a);
+    engine_->Texture_Free(b);
+    EXPECT_TRUE(device_->textures.empty());
+  }
+}
+
+// Writing through a lock changes that handle's pixels only: a shared surface
+// is copied for it first, and a later load of the file still gets the
+// file's picture.
+TEST_F(TextureArea, WritingThroughALockReachesNoOtherLoadOfTheFile) {
+  const std::vector<uint32_t> original = [&] {
+    const TextureHandle probe = LoadPng(20, 10);
+    std::vector<uint32_t> pixels = Surface(probe).pixels;
+    engine_->Texture_Free(probe);
+    return pixels;
+  }();
+  ASSERT_EQ(original.size(), 32u * 16u);
+  for (int others : {0, 1, 2}) {
+    SCOPED_TRACE(std::to_string(others) + " other loads");
+    std::vector<TextureHandle> kept;
+    for (int i = 0; i < others; ++i) kept.push_back(LoadPng(20, 10));
+    const TextureHandle written = LoadPng(20, 10);
+    ASSERT_NE(written, 0u);
+
+    // A read-only lock leaves the surface shared.
+    ASSERT_NE(engine_->Texture_Lock(written, true, 0, 0, 0, 0), nullptr);
+    engine_->Texture_Unlock(written);
+    EXPECT_EQ(device_->textures.size(), 1u);
+
+    // Locked for writing, the handle reads the same pixels as before.
+    uint32_t* p = engine_->Texture_Lock(written, false, 1, 2, 4, 3);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(device_->textures.size(), others ? 2u : 1u);
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 4; ++x) {
+        ASSERT_EQ(p[y * 32 + x], original[(2 + y) * 32 + 1 + x]) << x << "," << y;
+      }
+    }
+    p[0] = 0xFF0000FFu;
+    p[32 + 3] = 0x12345678u;
+    engine_->Texture_Unlock(written);
+
+    std::vector<uint32_t> want = original;
+    want[2 * 32 + 1] = 0xFF0000FFu;
+    want[3 * 32 + 4] = 0x12345678u;
+    EXPECT_EQ(Surface(written).pixels, want);
+    EXPECT_EQ(engine_->Texture_GetWidth(written, true), 20);
+    EXPECT_EQ(engine_->Texture_GetWidth(written, false), 32);
+    for (TextureHandle other : kept) EXPECT_EQ(Surface(other).pixels, original);
+    const TextureHandle again = LoadPng(20, 10);
+    ASSERT_NE(again, 0u);
+    EXPECT_NE(engine_->DeviceTexture(again), engine_->DeviceTexture(written));
+    EXPECT_EQ(Surface(again).pixels, original);
+
+    kept.push_back(again);
+    kept.push_back(written);
+    for (TextureHandle tex : kept) engine_->Texture_Free(tex);
+    EXPECT_TRUE(device_->textures.empty());
+  }
 }
 
 TEST_F(TextureArea, BadPicturesGiveNoTexture) {

@@ -50,13 +50,13 @@ class Hud : public ::testing::Test {
     harness->UseScratchAsProgramFolder();
     ASSERT_TRUE(harness->Initiate());
     GameEngine = harness->engine;
-    WriteFont();
+    for (int n = 1; n <= 3; ++n) WriteFont(n);
     Write("lang.lng",
           "[LANGFILE]\nGameScoreStr = \"Score \"\nGameHiScoreStr = \"Hi \"\n"
           "GameLevStr = \"Level \"\n");
-    Font1 = new BitmapFont("font.fnt");
-    Font2 = new BitmapFont("font.fnt");
-    Font3 = new BitmapFont("font.fnt");
+    Font1 = new BitmapFont("font1.fnt");
+    Font2 = new BitmapFont("font2.fnt");
+    Font3 = new BitmapFont("font3.fnt");
     Language = new LanguageTable("lang.lng");
     font_textures = {Font1->GetTexture(), Font2->GetTexture(), Font3->GetTexture()};
     life_texture = GameEngine->Texture_Create(16, 64);
@@ -95,23 +95,26 @@ class Hud : public ::testing::Test {
     std::fclose(f);
   }
 
-  // Printable ASCII in one strip of 4 x 8 glyphs.
-  void WriteFont() {
+  // Printable ASCII in one strip of 4 x 8 glyphs. Each font's picture
+  // differs in its last pixel, so the fonts are told apart by texture.
+  void WriteFont(int n) {
     const int width = (127 - 32) * kGlyphWidth;
-    auto png = testing_pictures::EncodePngArgb(
-        width, 8, std::vector<uint32_t>(size_t(width) * 8, 0xFFFFFFFF));
-    std::FILE* f = std::fopen(harness->folder.Make("glyphs.png").c_str(), "wb");
+    std::vector<uint32_t> pixels(size_t(width) * 8, 0xFFFFFFFF);
+    pixels.back() = 0xFFFFFF00u | static_cast<uint32_t>(n);
+    auto png = testing_pictures::EncodePngArgb(width, 8, pixels);
+    const std::string picture = "glyphs" + std::to_string(n) + ".png";
+    std::FILE* f = std::fopen(harness->folder.Make(picture).c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fwrite(png.data(), 1, png.size(), f);
     std::fclose(f);
-    std::string text = "[ZEFFONT]\nBitmap = glyphs.png\n";
+    std::string text = "[ZEFFONT]\nBitmap = " + picture + "\n";
     for (int c = 32; c < 127; ++c) {
       char line[64];
       std::snprintf(line, sizeof line, "Char = %x , %d, 0, %d, 8, 0, 0\n", c,
                     (c - 32) * kGlyphWidth, kGlyphWidth);
       text += line;
     }
-    Write("font.fnt", text);
+    Write("font" + std::to_string(n) + ".fnt", text);
   }
 
   // Ends the scene and takes back every quad drawn since the last call.
