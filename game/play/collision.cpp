@@ -22,37 +22,14 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 
 bool IsFragile(int type) { return IsFragileType(type); }
-bool IsSteel(int type) {
-  return type == ObjectType::SteelBrick || type == ObjectType::SteelBrick2;
-}
-bool IsSlider(int type) {
-  return type == ObjectType::SliderRight || type == ObjectType::SliderLeft;
-}
-bool IsPortal(int type) {
-  return type == ObjectType::Portal || type == ObjectType::Portal2;
-}
-bool IsHatch(int type) {
-  return type >= ObjectType::HatchBrick && type <= ObjectType::HatchBrickLast;
-}
-bool IsEventBrick(int type) {
-  return type == ObjectType::RainBrick || type == ObjectType::StarBurstBrick ||
-         type == ObjectType::RockFallBrick || type == ObjectType::FlyingObjectBrick;
-}
+bool IsPortal(int type) { return ObjectFamilyOf(type) == ObjectFamily::Portal; }
 
-bool IsSpecial(int type) {
-  return type == ObjectType::TreasureBox || IsPortal(type) || IsSteel(type) ||
-         IsSlider(type) || type == ObjectType::BombBrick || IsEventBrick(type) ||
-         type == ObjectType::CreatureBrick || IsHatch(type) ||
-         type == ObjectType::BonusDispenser || type == ObjectType::Roamer ||
-         type == ObjectType::CapsuleDropper;
-}
+// The special group: a contact of its own instead of damage.
+bool IsSpecial(int type) { return KindOf(type).ball_contact != BallContact::Damage; }
 
 bool BouncesOff(int type) {
-  if (IsFragile(type) || type == ObjectType::TreasureBox || IsPortal(type) ||
-      type == ObjectType::Roamer || type == ObjectType::CapsuleDropper)
-    return false;
-  if (PowerUps.Fireball)
-    return type == ObjectType::BonusDispenser || IsSlider(type) || IsBossType(type);
+  if (KindSpares(type, Spare::Ball)) return false;
+  if (PowerUps.Fireball) return KindReaches(type, Reach::FireballBounce);
   return true;
 }
 
@@ -206,39 +183,54 @@ void SpecialReaction(Ball& ball, int16_t ball_slot, LevelObject& object, int16_t
                      float now) {
   const int type = object.Type;
   const float top_x = object.Pos.x + object.Width / 2, top_y = object.Pos.y;
-  if (type == ObjectType::TreasureBox) {
-    ThrowCapsule(object.Pos.x, object.Pos.y, ObjectType::TreasureCapsule);
-    ThrowCapsule(object.Pos.x, object.Pos.y, ObjectType::TreasureCapsule);
-    object.Box = Rect(900, 100, 950, 150);
-    PlayField.TreasureBoxRearmTime = now + 0.3f;
-    BehaviourState.TreasureBoxIndex = index;
-    if (ScreenState == Screen::Playing)
-      PlaySoundAtX(GameAssets.TreasureSound, object.Pos.x);
-  } else if (IsEventBrick(type)) {
-    CountAndDestroy(object);
-  } else if (type == ObjectType::CreatureBrick) {
-    CountAndDestroy(object);
-    SpawnCreatures(top_x, top_y);
-  } else if (IsHatch(type)) {
-    CountAndDestroy(object);
-    AppendObject(KindOf(type).hatched, top_x, top_y);
-  } else if (type == ObjectType::BombBrick) {
-    Destroy(object);
-  } else if (IsSlider(type)) {
-    PlayHitSound(object, ball.Pos.x);
-    SliderContact(object, index);
-  } else if (type == ObjectType::BonusDispenser) {
-    PlayHitSound(object, ball.Pos.x);
-    int16_t capsule = 0;
-    if (object.RollBonusDrop(&capsule)) ThrowCapsule(object.Pos.x, object.Pos.y, capsule);
-  } else if (IsSteel(type)) {
-    PlayHitSound(object, ball.Pos.x);
-    if (PowerUps.Fireball)
+  switch (KindOf(type).ball_contact) {
+    case BallContact::TreasureBox:
+      ThrowCapsule(object.Pos.x, object.Pos.y, ObjectType::TreasureCapsule);
+      ThrowCapsule(object.Pos.x, object.Pos.y, ObjectType::TreasureCapsule);
+      object.Box = Rect(900, 100, 950, 150);
+      PlayField.TreasureBoxRearmTime = now + 0.3f;
+      BehaviourState.TreasureBoxIndex = index;
+      if (ScreenState == Screen::Playing)
+        PlaySoundAtX(GameAssets.TreasureSound, object.Pos.x);
+      break;
+    case BallContact::Destroyed:
       CountAndDestroy(object);
-    else
-      StartSteelSparks(object);
-  } else if (IsPortal(type)) {
-    PortalContact(ball, ball_slot, index, now);
+      break;
+    case BallContact::CreatureBrick:
+      CountAndDestroy(object);
+      SpawnCreatures(top_x, top_y);
+      break;
+    case BallContact::Hatch:
+      CountAndDestroy(object);
+      AppendObject(KindOf(type).hatched, top_x, top_y);
+      break;
+    case BallContact::Bomb:
+      Destroy(object);
+      break;
+    case BallContact::Slider:
+      PlayHitSound(object, ball.Pos.x);
+      SliderContact(object, index);
+      break;
+    case BallContact::BonusDispenser: {
+      PlayHitSound(object, ball.Pos.x);
+      int16_t capsule = 0;
+      if (object.RollBonusDrop(&capsule))
+        ThrowCapsule(object.Pos.x, object.Pos.y, capsule);
+      break;
+    }
+    case BallContact::Steel:
+      PlayHitSound(object, ball.Pos.x);
+      if (PowerUps.Fireball)
+        CountAndDestroy(object);
+      else
+        StartSteelSparks(object);
+      break;
+    case BallContact::Portal:
+      PortalContact(ball, ball_slot, index, now);
+      break;
+    case BallContact::Damage:
+    case BallContact::None:
+      break;
   }
 }
 

@@ -61,7 +61,7 @@ constexpr ObjectKind kBoss = {
     .boss_burst_texture = 0,
     .boss_burst_preset = 3,
     .fixed_sound = 2,
-    .reached_by = kMoverReach,
+    .reached_by = kMoverReach | Reach::FireballBounce,
 };
 
 constexpr ObjectKind kWanderingHazard = {
@@ -69,7 +69,8 @@ constexpr ObjectKind kWanderingHazard = {
     .file = ObjectFileLayout::Full,
     .effects = KindEffect::Bursts,
     .mover_speed = 100,
-    .spared_by = Spare::Roamer | Spare::Events | Spare::Weapons,
+    .ball_contact = BallContact::None,
+    .spared_by = Spare::Roamer | Spare::Events | Spare::Weapons | Spare::Ball,
 };
 
 constexpr ObjectKind Family(ObjectKind kind, ObjectFamily family, int clear_weight) {
@@ -88,6 +89,7 @@ constexpr ObjectKind Destroys(ObjectKind kind, DestroyAction action,
 constexpr ObjectKind Hatches(int16_t type) {
   ObjectKind kind = Family(kBrick, ObjectFamily::HatchBrick, 1);
   kind.hatched = type;
+  kind.ball_contact = BallContact::Hatch;
   return kind;
 }
 
@@ -112,28 +114,48 @@ constexpr ObjectKind BossBursts(int8_t texture, int8_t preset, int16_t mover_spe
   return kind;
 }
 
-// Toss bricks are bricks, the dispenser and the sliders stand in the grid
-// but events, egg bursts and the beam pass them by.
 constexpr ObjectKind kSteelBrick = [] {
   ObjectKind kind = Family(kBrick, ObjectFamily::SteelBrick, 0);
   kind.animations = StateAnimations::OwnReversed;
+  kind.ball_contact = BallContact::Steel;
   kind.reached_by |= Reach::ShotsAbsorbed;
   return kind;
 }();
 
+// The dispenser and the sliders stand in the grid, but events, egg bursts
+// and the beam pass them by.
 constexpr ObjectKind kBonusDispenser = [] {
   ObjectKind kind = Family(kBrick, ObjectFamily::BonusDispenser, 0);
+  kind.ball_contact = BallContact::BonusDispenser;
+  kind.reached_by |= Reach::FireballBounce;
   kind.spared_by = Spare::Events | Spare::EggBurst | Spare::Beam;
   return kind;
 }();
 
 constexpr ObjectKind kSlider = [] {
   ObjectKind kind = Family(kBonusDispenser, ObjectFamily::Slider, 0);
+  kind.ball_contact = BallContact::Slider;
   kind.reached_by |= Reach::ShotsAbsorbed;
   return kind;
 }();
 
-constexpr ObjectKind kEventBrick = Family(kBrick, ObjectFamily::EventBrick, 1);
+constexpr ObjectKind kEventBrick = [] {
+  ObjectKind kind = Family(kBrick, ObjectFamily::EventBrick, 1);
+  kind.ball_contact = BallContact::Destroyed;
+  return kind;
+}();
+
+constexpr ObjectKind kCreatureBrick = [] {
+  ObjectKind kind = kEventBrick;
+  kind.ball_contact = BallContact::CreatureBrick;
+  return kind;
+}();
+
+constexpr ObjectKind kBombBrick = [] {
+  ObjectKind kind = Family(kBrick, ObjectFamily::BombBrick, 1);
+  kind.ball_contact = BallContact::Bomb;
+  return kind;
+}();
 
 // The last two bricks hold no capsule on top.
 constexpr ObjectKind kBrickWithoutRest = [] {
@@ -146,7 +168,8 @@ constexpr ObjectKind kTreasureBox = [] {
   ObjectKind kind = Family(kPointsCapsule, ObjectFamily::TreasureBox, 0);
   kind.thrown_as_itself = false;
   kind.capsule = CapsuleEffect::None;
-  kind.spared_by = Spare::Roamer | Spare::EggBurst;
+  kind.ball_contact = BallContact::TreasureBox;
+  kind.spared_by = Spare::Roamer | Spare::EggBurst | Spare::Ball;
   return kind;
 }();
 
@@ -154,6 +177,8 @@ constexpr ObjectKind kPortal = [] {
   ObjectKind kind = Family(kPointsCapsule, ObjectFamily::Portal, 0);
   kind.thrown_as_itself = false;
   kind.capsule = CapsuleEffect::None;
+  kind.ball_contact = BallContact::Portal;
+  kind.spared_by |= Spare::Ball;
   return kind;
 }();
 
@@ -180,6 +205,7 @@ constexpr ObjectKind kRoamer = [] {
 constexpr ObjectKind kFragileObject = [] {
   ObjectKind kind = Family(kBrick, ObjectFamily::FragileObject, 0);
   kind.reached_by = Reach::Blast;
+  kind.spared_by = Spare::Ball;
   return kind;
 }();
 
@@ -195,14 +221,14 @@ constexpr KindRow kRows[] = {
     {33, 33, Destroys(kBrick, DestroyAction::TossCapsule, 81)},
     {34, 34, kBonusDispenser},
     {43, 43, kSlider},
-    {44, 44, Family(kBrick, ObjectFamily::BombBrick, 1)},
+    {44, 44, kBombBrick},
     {45, 45, kSlider},
     {48, 48, Destroys(kEventBrick, DestroyAction::Rain)},
     {53, 53, Family(kBrick, ObjectFamily::MultiBallBrick, 1)},
     {54, 54, Destroys(kEventBrick, DestroyAction::StarBurst)},
     {55, 55, Destroys(kEventBrick, DestroyAction::RockFall)},
     {56, 56, Destroys(kEventBrick, DestroyAction::FlyingObject)},
-    {61, 61, kEventBrick},  // its creatures come from the ball's hit
+    {61, 61, kCreatureBrick},
     {63, 63, Destroys(kBrick, DestroyAction::TossCapsuleFromMiddle, 79)},
     {64, 64, Destroys(kBrick, DestroyAction::TossCapsule, 80)},
     {65, 65, Hatches(ObjectType::BigSpider)},

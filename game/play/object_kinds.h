@@ -171,14 +171,31 @@ enum class CapsuleEffect : uint8_t {
   RockFall,
 };
 
+// What a ball's contact does to an object of the kind beside the bounce;
+// all but Damage take no damage.
+enum class BallContact : uint8_t {
+  Damage,          // hit points off, destroyed when they run out
+  None,            // nothing at all
+  TreasureBox,     // two capsules thrown, out of reach for a moment
+  Destroyed,       // counted and destroyed at once
+  CreatureBrick,   // counted and destroyed, then creatures set free
+  Hatch,           // counted and destroyed, then replaced by what it hatches
+  Bomb,            // destroyed, uncounted
+  Slider,          // pushed a pixel, crushing what it meets
+  BonusDispenser,  // its drop table rolled
+  Steel,           // sparks, or destroyed by a fireball
+  Portal,          // the ball goes on from another portal
+};
+
 // Rules of play that act on an object of the kind.
 namespace Reach {
-constexpr uint16_t Blast = 1 << 0;          // a bomb's blast destroys it
-constexpr uint16_t SliderCrush = 1 << 1;    // a slider a ball pushes crushes it
-constexpr uint16_t SliderStop = 1 << 2;     // a moving slider stops against it
-constexpr uint16_t CapsuleRest = 1 << 3;    // a falling capsule lands on it
-constexpr uint16_t FreezeBatHang = 1 << 4;  // a falling FreezeBat capsule hangs from it
-constexpr uint16_t ShotsAbsorbed = 1 << 5;  // a shot ends on it without effect
+constexpr uint16_t Blast = 1 << 0;           // a bomb's blast destroys it
+constexpr uint16_t SliderCrush = 1 << 1;     // a slider a ball pushes crushes it
+constexpr uint16_t SliderStop = 1 << 2;      // a moving slider stops against it
+constexpr uint16_t CapsuleRest = 1 << 3;     // a falling capsule lands on it
+constexpr uint16_t FreezeBatHang = 1 << 4;   // a falling FreezeBat capsule hangs from it
+constexpr uint16_t ShotsAbsorbed = 1 << 5;   // a shot ends on it without effect
+constexpr uint16_t FireballBounce = 1 << 6;  // even a fireball bounces off it
 }  // namespace Reach
 
 // Rules of play that pass an object of the kind by.
@@ -188,6 +205,7 @@ constexpr uint16_t Events = 1 << 1;    // rain, star burst, rocks, flying object
 constexpr uint16_t EggBurst = 1 << 2;  // a lizard egg's burst
 constexpr uint16_t Weapons = 1 << 3;   // the beam and the shots
 constexpr uint16_t Beam = 1 << 4;      // the beam only, beside Weapons
+constexpr uint16_t Ball = 1 << 5;      // a ball passes through, never bouncing
 }  // namespace Spare
 
 struct ObjectKind {
@@ -205,6 +223,7 @@ struct ObjectKind {
   DestroyAction destroy = DestroyAction::None;
   int16_t tossed_capsule = 0;  // for the toss actions
   int16_t hatched = 0;         // what a hatch brick a ball opens is replaced by
+  BallContact ball_contact = BallContact::Damage;
   CapsuleEffect capsule = CapsuleEffect::None;
   float amount = 0;
   uint16_t reached_by = 0;  // Reach bits
