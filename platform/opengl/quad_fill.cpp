@@ -55,6 +55,27 @@ void OpaqueRows::Reset(int width, int height, bool opaque) {
   any_ = opaque;
 }
 
+namespace {
+
+constexpr int kBlock = 8;
+
+// Whole blocks are judged without a branch per texel, which the compiler
+// does several texels at once: alpha 255 plus one carries into bit 8.
+bool BlockHasOpaque(const uint32_t* p) {
+  uint32_t carries = 0;
+  for (int k = 0; k < kBlock; k++) carries |= ((p[k] >> 24) + 1) >> 8;
+  return carries != 0;
+}
+
+// The top byte of the words' AND is the AND of their alphas.
+bool BlockAllOpaque(const uint32_t* p) {
+  uint32_t all = ~0u;
+  for (int k = 0; k < kBlock; k++) all &= p[k];
+  return all >= 0xFF000000u;
+}
+
+}  // namespace
+
 void OpaqueRows::Write(int x, int y, int w, int h, const uint32_t* pixels, int pitch) {
   for (int row = 0; row < h; row++) {
     const uint32_t* p = pixels + static_cast<ptrdiff_t>(row) * pitch;
@@ -66,21 +87,25 @@ void OpaqueRows::Write(int x, int y, int w, int h, const uint32_t* pixels, int p
       const Run left{best.first, x - 1}, right{x + w, best.last};
       best = left.last - left.first >= right.last - right.first ? left : right;
     }
-    int start = -1;
-    for (int col = 0; col <= w; col++) {
-      const bool opaque = col < w && (p[col] >> 24) == 0xFF;
-      if (opaque && start < 0) start = col;
-      if (!opaque && start >= 0) {
-        Run r{x + start, x + col - 1};
-        // A run reaching an edge of the write joins the old run there.
-        if (run.first <= run.last) {
-          if (r.first == x && run.first < x && run.last >= x - 1) r.first = run.first;
-          if (r.last == x + w - 1 && run.last > r.last && run.first <= x + w)
-            r.last = run.last;
-        }
-        if (r.last - r.first > best.last - best.first) best = r;
-        start = -1;
+    // Alpha 255 is a word of at least 0xFF000000; the runs are found by two
+    // tight loops, eight texels a step where they can, since whole pictures
+    // pass through here as they load.
+    int col = 0;
+    for (;;) {
+      while (col + kBlock <= w && !BlockHasOpaque(p + col)) col += kBlock;
+      while (col < w && p[col] < 0xFF000000u) col++;
+      if (col == w) break;
+      const int start = col;
+      while (col + kBlock <= w && BlockAllOpaque(p + col)) col += kBlock;
+      while (col < w && p[col] >= 0xFF000000u) col++;
+      Run r{x + start, x + col - 1};
+      // A run reaching an edge of the write joins the old run there.
+      if (run.first <= run.last) {
+        if (r.first == x && run.first < x && run.last >= x - 1) r.first = run.first;
+        if (r.last == x + w - 1 && run.last > r.last && run.first <= x + w)
+          r.last = run.last;
       }
+      if (r.last - r.first > best.last - best.first) best = r;
     }
     run = best;
     any_ |= run.first <= run.last;

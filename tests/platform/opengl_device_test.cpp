@@ -158,6 +158,59 @@ TEST_F(OpenGLDeviceTest, ANewTextureIsEmptyUntilWritten) {
   EXPECT_EQ(back, picture);
 }
 
+// A quad goes unblended only where every texel it reads has alpha 255: one
+// texel of 254 inside a row, or one past the row's last opaque texel, and it
+// is blended, as a render target's texture always is.
+TEST_F(OpenGLDeviceTest, OnlyQuadsWithinAnOpaqueRunGoUnblended) {
+  device.reset();
+  device = platform::CreateGraphicsDevice();
+  ASSERT_TRUE(device->Open(*window));
+  present.format = PixelFormat::A8R8G8B8;
+  ASSERT_TRUE(device->CreateDevice(present));
+  // Every row: opaque texels 0 to 5, alpha 254 at 6, opaque 7 to 11, clear after.
+  std::vector<uint32_t> pixels(16 * 4);
+  for (int y = 0; y < 4; y++) {
+    for (int x = 0; x < 16; x++) {
+      uint32_t& p = pixels[static_cast<size_t>(y * 16 + x)];
+      p = x < 12 ? 0xFF000030u | static_cast<uint32_t>(0x10 * x + y) << 8 : 0x00FFFFFFu;
+      if (x == 6) p = 0xFEFFFFFFu;
+    }
+  }
+  const platform::TextureId picture = device->CreateTexture(16, 4, PixelFormat::A8R8G8B8);
+  ASSERT_TRUE(device->WriteTexture(picture, 0, 0, 16, 4, pixels.data(), 16));
+  const platform::TargetId target = device->CreateRenderTarget(16, 4, false);
+  const platform::TextureId blended = device->RenderTargetTexture(target);
+  ASSERT_TRUE(device->WriteTexture(blended, 0, 0, 16, 4, pixels.data(), 16));
+  const int spans[][2] = {{0, 5}, {0, 6}, {6, 6}, {7, 11}, {7, 12}, {12, 15}, {3, 9}};
+  auto frame = [&](platform::TextureId texture) {
+    UsePixelProjection(*device, 64, 32);
+    device->SetLinearFilter(false);
+    device->SetTexture(0);
+    device->Clear(0xFF406080, false);
+    device->SetTexture(texture);
+    int row = 0;
+    for (const auto& span : spans) {
+      // One texel to a pixel, each span on rows of its own.
+      const float x0 = static_cast<float>(span[0]), x1 = static_cast<float>(span[1] + 1);
+      const float y0 = static_cast<float>(row), y1 = y0 + 4;
+      const uint32_t white = 0xFFFFFFFF;
+      DeviceVertex quad[4] = {{x0, y0, 0, white, x0 / 16, 0},
+                              {x1, y0, 0, white, x1 / 16, 0},
+                              {x1, y1, 0, white, x1 / 16, 1},
+                              {x0, y1, 0, white, x0 / 16, 1}};
+      device->Draw(PrimitiveKind::Quads, quad, 1);
+      row += 4;
+    }
+    device->Present();
+    return WholeBackBuffer();
+  };
+  const std::vector<uint32_t> quick = frame(picture);
+  const std::vector<uint32_t> reference = frame(blended);
+  for (size_t i = 0; i < quick.size(); i++)
+    ASSERT_EQ(quick[i], reference[i]) << "at " << i % 64 << ", " << i / 64;
+  device->FreeRenderTarget(target);
+}
+
 TEST_F(OpenGLDeviceTest, ResetKeepsTexturesAndEmptiesTargetsAndBackBuffer) {
   platform::TextureId t = device->CreateTexture(2, 2, PixelFormat::A8R8G8B8);
   uint32_t pixels[4] = {0xFF112233, 0xFF445566, 0xFF778899, 0xFFAABBCC};
