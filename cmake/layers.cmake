@@ -33,7 +33,7 @@ endfunction()
 # Headers of the libraries only the platform may include, by the names code
 # would write.
 set(third_party_names zlib.h zconf.h png.h pngconf.h pnglibconf.h jpeglib.h
-  jerror.h jmorecfg.h jconfig.h libdeflate.h sndfile.h sndfile.hh mpg123.h)
+  jerror.h jmorecfg.h jconfig.h sndfile.h sndfile.hh mpg123.h)
 foreach(folder SDL2 GL EGL KHR minizip libpng16 libopenmpt vorbis ogg)
   file(GLOB headers RELATIVE /usr/include/${folder} /usr/include/${folder}/*.h)
   foreach(header ${headers})

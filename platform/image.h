@@ -1,6 +1,5 @@
 // Picture files in memory to 32-bit ARGB, and 24-bit BMP out.
-// Decodes PNG (the common kinds directly with libdeflate, the rest with
-// libpng), JPEG (libjpeg-turbo), uncompressed BMP and TGA
+// Decodes PNG (libpng), JPEG (libjpeg-turbo), uncompressed BMP and TGA
 // (plain and run-length). Offers only plain types; no platform headers leak.
 #pragma once
 

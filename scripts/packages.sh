@@ -4,7 +4,7 @@
 PACKAGES=(
   cmake g++ ninja-build pkg-config
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
-  zlib1g-dev libminizip-dev libpng-dev libjpeg62-turbo-dev libdeflate-dev
+  zlib1g-dev libminizip-dev libpng-dev libjpeg62-turbo-dev
   libsndfile1-dev libvorbis-dev libmpg123-dev libopenmpt-dev
   libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
   # SDL's message box on X draws with the server's core fonts; without them

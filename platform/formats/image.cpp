@@ -20,7 +20,6 @@
 #include <string>
 
 #include "platform/failure.h"
-#include "platform/formats/png_direct.h"
 
 // jpeglib.h needs FILE and size_t declared first, and jerror.h needs it.
 // clang-format off
@@ -150,7 +149,6 @@ bool DecodePng(const uint8_t* data, size_t size, int max_side, Image* out) {
              uint32_t{data[at + 2]} << 8 | data[at + 3];
     };
     if (!SizeAllowed(be32(16), be32(20), max_side)) return false;
-    if (DecodeCommonPng(data, size, max_side, out)) return true;
   }
   png_structp png =
       png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFail, PngIgnoreWarning);
