@@ -8,8 +8,9 @@
 // "hidden" with alpha 0 at every corner (not sent), "opaque" with alpha 255
 // at every corner, the normal blend and a texture (or none) of alpha 255
 // wherever the quad reads it (drawn unblended), "blended" or "additive"
-// otherwise. Each line gives the mean per frame in frames' worth of
-// pixels (800 x 600 = 1.0).
+// otherwise; a large quad the device cuts into pieces counts each piece as
+// it is drawn and the rest as hidden. Each line gives the mean per frame in
+// frames' worth of pixels (800 x 600 = 1.0).
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -20,6 +21,7 @@
 
 #include "game/play/game_state.h"
 #include "platform/opengl/quad_fill.h"
+#include "platform/opengl/quad_split.h"
 #include "platform/testing/recording_graphics.h"
 #include "tests/support/bot.h"
 #include "tests/support/bot_runs.h"
@@ -43,8 +45,8 @@ struct Point {
   double x, y;
 };
 
-// The area of the quad inside the w x h frame.
-double AreaInFrame(const DeviceVertex* v, double w, double h) {
+// The area of the quad inside the rectangle [x0, x1] x [y0, y1].
+double AreaIn(const DeviceVertex* v, double x0, double y0, double x1, double y1) {
   std::vector<Point> poly = {
       {v[0].x, v[0].y}, {v[1].x, v[1].y}, {v[2].x, v[2].y}, {v[3].x, v[3].y}};
   auto clip = [&](auto inside, auto cross) {
@@ -65,18 +67,45 @@ double AreaInFrame(const DeviceVertex* v, double w, double h) {
     double t = (y - a.y) / (b.y - a.y);
     return Point{a.x + t * (b.x - a.x), y};
   };
-  clip([](Point p) { return p.x >= 0; }, [&](Point a, Point b) { return at_x(a, b, 0); });
-  clip([&](Point p) { return p.x <= w; },
-       [&](Point a, Point b) { return at_x(a, b, w); });
-  clip([](Point p) { return p.y >= 0; }, [&](Point a, Point b) { return at_y(a, b, 0); });
-  clip([&](Point p) { return p.y <= h; },
-       [&](Point a, Point b) { return at_y(a, b, h); });
+  clip([&](Point p) { return p.x >= x0; },
+       [&](Point a, Point b) { return at_x(a, b, x0); });
+  clip([&](Point p) { return p.x <= x1; },
+       [&](Point a, Point b) { return at_x(a, b, x1); });
+  clip([&](Point p) { return p.y >= y0; },
+       [&](Point a, Point b) { return at_y(a, b, y0); });
+  clip([&](Point p) { return p.y <= y1; },
+       [&](Point a, Point b) { return at_y(a, b, y1); });
   double area = 0;
   for (size_t i = 0; i < poly.size(); i++) {
     Point a = poly[i], b = poly[(i + 1) % poly.size()];
     area += a.x * b.y - b.x * a.y;
   }
   return std::abs(area) / 2;
+}
+
+double AreaInFrame(const DeviceVertex* v, double w, double h) {
+  return AreaIn(v, 0, 0, w, h);
+}
+
+// The texture's alpha blocks as the OpenGL device notes them; null where it
+// does not know them (a render target's texture).
+const platform::AlphaBlocks* BlocksOf(
+    RecordingGraphicsDevice& device, platform::TextureId id,
+    std::map<platform::TextureId, platform::AlphaBlocks>* blocks) {
+  auto it = device.textures.find(id);
+  if (id == 0 || it == device.textures.end()) return nullptr;
+  for (const auto& t : device.targets)
+    if (t.second.texture == id) return nullptr;
+  auto known = blocks->find(id);
+  if (known != blocks->end()) return &known->second;
+  platform::AlphaBlocks& b = (*blocks)[id];
+  const auto& s = it->second;
+  const bool alpha = s.format == platform::PixelFormat::A8R8G8B8 ||
+                     s.format == platform::PixelFormat::A1R5G5B5;
+  b.Reset(s.width, s.height, !alpha);
+  if (alpha && !s.pixels.empty())
+    b.Write(0, 0, s.width, s.height, s.pixels.data(), s.width);
+  return &b;
 }
 
 // The texture's opaque rows as the OpenGL device notes them.
@@ -109,6 +138,8 @@ bool TextureOpaque(RecordingGraphicsDevice& device, platform::TextureId id) {
 void CountFrame(RecordingGraphicsDevice& device, Fill* fill) {
   const double w = 800, h = 600;
   std::map<platform::TextureId, platform::OpaqueRows> rows;
+  std::map<platform::TextureId, platform::AlphaBlocks> blocks;
+  std::vector<platform::FillPiece> pieces;
   platform::ScreenMapping& mapping = fill->mapping;
   platform::Matrix4 &view = fill->view, &projection = fill->projection;
   size_t next_draw = 0;
@@ -132,9 +163,29 @@ void CountFrame(RecordingGraphicsDevice& device, Fill* fill) {
     const auto wrap = device.textures.count(d.texture) && device.textures[d.texture].wrap;
     platform::ClassifyQuads(d.vertices.data(), d.count, !d.dest_blend_one, r, wrap,
                             mapping, &fills);
+    const platform::AlphaBlocks* b = BlocksOf(device, d.texture, &blocks);
     for (int q = 0; q < d.count; q++) {
       const DeviceVertex* v = &d.vertices[static_cast<size_t>(4 * q)];
       const double area = AreaInFrame(v, w, h) / (w * h);
+      const uint32_t all = v[0].color & v[1].color & v[2].color & v[3].color;
+      if (b && fills[static_cast<size_t>(q)] == platform::QuadFill::Blended &&
+          platform::LargeEnoughToSplit(v, mapping) &&
+          platform::OnTexelCentres(v, mapping, b->width(), b->height()) &&
+          platform::SplitQuad(v, mapping, *b, wrap,
+                              !d.dest_blend_one && all >> 24 == 0xFFu, 800, 600,
+                              &pieces)) {
+        double drawn = 0;
+        for (const platform::FillPiece& p : pieces) {
+          const double a = AreaIn(v, p.x0, p.y0, p.x1, p.y1) / (w * h);
+          drawn += a;
+          if (p.fill == platform::QuadFill::Opaque)
+            fill->opaque += a;
+          else
+            (d.dest_blend_one ? fill->additive : fill->blended) += a;
+        }
+        fill->hidden += std::max(area - drawn, 0.0);
+        continue;
+      }
       switch (fills[static_cast<size_t>(q)]) {
         case platform::QuadFill::Hidden:
           fill->hidden += area;

@@ -29,7 +29,7 @@
 #include "platform/opengl/driver_libraries.h"
 #include "platform/opengl/functions.h"
 #include "platform/opengl/present.h"
-#include "platform/opengl/quad_fill.h"
+#include "platform/opengl/quad_draw.h"
 #include "platform/opengl/refresh_pacer.h"
 #include "platform/opengl/shaders.h"
 #include "platform/opengl/vertex_stream.h"
@@ -54,6 +54,9 @@ struct GlTexture {
   // unblended (a software rasterizer then neither reads the frame nor keeps
   // what the quad hides).
   OpaqueRows opaque;
+  // Where its pixels are all opaque or all transparent, block by block: a
+  // large quad drawn from it is cut there (quad_draw.h).
+  AlphaBlocks alpha;
   bool is_target = false;  // drawn into, so its alpha is not known here
 };
 
@@ -151,7 +154,7 @@ class OpenGLDevice final : public GraphicsDevice {
     ApplySwapInterval();
     gl_.Disable(GL_CULL_FACE);
     gl_.Enable(GL_BLEND);
-    blending_ = true;
+    quads_.BlendingIs(true);
     gl_.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     dest_one_ = false;
     gl_.DepthFunc(GL_LEQUAL);
@@ -263,43 +266,43 @@ class OpenGLDevice final : public GraphicsDevice {
     ApplyViewport();
   }
 
-  // Every pixel a quad changes is drawn as it would be with blending on: a
-  // quad of alpha 0 at its corners changes nothing in any mode (its pixels are
-  // alpha 0 and discarded where depth is written) and is left out; runs of
-  // quads that replace what is under them are drawn without blending.
+  // Every pixel a quad changes is drawn as it would be with blending on
+  // (quad_draw.h): pixels of alpha 0 change nothing in any mode (and are
+  // discarded where depth is written), pixels of alpha 255 in the normal
+  // blend replace what is under them.
   void Draw(PrimitiveKind kind, const DeviceVertex* vertices, int count) override {
     if (!created_ || count <= 0 || viewport_[2] <= 0 || viewport_[3] <= 0) return;
     int per = kind == PrimitiveKind::Lines ? 2 : kind == PrimitiveKind::Triangles ? 3 : 4;
     count = std::min(count, kMaxBatchVertices / per);
     ApplyUniforms();
     if (kind != PrimitiveKind::Quads) {
-      SetBlending(true);
+      quads_.SetBlending(gl_, true);
       stream_.Submit(gl_, kind, vertices, count);
       return;
     }
-    const GlTexture* t = texture_ ? Find(texture_) : nullptr;
+    GlTexture* t = texture_ ? Find(texture_) : nullptr;
+    QuadTexture source;
+    if (t) {
+      source.opaque = &t->opaque;
+      source.wrap = t->wrap;
+      source.width = t->width;
+      source.height = t->height;
+      // A render target's texture is drawn just as asked: what is drawn
+      // into it is not known here.
+      if (!t->is_target) {
+        source.alpha = &t->alpha;
+        if (linear_) source.filter_applied = &t->filter_applied;
+      }
+    }
     const ScreenMapping mapping{view_ * projection_,
                                 {viewport_[0], viewport_[1], viewport_[2], viewport_[3]}};
-    const bool mixed =
-        ClassifyQuads(vertices, count, !dest_one_, t ? &t->opaque : nullptr, t && t->wrap,
-                      mapping, &fills_);
-    if (!mixed && fills_[0] != QuadFill::Hidden) {
-      SetBlending(fills_[0] != QuadFill::Opaque);
-      stream_.Submit(gl_, kind, vertices, count);
-      return;
+    QuadTarget target{params_.width, params_.height, DrawingIntoWindow()};
+    if (current_target_) {
+      auto it = targets_.find(current_target_);
+      if (it != targets_.end())
+        TextureSize(it->second.texture, &target.width, &target.height);
     }
-    // Consecutive quads of one kind go in one draw, in their order.
-    int q = 0;
-    while (q < count) {
-      const QuadFill f = fills_[static_cast<size_t>(q)];
-      int end = q + 1;
-      while (end < count && fills_[static_cast<size_t>(end)] == f) end++;
-      if (f != QuadFill::Hidden) {
-        SetBlending(f != QuadFill::Opaque);
-        stream_.Submit(gl_, kind, vertices + 4 * q, end - q);
-      }
-      q = end;
-    }
+    quads_.Draw(gl_, stream_, vertices, count, !dest_one_, source, mapping, target);
   }
 
   TextureId CreateTexture(int width, int height, PixelFormat format) override {
@@ -330,6 +333,7 @@ class OpenGLDevice final : public GraphicsDevice {
       return 0;
     }
     t.opaque.Reset(width, height, !HasAlpha(t.format));
+    t.alpha.Reset(width, height, !HasAlpha(t.format));
     TextureId id = next_id_++;
     textures_[id] = t;
     return id;
@@ -374,6 +378,7 @@ class OpenGLDevice final : public GraphicsDevice {
     if (HasAlpha(t->format) && !t->is_target) {
       if (whole) t->opaque.Reset(t->width, t->height, false);
       t->opaque.Write(x, y, w, h, pixels, pitch);
+      t->alpha.Write(x, y, w, h, pixels, pitch);
     }
     BindTexture(t->name);
     gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, pitch);
@@ -489,15 +494,6 @@ class OpenGLDevice final : public GraphicsDevice {
   }
 
  private:
-  void SetBlending(bool on) {
-    if (on == blending_) return;
-    if (on)
-      gl_.Enable(GL_BLEND);
-    else
-      gl_.Disable(GL_BLEND);
-    blending_ = on;
-  }
-
   GlTexture* Find(TextureId id) {
     auto it = textures_.find(id);
     return it == textures_.end() ? nullptr : &it->second;
@@ -672,6 +668,7 @@ class OpenGLDevice final : public GraphicsDevice {
     if (t.has_contents) return;
     t.has_contents = true;
     t.opaque.Reset(t.width, t.height, !HasAlpha(t.format));
+    t.alpha.Reset(t.width, t.height, !HasAlpha(t.format));
     std::vector<uint32_t> zero(
         static_cast<size_t>(t.width) * static_cast<size_t>(t.height), 0);
     BindTexture(t.name);
@@ -782,8 +779,7 @@ class OpenGLDevice final : public GraphicsDevice {
   bool color_add_ = false;
   bool depth_write_ = false;
   bool dest_one_ = false;
-  bool blending_ = true;
-  std::vector<QuadFill> fills_;
+  QuadDrawer quads_;
   bool uniforms_dirty_ = true;
   Matrix4 view_ = Matrix4::Identity();
   Matrix4 projection_ = Matrix4::Identity();

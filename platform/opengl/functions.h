@@ -20,6 +20,7 @@ namespace platform {
   X(PFNGLCLEARDEPTHPROC, ClearDepth)                           \
   X(PFNGLCLEARPROC, Clear)                                     \
   X(PFNGLVIEWPORTPROC, Viewport)                               \
+  X(PFNGLSCISSORPROC, Scissor)                                 \
   X(PFNGLPIXELSTOREIPROC, PixelStorei)                         \
   X(PFNGLREADPIXELSPROC, ReadPixels)                           \
   X(PFNGLGENTEXTURESPROC, GenTextures)                         \

@@ -4,15 +4,6 @@
 #include <cmath>
 
 namespace platform {
-namespace {
-
-// A texel's filter weight below this is taken as 0: filtering weighs with
-// 8 bits at most, so such a weight adds nothing.
-constexpr double kNoWeight = 1.0 / 1024;
-
-struct ScreenPoint {
-  double x, y;
-};
 
 bool ToScreen(const DeviceVertex& v, const ScreenMapping& s, ScreenPoint* out) {
   const auto& m = s.view_projection.m;
@@ -26,6 +17,8 @@ bool ToScreen(const DeviceVertex& v, const ScreenMapping& s, ScreenPoint* out) {
   out->y = s.viewport[1] + (1.0 - cy) * 0.5 * s.viewport[3] + 0.5;
   return true;
 }
+
+namespace {
 
 // The texels read along one axis: the fragments' centres lie between a and b
 // (screen), where the texture coordinate goes from ta to tb; size texels.
@@ -153,6 +146,31 @@ bool TexelsRead(const DeviceVertex* quad, const ScreenMapping& mapping, int widt
     *y1 = std::clamp(*y1, 0, height - 1);
   }
   return *x0 >= 0 && *y0 >= 0 && *x1 < width && *y1 < height;
+}
+
+bool OnTexelCentres(const DeviceVertex* quad, const ScreenMapping& mapping, int width,
+                    int height) {
+  ScreenPoint p[4];
+  for (int k = 0; k < 4; k++)
+    if (!ToScreen(quad[k], mapping, &p[k])) return false;
+  const bool across = p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x &&
+                      p[1].x == p[2].x && quad[0].u == quad[3].u &&
+                      quad[1].u == quad[2].u && quad[0].v == quad[1].v &&
+                      quad[2].v == quad[3].v;
+  if (!across) return false;
+  // Texels per pixel one, and the texel position at a pixel centre (where
+  // filtering reads from) a whole number, both as far as single precision
+  // puts them. Not mirrored: filtering a mirrored quad can give its edge
+  // pixels a trace of the texel beyond.
+  auto axis = [](double a, double b, double ta, double tb, int size) {
+    if (a == b) return false;
+    const double scale = (tb - ta) * size / (b - a);
+    if (std::abs(scale - 1.0) > 1e-6) return false;
+    const double s = ta * size + scale * (0.5 - a) - 0.5;
+    return std::abs(s - std::nearbyint(s)) < 1e-3;
+  };
+  return axis(p[0].x, p[1].x, quad[0].u, quad[1].u, width) &&
+         axis(p[0].y, p[3].y, quad[0].v, quad[3].v, height);
 }
 
 bool ClassifyQuads(const DeviceVertex* vertices, int count, bool blend_normal,

@@ -60,6 +60,7 @@ void VertexStream::Submit(GlFunctions& gl, PrimitiveKind kind,
     gl.BufferData(GL_ARRAY_BUFFER, sizeof(DeviceVertex) * kRingVertices, nullptr,
                   GL_STREAM_DRAW);
     ring_next_ = 0;
+    last_quads_ = 0;
   }
   // The range written was never drawn from since the store was fresh, so the
   // write need not wait for the draws queued before it.
@@ -86,9 +87,18 @@ void VertexStream::Submit(GlFunctions& gl, PrimitiveKind kind,
     case PrimitiveKind::Quads:
       gl.DrawElementsBaseVertex(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr,
                                 ring_next_);
+      last_first_ = ring_next_;
+      last_quads_ = count;
       break;
   }
   ring_next_ += vertices_used;
+}
+
+void VertexStream::RedrawQuads(GlFunctions& gl) {
+  if (last_quads_ <= 0) return;
+  gl.BindVertexArray(vertex_array_);
+  gl.DrawElementsBaseVertex(GL_TRIANGLES, last_quads_ * 6, GL_UNSIGNED_SHORT, nullptr,
+                            last_first_);
 }
 
 void VertexStream::Release(GlFunctions& gl) {

@@ -438,6 +438,129 @@ TEST_F(OpenGLDeviceTest, UnblendedAndLeftOutQuadsGiveTheBlendedFrame) {
   const uint32_t red = BackPixel(1, 1) >> 16 & 0xFF;
   EXPECT_GE(red, 0x7Eu);
   EXPECT_LE(red, 0x81u);
+
+  // Large quads on texel centres are read with point sampling and cut by the
+  // scissor where their texels are wholly opaque or wholly transparent. A
+  // larger frame, drawn in the window (rows bottom up) and off screen (top
+  // down, with a depth buffer). Only quads on texel centres are compared
+  // here: a render target's texture is filtered a unit differently from
+  // another texture elsewhere. The picture, 240 x
+  // 200 of a 256 x 256 texture: transparent rows, a band of partial alpha,
+  // then opaque rows with a partial column and a transparent hole; the
+  // padding transparent.
+  auto texel = [](int x, int y) -> uint32_t {
+    const uint32_t rgb = (static_cast<uint32_t>(y * 256 + x) * 2654435761u) >> 8;
+    uint32_t a = 0xFF;
+    if (x >= 240 || y >= 200 || y < 96 || (x >= 176 && x < 224 && y >= 136 && y < 184))
+      a = 0;
+    else if (y < 112)
+      a = 0x80;
+    else if (x >= 150 && x < 154)
+      a = 0x40;
+    return a << 24 | rgb;
+  };
+  std::vector<uint32_t> big(256 * 256);
+  for (int y = 0; y < 256; y++)
+    for (int x = 0; x < 256; x++) big[static_cast<size_t>(y * 256 + x)] = texel(x, y);
+  const float pu = 240.0f / 256, pv = 200.0f / 256;
+  const int fw = 640, fh = 480;
+  for (bool off_screen : {false, true}) {
+    device.reset();
+    window.reset();
+    window = platform::CreateWindow();
+    platform::WindowParams large;
+    large.frame_width = fw;
+    large.frame_height = fh;
+    ASSERT_TRUE(window->Open() && window->Create(large));
+    device = platform::CreateGraphicsDevice();
+    ASSERT_TRUE(device->Open(*window));
+    present.width = fw;
+    present.height = fh;
+    present.depth = off_screen;
+    ASSERT_TRUE(device->CreateDevice(present));
+    platform::TextureId cut = device->CreateTexture(256, 256, PixelFormat::A8R8G8B8);
+    ASSERT_TRUE(device->WriteTexture(cut, 0, 0, 256, 256, big.data(), 256));
+    platform::TargetId whole_target = device->CreateRenderTarget(256, 256, false);
+    platform::TextureId whole = device->RenderTargetTexture(whole_target);
+    ASSERT_TRUE(device->WriteTexture(whole, 0, 0, 256, 256, big.data(), 256));
+    auto read_frame = [&]() {
+      std::vector<uint32_t> all(static_cast<size_t>(fw * fh));
+      EXPECT_TRUE(device->ReadBackBuffer(0, 0, fw, fh, all.data(), fw));
+      return all;
+    };
+    auto large_frame = [&](platform::TextureId texture, bool linear) {
+      for (platform::TextureId t : {cut, whole}) device->SetTextureWrap(t, false);
+      UsePixelProjection(*device, fw, fh);
+      device->SetLinearFilter(linear);
+      device->SetTexture(0);
+      device->Clear(0xFF203040, off_screen);
+      DrawRect(*device, 8, 8, 632, 472, 0x80C08040);
+      device->SetTexture(texture);
+      std::vector<DeviceVertex> batch;
+      // One texel to a pixel, texel centres on pixel centres: the picture,
+      // partial alpha at the corners, the whole texture with its padding.
+      quad(batch, 8, 250, 240, 200, white, white, white, white, 0, 0, pu, pv);
+      quad(batch, 250, 4, 240, 200, 0xC0FFFFFF, 0xC0FFFFFF, 0xC0FFFFFF, 0xC0FFFFFF, 0, 0,
+           pu, pv);
+      quad(batch, 380, 220, 256, 256, white, white, white, white, 0, 0, 1, 1);
+      quad(batch, 0, 16, 240, 200, white, white, white, white, 0, 0, pu, pv);
+      device->Draw(PrimitiveKind::Quads, batch.data(),
+                   static_cast<int>(batch.size() / 4));
+      // Additive, and the colour added to the texels.
+      std::vector<DeviceVertex> one;
+      quad(one, 20, 290, 240, 200, white, white, white, white, 0, 0, pu, pv);
+      device->SetDestBlendOne(true);
+      device->Draw(PrimitiveKind::Quads, one.data(), 1);
+      device->SetDestBlendOne(false);
+      one.clear();
+      quad(one, 250, 290, 240, 200, 0xFF202020, 0xFF202020, 0xFF202020, 0xFF202020, 0, 0,
+           pu, pv);
+      device->SetColorAdd(true);
+      device->Draw(PrimitiveKind::Quads, one.data(), 1);
+      device->SetColorAdd(false);
+      // Wrapped round the texture's edge.
+      device->SetTextureWrap(texture, true);
+      one.clear();
+      quad(one, 60, 285, 256, 190, white, white, white, white, -0.25f, -0.25f, 0.75f,
+           190.0f / 256 - 0.25f);
+      device->Draw(PrimitiveKind::Quads, one.data(), 1);
+      device->SetTextureWrap(texture, false);
+      // In a clip rectangle that cuts the quad.
+      ClipTo(*device, 300, 290, 320, 180);
+      one.clear();
+      quad(one, 240, 250, 256, 256, white, white, white, white, 0, 0, 1, 1);
+      device->Draw(PrimitiveKind::Quads, one.data(), 1);
+      UsePixelProjection(*device, fw, fh);
+      device->Present();
+      return read_frame();
+    };
+    for (bool linear : {true, false}) {
+      const std::vector<uint32_t> pieces = large_frame(cut, linear);
+      const std::vector<uint32_t> drawn_whole = large_frame(whole, linear);
+      for (size_t i = 0; i < pieces.size(); i++) {
+        ASSERT_EQ(pieces[i], drawn_whole[i])
+            << "at " << i % fw << ", " << i / fw << (linear ? " linear" : " point")
+            << (off_screen ? " off screen" : " in the window");
+      }
+    }
+    // Texels written opaque into a transparent block of a picture drawn the
+    // same way frame after frame are drawn at once.
+    auto picture_frame = [&](platform::TextureId texture) {
+      device->SetTexture(texture);
+      device->Clear(0xFF203040, off_screen);
+      std::vector<DeviceVertex> one;
+      quad(one, 8, 8, 240, 200, white, white, white, white, 0, 0, pu, pv);
+      device->Draw(PrimitiveKind::Quads, one.data(), 1);
+      return read_frame();
+    };
+    picture_frame(cut);
+    const std::vector<uint32_t> patch(4 * 4, 0xFF00FF00u);
+    ASSERT_TRUE(device->WriteTexture(cut, 40, 8, 4, 4, patch.data(), 4));
+    ASSERT_TRUE(device->WriteTexture(whole, 40, 8, 4, 4, patch.data(), 4));
+    const std::vector<uint32_t> patched = picture_frame(cut);
+    EXPECT_EQ(patched, picture_frame(whole));
+    EXPECT_EQ(patched[static_cast<size_t>(18 * fw + 50)], 0xFF00FF00u);
+  }
 }
 
 // Full screen makes the window larger than the frame (or says so where no
