@@ -318,10 +318,10 @@ class OpenGLDevice final : public GraphicsDevice {
     BindTexture(t.name);
     gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    // Unsized, so the driver may keep the texels in the order they are sent
-    // in: a software renderer then copies uploads instead of converting each
-    // texel (eight bits a channel either way).
-    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA,
+    // Sized: left to choose, a software renderer keeps the texels in the
+    // order sent and filters them with less precision, which moves scaled
+    // pictures' pixels by a few units.
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA,
                    GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     // Formats without alpha read as opaque.
