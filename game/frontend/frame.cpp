@@ -304,7 +304,7 @@ bool RunFrame() {
   PollMenuMouse();
   FrameDelta = engine->Timer_GetDelta();
   if (!IsState(Screen::Playing)) SlideLevelPackPanel();
-  if (CheatMode) HandleCheatKeys();
+  if (Options.CheatMode) HandleCheatKeys();
   UpdatePlayingScreen();
   HandleMainMenuEsc();
   if (!RunUpdateSteps()) return true;
@@ -314,7 +314,7 @@ bool RunFrame() {
   DrawCursor();
   if (IsState(Screen::BallLost)) UpdatePlayField();
   if (FadeSprite) FadeSprite->Render(0, 0);
-  if (CheatMode && InputEdges.IsDown(kHelpKey)) DrawCheatHelp();
+  if (Options.CheatMode && InputEdges.IsDown(kHelpKey)) DrawCheatHelp();
   Fps = static_cast<int16_t>(engine->Timer_GetFps());
   if (scene) engine->Gfx_EndScene();
   return false;

@@ -61,8 +61,8 @@ void ResetLiveBallSpeed() {
 // memory alike.
 void StoreSavedGame(int16_t pack, int16_t level, int32_t score) {
   SaveSavedGame(pack, level, score);
-  if (ActiveProfile >= 1 && ActiveProfile <= kProfiles)
-    SavedGames[ActiveProfile - 1] = SavedGame{pack, level, score};
+  if (Profiles.ActiveProfile >= 1 && Profiles.ActiveProfile <= kProfiles)
+    SavedGames[Profiles.ActiveProfile - 1] = SavedGame{pack, level, score};
 }
 
 // Back to the level-pack screen from a level: its pictures and music return.
@@ -99,7 +99,7 @@ void DrawDialogTitle(const char* key, float scale, float tracking, float x, floa
 }
 
 void DrawIntroEnd() {
-  if (ProfileCount < 1) {
+  if (Profiles.ProfileCount < 1) {
     if (MenuGui) MenuGui->Enter();
     EnterFirstNameScreen();
   } else {
@@ -159,8 +159,8 @@ void StartPlay() {
   GameProgress.Score = 0;
   GameProgress.ExtraLifePoints = 0;
   if (!NewGame) {
-    if (ActiveProfile >= 1 && ActiveProfile <= kProfiles) {
-      const SavedGame& saved = SavedGames[ActiveProfile - 1];
+    if (Profiles.ActiveProfile >= 1 && Profiles.ActiveProfile <= kProfiles) {
+      const SavedGame& saved = SavedGames[Profiles.ActiveProfile - 1];
       if (saved.Pack == GameProgress.LevelPack) {
         GameProgress.LevelIndex = saved.Level;
         GameProgress.Score = saved.Score;
@@ -235,7 +235,7 @@ void HoldBonusTimers() {
 }
 
 void UpdatePausedScreen() {
-  int choice = TakeGuiChoice(PauseGui, &MenuChoice);
+  int choice = TakeGuiChoice(PauseGui, &GuiChoices.MenuChoice);
   if (choice == 1) {
     RestorePausedBallVelocities();
     ScreenState = Screen::Playing;
@@ -256,7 +256,7 @@ void DrawPausedScreen() {
 }
 
 void UpdateQuitConfirmScreen() {
-  int choice = TakeGuiChoice(ConfirmGui, &MenuChoice);
+  int choice = TakeGuiChoice(ConfirmGui, &GuiChoices.MenuChoice);
   if (choice == 1) {
     SaveHighScores();
     SaveProfileProgress();

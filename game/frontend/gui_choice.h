@@ -1,6 +1,6 @@
 // The choices made on the GUI screens and the one step that takes them.
 //
-// Offers the choice globals and TakeGuiChoice. Depends on the toolkit's
+// Offers the choices record and TakeGuiChoice. Depends on the toolkit's
 // GuiManager and the frame time of the game's shared records.
 #pragma once
 
@@ -10,12 +10,15 @@ class GuiManager;
 
 // The id chosen on a GUI screen, kept until the GUI's leave transition has
 // ended. MenuChoice serves the main menu, level packs, help, pause and quit.
-extern int32_t MenuChoice;
-extern int32_t OptionsChoice;
-extern int32_t ProfilesChoice;
-extern int32_t FirstNameChoice;
-extern int32_t RenameChoice;
-extern int32_t NewProfileChoice;
+struct GuiChoicesRecord {
+  int32_t MenuChoice = 0;
+  int32_t OptionsChoice = 0;
+  int32_t ProfilesChoice = 0;
+  int32_t FirstNameChoice = 0;
+  int32_t RenameChoice = 0;
+  int32_t NewProfileChoice = 0;
+};
+extern GuiChoicesRecord GuiChoices;
 
 // One GUI step of a screen: Update with FrameDelta; a positive id is stored
 // in *choice and the GUI starts leaving; once the leave has ended (-1, every

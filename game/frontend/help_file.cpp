@@ -19,7 +19,7 @@ const char* HelpFileName(int language) {
 void LoadHelpItems() {
   Engine* engine = GameEngine;
   // Without a file of its own the reads give their defaults.
-  engine->State_SetString(EngineState::IniFile, HelpFileName(LanguageIndex));
+  engine->State_SetString(EngineState::IniFile, HelpFileName(Options.LanguageIndex));
   int items = engine->Ini_ReadInt("Misc", "Items", 1);
   HelpItemCount = static_cast<int16_t>(items < 0               ? 0
                                        : items > kMaxHelpItems ? kMaxHelpItems

@@ -60,8 +60,8 @@ void RenderProfileNames() {
   static const float kRows[kProfiles] = {302, 347, 390, 432};
   Font4->SetScale(0.4f);
   Font4->SetTracking(0);
-  for (int slot = 0; slot < ProfileCount && slot < kProfiles; ++slot)
-    Font4->Render(354, kRows[slot], TextAlign::Left, ProfileNames[slot]);
+  for (int slot = 0; slot < Profiles.ProfileCount && slot < kProfiles; ++slot)
+    Font4->Render(354, kRows[slot], TextAlign::Left, Profiles.ProfileNames[slot]);
   Plain(Font4);
 }
 
@@ -118,7 +118,8 @@ void RenderPackList(float off) {
   for (int i = 0; i < 10; ++i) {
     bool first_campaign = i < 5;
     int row = i % 5;
-    bool closed = first_campaign ? QuenatUnlocked <= row : MayaUnlocked <= row;
+    bool closed =
+        first_campaign ? Profiles.QuenatUnlocked <= row : Profiles.MayaUnlocked <= row;
     float lock_x = first_campaign ? 255 : 455;
     if (closed)
       DrawPackLock(i + 1, GameAssets.PackLockedTextures[i], off + lock_x,
@@ -201,8 +202,8 @@ void RenderMenuScreens() {
   }
   if (MenuGui) MenuGui->Render();
 
-  Draw(PanelLowerHalf, 278, 415 + 100 * MenuTransition);
-  Draw(PanelUpperHalf, 287, 280 - 100 * MenuTransition);
+  Draw(PanelLowerHalf, 278, 415 + 100 * PanelSlide.MenuTransition);
+  Draw(PanelUpperHalf, 287, 280 - 100 * PanelSlide.MenuTransition);
   Draw(MenuSprites[kEyesSprite], 400 + (MousePos.x - 400) / 28,
        217 + (MousePos.y - 300) / 35);
   Draw(MenuSprites[kFrameSprite], 0, 0);
@@ -210,7 +211,7 @@ void RenderMenuScreens() {
 }
 
 void RenderLevelPackScreen() {
-  float off = PackPanelOffset;
+  float off = PanelSlide.PackPanelOffset;
   for (int i = 0; i < 6; ++i)
     DriftCloud(PackCloudX[i], i < 3 ? 30 : 20, i < 3 ? -280 : -220);
 

@@ -25,10 +25,7 @@
 #include "platform/audio/audio.h"
 #include "platform/process.h"
 
-int16_t MusicPreview = 0;
-int16_t SoundPreview = 0;
-bool PackSlideLeft = false;
-bool PackSlideRight = false;
+MenuFlowRecord MenuFlow;
 
 namespace {
 
@@ -113,12 +110,12 @@ void PressOnlySlot(int slot) {
 }
 
 void ChooseSlot(int slot) {
-  if (slot > ProfileCount) {
+  if (slot > Profiles.ProfileCount) {
     // An empty slot cannot be chosen.
     if (SlotToggles[slot - 1]) SlotToggles[slot - 1]->SetPressed(false);
   } else {
-    ActiveProfile = static_cast<int16_t>(slot);
-    CopyBounded(PlayerName, ProfileNames[slot - 1]);
+    Profiles.ActiveProfile = static_cast<int16_t>(slot);
+    CopyBounded(PlayerName, Profiles.ProfileNames[slot - 1]);
     PressOnlySlot(slot);
   }
   PlayClick();
@@ -128,8 +125,8 @@ void ChooseSlot(int slot) {
 // the active slot's, so a cancelled name entry leaves the old name.
 void ReturnToProfiles() {
   EnterProfilesScreen();
-  if (ActiveProfile >= 1 && ActiveProfile <= kProfiles)
-    CopyBounded(PlayerName, ProfileNames[ActiveProfile - 1]);
+  if (Profiles.ActiveProfile >= 1 && Profiles.ActiveProfile <= kProfiles)
+    CopyBounded(PlayerName, Profiles.ProfileNames[Profiles.ActiveProfile - 1]);
   EnterMenuGui();
 }
 
@@ -138,8 +135,8 @@ bool NoneAtOnce(int) { return false; }
 // The typed name, cut to the player name's field, as the active slot's.
 void TakeTypedName() {
   CopyBounded(PlayerName, NameBox ? NameBox->GetText() : "");
-  if (ActiveProfile >= 1 && ActiveProfile <= kProfiles)
-    CopyBounded(ProfileNames[ActiveProfile - 1], PlayerName);
+  if (Profiles.ActiveProfile >= 1 && Profiles.ActiveProfile <= kProfiles)
+    CopyBounded(Profiles.ProfileNames[Profiles.ActiveProfile - 1], PlayerName);
 }
 
 // ------------------------------------------------------------ level packs
@@ -152,9 +149,9 @@ void ShowPlayItem(int id, bool shown) {
 }
 
 void ChoosePack(int pack) {
-  PackSlideLeft = true;
+  MenuFlow.PackSlideLeft = true;
   GameProgress.LevelPack = static_cast<int16_t>(pack);
-  bool saved = HasSavedGame(ActiveProfile, static_cast<int16_t>(pack));
+  bool saved = HasSavedGame(Profiles.ActiveProfile, static_cast<int16_t>(pack));
   ShowPlayItem(36, saved);
   ShowPlayItem(37, saved);
   ShowPlayItem(35, !saved);
@@ -227,12 +224,12 @@ std::string LanguageProgramPath() {
 void HandleMainMenuEsc() {
   if (ScreenState != Screen::MainMenu || !MenuGui) return;
   if (GameEngine->Input_GetLastKey() != Key::Escape) return;
-  MenuChoice = kExitItem;
+  GuiChoices.MenuChoice = kExitItem;
   MenuGui->Leave();
 }
 
 bool UpdateMainMenu() {
-  switch (TakeGuiChoice(MenuGui, &MenuChoice)) {
+  switch (TakeGuiChoice(MenuGui, &GuiChoices.MenuChoice)) {
     case 1:
       EnterProfilesScreen();
       EnterMenuGui();
@@ -258,25 +255,25 @@ bool UpdateMainMenu() {
 
 bool UpdateOptionsScreen() {
   int at_once = 0;
-  int choice = StepGui(MenuGui, &OptionsChoice, OptionsActAtOnce, &at_once);
+  int choice = StepGui(MenuGui, &GuiChoices.OptionsChoice, OptionsActAtOnce, &at_once);
   switch (at_once) {
     case kMusicSliderId:
-      MusicPreview = SliderVolume(MusicSlider);
-      SlideMusicTo(MusicPreview);
+      MenuFlow.MusicPreview = SliderVolume(MusicSlider);
+      SlideMusicTo(MenuFlow.MusicPreview);
       break;
     case kSoundSliderId:
-      SoundPreview = SliderVolume(SoundSlider);
-      GameEngine->State_SetInt(EngineState::EffectVolume, SoundPreview);
+      MenuFlow.SoundPreview = SliderVolume(SoundSlider);
+      GameEngine->State_SetInt(EngineState::EffectVolume, MenuFlow.SoundPreview);
       break;
     case kLanguageId:
       // The game ends whether or not the program started, without writing
       // the options back.
-      OptionsChoice = kLanguageId;
+      GuiChoices.OptionsChoice = kLanguageId;
       if (MenuGui) MenuGui->Leave();
       StartLanguageProgram();
       return true;
     case kFullscreenId:
-      Fullscreen = FullscreenToggle && FullscreenToggle->IsPressed();
+      Options.Fullscreen = FullscreenToggle && FullscreenToggle->IsPressed();
       break;
     default:
       break;
@@ -286,7 +283,7 @@ bool UpdateOptionsScreen() {
       MusicVolume = SliderVolume(MusicSlider);
       SoundVolume = SliderVolume(SoundSlider);
       SlideMusicTo(MusicVolume);
-      GameEngine->State_SetBool(EngineState::Windowed, !Fullscreen);
+      GameEngine->State_SetBool(EngineState::Windowed, !Options.Fullscreen);
       GameEngine->State_SetInt(EngineState::EffectVolume, SoundVolume);
       EnterMainMenu();
       break;
@@ -304,21 +301,21 @@ bool UpdateOptionsScreen() {
 
 void UpdateProfilesScreen() {
   int at_once = 0;
-  int choice = StepGui(MenuGui, &ProfilesChoice, ProfilesActAtOnce, &at_once);
+  int choice = StepGui(MenuGui, &GuiChoices.ProfilesChoice, ProfilesActAtOnce, &at_once);
   if (at_once) ChooseSlot(at_once / 100);
   switch (choice) {
     case kAddProfile:
-      if (ProfileCount >= 1 && ProfileCount < kProfiles) {
-        ProfileCount = static_cast<int16_t>(ProfileCount + 1);
-        ActiveProfile = ProfileCount;
+      if (Profiles.ProfileCount >= 1 && Profiles.ProfileCount < kProfiles) {
+        Profiles.ProfileCount = static_cast<int16_t>(Profiles.ProfileCount + 1);
+        Profiles.ActiveProfile = Profiles.ProfileCount;
         EnterNewProfileScreen();
       }
       EnterMenuGui();
       break;
     case kDeleteProfile:
       PressOnlySlot(0);
-      DeleteProfile(static_cast<int16_t>(ActiveProfile - 1));
-      PressOnlySlot(ActiveProfile);
+      DeleteProfile(static_cast<int16_t>(Profiles.ActiveProfile - 1));
+      PressOnlySlot(Profiles.ActiveProfile);
       EnterMenuGui();
       break;
     case kRenameProfile:
@@ -337,15 +334,15 @@ void UpdateProfilesScreen() {
 
 void UpdateFirstProfileNameScreen() {
   int at_once = 0;
-  int choice = StepGui(MenuGui, &FirstNameChoice, NoneAtOnce, &at_once);
+  int choice = StepGui(MenuGui, &GuiChoices.FirstNameChoice, NoneAtOnce, &at_once);
   if (choice == kNameOk || choice == kNameCancel) {
-    ProfileCount = 1;
-    ActiveProfile = 1;
+    Profiles.ProfileCount = 1;
+    Profiles.ActiveProfile = 1;
     if (choice == kNameOk)
       TakeTypedName();
     else
       CopyBounded(PlayerName, "NONAME");
-    CopyBounded(ProfileNames[0], PlayerName);
+    CopyBounded(Profiles.ProfileNames[0], PlayerName);
     SaveFirstProfile();
     EnterMainMenu();
   }
@@ -354,7 +351,7 @@ void UpdateFirstProfileNameScreen() {
 
 void UpdateNewProfileNameScreen() {
   int at_once = 0;
-  int choice = StepGui(MenuGui, &NewProfileChoice, NoneAtOnce, &at_once);
+  int choice = StepGui(MenuGui, &GuiChoices.NewProfileChoice, NoneAtOnce, &at_once);
   if (choice == kNameOk) {
     TakeTypedName();
     SaveNewProfile();
@@ -368,7 +365,7 @@ void UpdateNewProfileNameScreen() {
 
 void UpdateRenameProfileScreen() {
   int at_once = 0;
-  int choice = StepGui(MenuGui, &RenameChoice, NoneAtOnce, &at_once);
+  int choice = StepGui(MenuGui, &GuiChoices.RenameChoice, NoneAtOnce, &at_once);
   if (choice == kNameOk) {
     TakeTypedName();
     SaveRenamedProfile();
@@ -381,7 +378,7 @@ void UpdateRenameProfileScreen() {
 }
 
 void UpdateHelpScreen() {
-  switch (TakeGuiChoice(HelpGui, &MenuChoice)) {
+  switch (TakeGuiChoice(HelpGui, &GuiChoices.MenuChoice)) {
     case 1:
       HelpPage = HelpPage >= HelpPageCount ? 1 : HelpPage + 1;
       if (HelpGui) HelpGui->Enter();
@@ -398,7 +395,8 @@ void UpdateHelpScreen() {
 void UpdateLevelPackScreen() {
   if (!LevelPackGui) return;
   int at_once = 0;
-  int choice = StepGui(LevelPackGui, &MenuChoice, DifficultyActsAtOnce, &at_once);
+  int choice =
+      StepGui(LevelPackGui, &GuiChoices.MenuChoice, DifficultyActsAtOnce, &at_once);
   if (at_once) ChooseDifficulty(at_once - 30);
   if (choice >= 1 && choice <= kLevelPacks) {
     ChoosePack(choice);
@@ -406,7 +404,7 @@ void UpdateLevelPackScreen() {
   }
   switch (choice) {
     case 33:
-      PackSlideRight = true;
+      MenuFlow.PackSlideRight = true;
       break;
     case 35:
     case 36:
@@ -425,16 +423,16 @@ void UpdateLevelPackScreen() {
 }
 
 void SlideLevelPackPanel() {
-  if (PackSlideLeft) PackPanelOffset -= 3000 * FrameDelta;
-  if (PackSlideRight) PackPanelOffset += 3000 * FrameDelta;
-  if (PackPanelOffset > 0) {
-    PackSlideRight = false;
-    PackPanelOffset = 0;
+  if (MenuFlow.PackSlideLeft) PanelSlide.PackPanelOffset -= 3000 * FrameDelta;
+  if (MenuFlow.PackSlideRight) PanelSlide.PackPanelOffset += 3000 * FrameDelta;
+  if (PanelSlide.PackPanelOffset > 0) {
+    MenuFlow.PackSlideRight = false;
+    PanelSlide.PackPanelOffset = 0;
     if (LevelPackGui) LevelPackGui->Enter();
   }
-  if (PackPanelOffset < -800) {
-    PackSlideLeft = false;
-    PackPanelOffset = -800;
+  if (PanelSlide.PackPanelOffset < -800) {
+    MenuFlow.PackSlideLeft = false;
+    PanelSlide.PackPanelOffset = -800;
     if (LevelPackGui) LevelPackGui->Enter();
   }
 }
@@ -473,11 +471,11 @@ void DrawHelpScreen() {
 
 void DrawLevelPackScreen() {
   RenderLevelPackScreen();
-  float off = PackPanelOffset;
+  float off = PanelSlide.PackPanelOffset;
   if (ButtonPlate) {
     ButtonPlate->Render(830 + off, 520);
     ButtonPlate->Render(1360 + off, 520);
-    if (HasSavedGame(ActiveProfile, GameProgress.LevelPack))
+    if (HasSavedGame(Profiles.ActiveProfile, GameProgress.LevelPack))
       ButtonPlate->Render(1092 + off, 520);
   }
   if (LevelPackGui) LevelPackGui->Render();
@@ -499,9 +497,4 @@ void DrawPlayerGreeting() {
   Font5->SetTracking(0);
 }
 
-void ResetMenuFlow() {
-  MusicPreview = 0;
-  SoundPreview = 0;
-  PackSlideLeft = false;
-  PackSlideRight = false;
-}
+void ResetMenuFlow() { MenuFlow = {}; }

@@ -3,19 +3,22 @@
 // function calls each screen's update and drawing step when its screen is
 // current; the step acts on its GUI's results and enters the next screen.
 //
-// Offers the per-screen steps the frame function runs. Depends on the menu
-// objects, the screen entry functions and the frame's GUI results.
+// Offers the menu flow's record and the per-screen steps the frame function runs. Depends
+// on the menu objects, the screen entry functions and the frame's GUI results.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-// The volumes tried on the options screen's sliders before OK.
-extern int16_t MusicPreview;
-extern int16_t SoundPreview;
-// The level-pack panel is moving toward page two (-800) or back to page one.
-extern bool PackSlideLeft;
-extern bool PackSlideRight;
+struct MenuFlowRecord {
+  // The volumes tried on the options screen's sliders before OK.
+  int16_t MusicPreview = 0;
+  int16_t SoundPreview = 0;
+  // The level-pack panel is moving toward page two (-800) or back to page one.
+  bool PackSlideLeft = false;
+  bool PackSlideRight = false;
+};
+extern MenuFlowRecord MenuFlow;
 
 // Update steps. The two that can end the program return true to end the
 // frame (and the main loop) at once.
@@ -47,5 +50,5 @@ void DrawPlayerGreeting();  // main menu, options, profiles, over the rest
 // program's own folder, by full path; "" when that folder is unknown.
 std::string LanguageProgramPath();
 
-// The menu flow's globals as at program start.
+// The menu flow's record as at program start.
 void ResetMenuFlow();

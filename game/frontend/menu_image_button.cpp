@@ -34,7 +34,8 @@ MenuImageButton::~MenuImageButton() {
 }
 
 void MenuImageButton::PlaceRect() {
-  float shift = ScreenState == Screen::LevelPackSelection ? PackPanelOffset : 0;
+  float shift =
+      ScreenState == Screen::LevelPackSelection ? PanelSlide.PackPanelOffset : 0;
   rect = Rect(x_ + shift, y_, x_ + shift + width_, y_ + height_);
 }
 
@@ -42,7 +43,7 @@ void MenuImageButton::Render() {
   try {
     if (ScreenState == Screen::LevelPackSelection) {
       PlaceRect();
-      image_->Render(x_ + PackPanelOffset, y_);
+      image_->Render(x_ + PanelSlide.PackPanelOffset, y_);
     } else {
       image_->Render(x_, y_);
     }

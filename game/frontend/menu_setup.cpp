@@ -59,7 +59,7 @@ void BuildMenuGui() {
   gui->AddControl(SoundSlider);
   gui->AddControl(TextItem(30, 400, 405, 1, "Opt3", Font2, Font3));
   FullscreenToggle = Toggle(40, 389, 464, 46, 39, GameAssets.FullscreenToggleTexture);
-  FullscreenToggle->SetPressed(Fullscreen);
+  FullscreenToggle->SetPressed(Options.Fullscreen);
   gui->AddControl(FullscreenToggle);
   gui->AddControl(TextItem(50, 316, 505, 0.5f, "OKBtn"));
   gui->AddControl(TextItem(60, 435, 505, 0.5f, "CancelBtn"));
@@ -124,7 +124,7 @@ void CreateMenuObjects() {
 
   LoadHelpItems();
 
-  MenuTransition = 0;
+  PanelSlide.MenuTransition = 0;
   SetUpBackdrop();
 
   CursorSprite = MakeMenuSprite(GameAssets.CursorTexture, 32, 32);

@@ -60,7 +60,8 @@ MenuTextItem::MenuTextItem(int id, BitmapFont* font, BitmapFont* highlight_font,
 MenuTextItem::~MenuTextItem() = default;
 
 void MenuTextItem::PlaceRect() {
-  float shift = ScreenState == Screen::LevelPackSelection ? PackPanelOffset : 0;
+  float shift =
+      ScreenState == Screen::LevelPackSelection ? PanelSlide.PackPanelOffset : 0;
   rect = Rect(x_ - text_width_ / 2 + shift, y_, x_ + text_width_ / 2 + shift,
               y_ + text_height_);
 }

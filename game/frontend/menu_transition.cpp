@@ -2,8 +2,7 @@
 
 #include "game/play/game_state.h"
 
-float MenuTransition = 0;
-float PackPanelOffset = 0;
+PanelSlideRecord PanelSlide;
 
 bool IsSlidingPanelScreen(int16_t screen) {
   return screen == Screen::MainMenu || screen == Screen::Options ||
@@ -25,9 +24,9 @@ void StepMenuTransition(float dt, float* enter_timer, float* leave_timer) {
   if (*enter_timer != kTimerIdle) {
     if (sliding) {
       *enter_timer += dt;
-      MenuTransition += dt;
-      if (MenuTransition + dt > kMenuTransitionEnd) {
-        MenuTransition = kMenuTransitionEnd;
+      PanelSlide.MenuTransition += dt;
+      if (PanelSlide.MenuTransition + dt > kMenuTransitionEnd) {
+        PanelSlide.MenuTransition = kMenuTransitionEnd;
         *enter_timer = kTimerIdle;
       }
     } else if (instant) {
@@ -36,9 +35,9 @@ void StepMenuTransition(float dt, float* enter_timer, float* leave_timer) {
   } else if (*leave_timer != kTimerIdle) {
     if (sliding) {
       *leave_timer += dt;
-      MenuTransition -= dt;
-      if (MenuTransition - dt < 0) {
-        MenuTransition = 0;
+      PanelSlide.MenuTransition -= dt;
+      if (PanelSlide.MenuTransition - dt < 0) {
+        PanelSlide.MenuTransition = 0;
         *leave_timer = kTimerIdle;
       }
     } else if (instant) {
@@ -49,7 +48,7 @@ void StepMenuTransition(float dt, float* enter_timer, float* leave_timer) {
 
 void BeginMenuEnter(float* enter_timer, float* leave_timer) {
   if (IsSlidingPanelScreen(ScreenState)) {
-    MenuTransition = 0;
+    PanelSlide.MenuTransition = 0;
     if (GameEngine) GameEngine->Effect_Play(GameAssets.MenuEnterSound);
   }
   *enter_timer = 0;
@@ -58,14 +57,11 @@ void BeginMenuEnter(float* enter_timer, float* leave_timer) {
 
 void BeginMenuLeave(float* enter_timer, float* leave_timer) {
   if (IsSlidingPanelScreen(ScreenState)) {
-    MenuTransition = kMenuTransitionEnd;
+    PanelSlide.MenuTransition = kMenuTransitionEnd;
     if (GameEngine) GameEngine->Effect_Play(GameAssets.MenuLeaveSound);
   }
   *enter_timer = kTimerIdle;
   *leave_timer = 0;
 }
 
-void ResetMenuTransition() {
-  MenuTransition = 0;
-  PackPanelOffset = 0;
-}
+void ResetMenuTransition() { PanelSlide = {}; }

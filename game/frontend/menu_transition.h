@@ -10,9 +10,12 @@
 constexpr float kMenuTransitionEnd = 1.25f;
 constexpr float kTimerIdle = -1;
 
-extern float MenuTransition;
-// 0 .. -800: the slide of the level-pack screen's two pages.
-extern float PackPanelOffset;
+struct PanelSlideRecord {
+  float MenuTransition = 0;
+  // 0 .. -800: the slide of the level-pack screen's two pages.
+  float PackPanelOffset = 0;
+};
+extern PanelSlideRecord PanelSlide;
 
 // Main menu, options, profiles and the three name-entry screens.
 bool IsSlidingPanelScreen(int16_t screen);

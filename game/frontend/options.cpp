@@ -4,11 +4,7 @@
 #include "game/frontend/save_group.h"
 #include "game/play/game_state.h"
 
-bool VSync = false;
-bool Fullscreen = false;
-float BatSensitivity = 0;
-bool CheatMode = false;
-int32_t LanguageIndex = 0;
+OptionsRecord Options;
 
 namespace {
 
@@ -47,9 +43,9 @@ void LoadOptions() {
   engine->State_SetString(EngineState::IniFile, kOptionsFile);
   MusicVolume = ReadShort("Global volume", "Music", 50);
   SoundVolume = ReadShort("Global volume", "Sound", 50);
-  if (engine->Ini_ReadInt("Video Mode", "VSYNC", 1) == 1) VSync = true;
-  if (engine->Ini_ReadInt("Video mode", "Fullscreen", 0) == 1) Fullscreen = true;
-  BatSensitivity = engine->Ini_ReadFloat("Controls", "Bat sensitivity", 40);
+  if (engine->Ini_ReadInt("Video Mode", "VSYNC", 1) == 1) Options.VSync = true;
+  if (engine->Ini_ReadInt("Video mode", "Fullscreen", 0) == 1) Options.Fullscreen = true;
+  Options.BatSensitivity = engine->Ini_ReadFloat("Controls", "Bat sensitivity", 40);
   DifficultyTable.BallSpeed[0] = ReadBallSpeed("Easy ball velocity", 300);
   DifficultyTable.BallSpeed[1] = ReadBallSpeed("Normal ball velocity", 400);
   DifficultyTable.BallSpeed[2] = ReadBallSpeed("Hard ball velocity", 500);
@@ -78,14 +74,8 @@ void SaveOptions() {
   SaveGroup group;
   engine->Ini_WriteInt("Global volume", "Music", MusicVolume);
   engine->Ini_WriteInt("Global volume", "Sound", SoundVolume);
-  engine->Ini_WriteInt("Video mode", "Fullscreen", Fullscreen ? 1 : 0);
-  engine->Ini_WriteFloat("Controls", "Bat sensitivity", BatSensitivity);
+  engine->Ini_WriteInt("Video mode", "Fullscreen", Options.Fullscreen ? 1 : 0);
+  engine->Ini_WriteFloat("Controls", "Bat sensitivity", Options.BatSensitivity);
 }
 
-void ResetOptions() {
-  VSync = false;
-  Fullscreen = false;
-  BatSensitivity = 0;
-  CheatMode = false;
-  LanguageIndex = 0;
-}
+void ResetOptions() { Options = {}; }

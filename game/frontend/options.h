@@ -2,17 +2,20 @@
 // table, ball tuning), "Settings/pos.ini" (where the head-up display's items
 // stand) and, through the profiles, the active profile.
 //
-// Offers the option globals, LoadOptions, SaveOptions and ResetOptions.
+// Offers the options record, LoadOptions, SaveOptions and ResetOptions.
 // Depends on the engine's ini operations, selected through GameEngine.
 #pragma once
 
 #include <cstdint>
 
-extern bool VSync;       // the frame rate follows the display
-extern bool Fullscreen;  // the window fills the screen
-extern float BatSensitivity;
-extern bool CheatMode;
-extern int32_t LanguageIndex;  // 0 English, 1 German, 2 Spanish, 3 French, 4 Russian
+struct OptionsRecord {
+  bool VSync = false;       // the frame rate follows the display
+  bool Fullscreen = false;  // the window fills the screen
+  float BatSensitivity = 0;
+  bool CheatMode = false;
+  int32_t LanguageIndex = 0;  // 0 English, 1 German, 2 Spanish, 3 French, 4 Russian
+};
+extern OptionsRecord Options;
 
 constexpr const char* kOptionsFile = "options.ini";
 constexpr const char* kHudLayoutFile = "Settings/pos.ini";
@@ -21,5 +24,5 @@ constexpr const char* kHudLayoutFile = "Settings/pos.ini";
 void LoadOptions();
 // Writes the volumes, the window mode and the bat sensitivity back.
 void SaveOptions();
-// The option globals as at program start (all zero).
+// The options as at program start (all zero).
 void ResetOptions();

@@ -3,11 +3,7 @@
 #include "game/frontend/bounded_copy.h"
 #include "game/frontend/save_group.h"
 
-int16_t ProfileCount = 0;
-int16_t ActiveProfile = 0;
-char ProfileNames[kProfiles][kNameLength] = {};
-int16_t QuenatUnlocked = 0;
-int16_t MayaUnlocked = 0;
+ProfilesRecord Profiles;
 
 namespace {
 
@@ -62,9 +58,9 @@ void WriteSlot(int slot, const ProfileSlot& s) {
 void WriteListAfterDelete(int16_t index, const ProfileSlot (&old)[kProfiles + 1]) {
   SaveGroup group;
   Engine* engine = GameEngine;
-  if (ProfileCount > 1) {
-    --ProfileCount;
-    engine->Ini_WriteInt(kGlobal, "Total", ProfileCount);
+  if (Profiles.ProfileCount > 1) {
+    --Profiles.ProfileCount;
+    engine->Ini_WriteInt(kGlobal, "Total", Profiles.ProfileCount);
     // Slots after the removed one move up by one; the ones before stay.
     int removed = index + 1;
     for (int slot = 1; slot < kProfiles; ++slot)
@@ -75,10 +71,10 @@ void WriteListAfterDelete(int16_t index, const ProfileSlot (&old)[kProfiles + 1]
         active = 1;
         break;
       case 1:
-        active = ProfileCount < 2 ? 1 : 2;
+        active = Profiles.ProfileCount < 2 ? 1 : 2;
         break;
       case 2:
-        active = ProfileCount < 3 ? 2 : 3;
+        active = Profiles.ProfileCount < 3 ? 2 : 3;
         break;
       default:
         active = 3;
@@ -108,25 +104,25 @@ int16_t ReadActiveProfileNumber() {
 
 void LoadActiveProfile() {
   SelectProfilesFile();
-  ProfileCount = ReadShort(kGlobal, "Total", 0);
-  if (ProfileCount <= 0) return;
-  ActiveProfile = ReadActiveProfileNumber();
-  const char* section = ProfileSection(ActiveProfile);
+  Profiles.ProfileCount = ReadShort(kGlobal, "Total", 0);
+  if (Profiles.ProfileCount <= 0) return;
+  Profiles.ActiveProfile = ReadActiveProfileNumber();
+  const char* section = ProfileSection(Profiles.ActiveProfile);
   ReadName(section, "NoName", PlayerName);
-  QuenatUnlocked = ReadShort(section, "Quenat", 1);
-  MayaUnlocked = ReadShort(section, "Maya", 1);
+  Profiles.QuenatUnlocked = ReadShort(section, "Quenat", 1);
+  Profiles.MayaUnlocked = ReadShort(section, "Maya", 1);
   PuzzleCount = ReadShort(section, "Puzzles", 1);
 }
 
 void SaveProfileProgress() {
-  const char* section = ProfileSection(ActiveProfile);
+  const char* section = ProfileSection(Profiles.ActiveProfile);
   if (!section) return;
   SelectProfilesFile();
   SaveGroup group;
   Engine* engine = GameEngine;
-  engine->Ini_WriteInt(kGlobal, "Active", ActiveProfile);
-  engine->Ini_WriteInt(section, "Quenat", QuenatUnlocked);
-  engine->Ini_WriteInt(section, "Maya", MayaUnlocked);
+  engine->Ini_WriteInt(kGlobal, "Active", Profiles.ActiveProfile);
+  engine->Ini_WriteInt(section, "Quenat", Profiles.QuenatUnlocked);
+  engine->Ini_WriteInt(section, "Maya", Profiles.MayaUnlocked);
   engine->Ini_WriteInt(section, "Puzzles", PuzzleCount);
 }
 
@@ -138,21 +134,21 @@ void DeleteProfile(int16_t index) {
 
   WriteListAfterDelete(index, old);
 
-  ActiveProfile = ReadActiveProfileNumber();
-  ProfileCount = ReadShort(kGlobal, "Total", 1);
+  Profiles.ActiveProfile = ReadActiveProfileNumber();
+  Profiles.ProfileCount = ReadShort(kGlobal, "Total", 1);
   static const char* const kDefaults[kProfiles] = {"NONAME3", "NONAME4", "NONAME5",
                                                    "NONAME6"};
   for (int slot = 1; slot <= kProfiles; ++slot)
-    ReadName(ProfileSection(slot), kDefaults[slot - 1], ProfileNames[slot - 1]);
-  CopyBounded(PlayerName, ProfileNames[ActiveProfile - 1]);
+    ReadName(ProfileSection(slot), kDefaults[slot - 1], Profiles.ProfileNames[slot - 1]);
+  CopyBounded(PlayerName, Profiles.ProfileNames[Profiles.ActiveProfile - 1]);
 }
 
 void LoadProfileList() {
   SelectProfilesFile();
-  ActiveProfile = ReadActiveProfileNumber();
-  ProfileCount = ReadShort(kGlobal, "Total", 1);
+  Profiles.ActiveProfile = ReadActiveProfileNumber();
+  Profiles.ProfileCount = ReadShort(kGlobal, "Total", 1);
   for (int slot = 1; slot <= kProfiles; ++slot)
-    ReadName(ProfileSection(slot), "NoName", ProfileNames[slot - 1]);
+    ReadName(ProfileSection(slot), "NoName", Profiles.ProfileNames[slot - 1]);
 }
 
 void LoadSavedGames() {
@@ -167,7 +163,7 @@ void LoadSavedGames() {
 }
 
 void SaveSavedGame(int16_t pack, int16_t level, int32_t score) {
-  const char* section = ProfileSection(ActiveProfile);
+  const char* section = ProfileSection(Profiles.ActiveProfile);
   if (!section) return;
   SelectProfilesFile();
   SaveGroup group;
@@ -177,7 +173,7 @@ void SaveSavedGame(int16_t pack, int16_t level, int32_t score) {
 }
 
 void SaveProfileName() {
-  const char* section = ProfileSection(ActiveProfile);
+  const char* section = ProfileSection(Profiles.ActiveProfile);
   if (!section) return;
   SelectProfilesFile();
   GameEngine->Ini_WriteString(section, "Name", PlayerName);
@@ -185,12 +181,12 @@ void SaveProfileName() {
 
 void SaveActiveProfileNumber() {
   SelectProfilesFile();
-  GameEngine->Ini_WriteInt(kGlobal, "Active", ActiveProfile);
+  GameEngine->Ini_WriteInt(kGlobal, "Active", Profiles.ActiveProfile);
 }
 
 void SaveProfileCount() {
   SelectProfilesFile();
-  GameEngine->Ini_WriteInt(kGlobal, "Total", ProfileCount);
+  GameEngine->Ini_WriteInt(kGlobal, "Total", Profiles.ProfileCount);
 }
 
 void SaveFirstProfile() {
@@ -213,10 +209,4 @@ void SaveRenamedProfile() {
   SaveActiveProfileNumber();
 }
 
-void ResetProfiles() {
-  ProfileCount = 0;
-  ActiveProfile = 0;
-  for (auto& name : ProfileNames) name[0] = '\0';
-  QuenatUnlocked = 0;
-  MayaUnlocked = 0;
-}
+void ResetProfiles() { Profiles = {}; }

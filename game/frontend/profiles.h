@@ -5,13 +5,13 @@
 //              Name, Quenat (packs open 1..5), Maya (1..5), Puzzles (1..11),
 //              CurLP, CurLev, CurScore (saved game; CurLev 0 = none)
 //
-// Every access selects the file itself and goes straight to it; the globals
-// below are the only copy. A save of several keys reaches the file in one
+// Every access selects the file itself and goes straight to it; the record
+// below is the only copy. A save of several keys reaches the file in one
 // whole replace (SaveGroup), so a save cut short leaves it as it was. An "Active"
 // outside 1..4 is read as 1 wherever it is read, so a damaged file can never index past
 // the four slots.
 //
-// Offers the profile globals, the loaders and writers of the profile screens
+// Offers the profiles record, the loaders and writers of the profile screens
 // and of the game's end, DeleteProfile and ResetProfiles. PlayerName,
 // PuzzleCount and SavedGames are the shared game state's.
 #pragma once
@@ -20,11 +20,14 @@
 
 #include "game/play/game_state.h"
 
-extern int16_t ProfileCount;   // 0..4
-extern int16_t ActiveProfile;  // 1..4 once a profile is loaded
-extern char ProfileNames[kProfiles][kNameLength];
-extern int16_t QuenatUnlocked;  // packs open in the first campaign, 1..5
-extern int16_t MayaUnlocked;    // packs open in the second campaign, 1..5
+struct ProfilesRecord {
+  int16_t ProfileCount = 0;   // 0..4
+  int16_t ActiveProfile = 0;  // 1..4 once a profile is loaded
+  char ProfileNames[kProfiles][kNameLength] = {};
+  int16_t QuenatUnlocked = 0;  // packs open in the first campaign, 1..5
+  int16_t MayaUnlocked = 0;    // packs open in the second campaign, 1..5
+};
+extern ProfilesRecord Profiles;
 
 constexpr const char* kProfilesFile = "Settings/players.ini";
 
@@ -61,5 +64,5 @@ void SaveFirstProfile();
 void SaveNewProfile();
 void SaveRenamedProfile();
 
-// The profile globals as at program start (all zero).
+// The profiles record as at program start (all zero).
 void ResetProfiles();

@@ -25,9 +25,7 @@
 #include "platform/audio/audio.h"
 #include "platform/process.h"
 
-TextureHandle LoadingTexture = 0;
-int32_t SavedMusicVolume = 0;
-int32_t SavedSoundVolume = 0;
+ProgramEntryRecord ProgramEntry;
 
 namespace {
 
@@ -43,9 +41,6 @@ platform::InstanceLock* instance_lock = nullptr;
 // Beside the settings: two copies on one folder would overwrite each other's
 // saves whatever their runtime folders.
 platform::InstanceLock* folder_lock = nullptr;
-// Between a focus loss and the gain that answers it the volumes are silenced
-// and the real ones are kept in the Saved values.
-bool volumes_silenced = false;
 
 // The data files are named relative to the current folder in some places
 // and against the program's folder in others; starting from anywhere else
@@ -139,8 +134,8 @@ int WinMain() {
   Engine* engine = GameEngine;
   engine->State_SetString(EngineState::LogFile, "Tolmaric.log");
   engine->State_SetString(EngineState::IniFile, kOptionsIni);
-  CheatMode = ReadCheatMode();
-  LanguageIndex = ReadLanguageIndex();
+  Options.CheatMode = ReadCheatMode();
+  Options.LanguageIndex = ReadLanguageIndex();
   SoundVolume = 20;
   engine->State_SetString(EngineState::WindowTitle, "Tolmaric");
   engine->State_SetInt(EngineState::FrameRateLimit, -1);
@@ -204,8 +199,8 @@ void ApplyOptions() {
   engine->State_SetFunc(EngineState::FocusLostFunction, OnFocusLost);
   engine->State_SetFunc(EngineState::FocusGainedFunction, OnFocusGained);
   engine->State_SetFunc(EngineState::CloseRequestFunction, OnCloseRequest);
-  engine->State_SetInt(EngineState::FrameRateLimit, VSync ? -1 : 100);
-  engine->State_SetBool(EngineState::Windowed, !Fullscreen);
+  engine->State_SetInt(EngineState::FrameRateLimit, Options.VSync ? -1 : 100);
+  engine->State_SetBool(EngineState::Windowed, !Options.Fullscreen);
   engine->State_SetInt(EngineState::EffectVolume, SoundVolume);
   engine->State_SetBool(EngineState::HideCursor, true);
 }
@@ -219,8 +214,8 @@ void LoadGame() {
   IntroSprite = new Sprite(IntroFirstTexture, 0, 0, 800, 600);
   IntroSprite->SetHotSpot(400, 300);
 
-  LoadingTexture = engine->Texture_Load("Data/loading.png");
-  auto* loading = new Animation(LoadingTexture, 16, 16, 0, 0, 40, 40);
+  ProgramEntry.LoadingTexture = engine->Texture_Load("Data/loading.png");
+  auto* loading = new Animation(ProgramEntry.LoadingTexture, 16, 16, 0, 0, 40, 40);
   loading->SetHotSpot(20, 20);
   loading->Play();
   LoadingScreen.LoadingAnimation = loading;
@@ -232,16 +227,17 @@ void LoadGame() {
   LoadGameFonts();
   // LoadOptions may have read the language again; an index outside the
   // table means English everywhere.
-  if (LanguageIndex < 0 || LanguageIndex >= kLanguages) LanguageIndex = 0;
+  if (Options.LanguageIndex < 0 || Options.LanguageIndex >= kLanguages)
+    Options.LanguageIndex = 0;
   delete Language;
-  Language = new LanguageTable(LanguageFileName(LanguageIndex));
+  Language = new LanguageTable(LanguageFileName(Options.LanguageIndex));
   DrawLoadingFrame();
   LoadObjectTemplates();
 
   LoadingScreen.LoadingAnimation = nullptr;
   delete loading;
-  engine->Texture_Free(LoadingTexture);
-  LoadingTexture = 0;
+  engine->Texture_Free(ProgramEntry.LoadingTexture);
+  ProgramEntry.LoadingTexture = 0;
 
   CreateMenuObjects();
   CreateDialogGuis();
@@ -275,11 +271,11 @@ void RunGame() {
 }
 
 bool OnFocusLost() {
-  if (volumes_silenced) return false;
-  volumes_silenced = true;
-  SavedMusicVolume = MusicVolume;
+  if (ProgramEntry.VolumesSilenced) return false;
+  ProgramEntry.VolumesSilenced = true;
+  ProgramEntry.SavedMusicVolume = MusicVolume;
   MusicVolume = 0;
-  SavedSoundVolume = SoundVolume;
+  ProgramEntry.SavedSoundVolume = SoundVolume;
   SoundVolume = 0;
   GameEngine->State_SetInt(EngineState::EffectVolume, 0);
   SlideLevelMusicTo(MusicVolume);
@@ -289,12 +285,12 @@ bool OnFocusLost() {
 }
 
 bool OnFocusGained() {
-  if (!volumes_silenced) return false;
-  volumes_silenced = false;
-  MusicVolume = static_cast<int16_t>(SavedMusicVolume);
-  SavedMusicVolume = 0;
-  SoundVolume = static_cast<int16_t>(SavedSoundVolume);
-  SavedSoundVolume = 0;
+  if (!ProgramEntry.VolumesSilenced) return false;
+  ProgramEntry.VolumesSilenced = false;
+  MusicVolume = static_cast<int16_t>(ProgramEntry.SavedMusicVolume);
+  ProgramEntry.SavedMusicVolume = 0;
+  SoundVolume = static_cast<int16_t>(ProgramEntry.SavedSoundVolume);
+  ProgramEntry.SavedSoundVolume = 0;
   GameEngine->State_SetInt(EngineState::EffectVolume, SoundVolume);
   SlideLevelMusicTo(MusicVolume);
   GameEngine->Channel_SetVolume(GameAssets.FireLoop, SoundVolume);
@@ -306,9 +302,4 @@ bool OnCloseRequest() {
   return false;
 }
 
-void ResetProgramEntry() {
-  LoadingTexture = 0;
-  SavedMusicVolume = 0;
-  SavedSoundVolume = 0;
-  volumes_silenced = false;
-}
+void ResetProgramEntry() { ProgramEntry = {}; }

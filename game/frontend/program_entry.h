@@ -8,7 +8,7 @@
 // stage inside RunGame (window open, progress shown by loading frames), and
 // the main loop, which starts on the intro screen.
 //
-// Offers WinMain and its parts, the loading globals, the focus callbacks
+// Offers WinMain and its parts, the program entry's record, the focus callbacks
 // and ResetProgramEntry. Depends on the engine, the toolkit, the gameplay's
 // loaders and the front end's options, menus, intro screen and frame function;
 // from the platform only the process contract (the single-instance lock and
@@ -30,11 +30,17 @@ constexpr const char* kDuplicateText = "Tolmaric already running!";
 // The [Misc] "Cheats" value of "options.ini" that turns the cheat keys on.
 constexpr int kCheatCode = 2718;
 
-// The loading animation's texture; live only while loading.
-extern TextureHandle LoadingTexture;
-// The volumes kept while the program is in the background.
-extern int32_t SavedMusicVolume;
-extern int32_t SavedSoundVolume;
+struct ProgramEntryRecord {
+  // The loading animation's texture; live only while loading.
+  TextureHandle LoadingTexture = 0;
+  // The volumes kept while the program is in the background.
+  int32_t SavedMusicVolume = 0;
+  int32_t SavedSoundVolume = 0;
+  // Between a focus loss and the gain that answers it the volumes are
+  // silenced and the real ones are kept in the Saved values.
+  bool VolumesSilenced = false;
+};
+extern ProgramEntryRecord ProgramEntry;
 
 // The program, once ResetProgram has set every record: the single-instance check, the
 // engine's creation and settings, RunGame when the engine starts. 0 after a normal run or

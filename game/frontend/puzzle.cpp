@@ -83,25 +83,27 @@ void EarnPiece() {
 // award test passes on every completion while pieces are missing; it has no
 // pack button to burst over.
 void RecordCompletion(int16_t pack) {
-  if (pack >= 6 && pack <= 10 && MayaUnlocked < pack - 4) {
+  if (pack >= 6 && pack <= 10 && Profiles.MayaUnlocked < pack - 4) {
     EarnPiece();
-    MayaUnlocked = static_cast<int16_t>(pack - 4);
-    if (pack < 10) StartUnlockBursts(500, 100 * static_cast<float>(MayaUnlocked));
+    Profiles.MayaUnlocked = static_cast<int16_t>(pack - 4);
+    if (pack < 10)
+      StartUnlockBursts(500, 100 * static_cast<float>(Profiles.MayaUnlocked));
   }
-  if (pack >= 1 && pack <= 5 && QuenatUnlocked < pack + 1) {
+  if (pack >= 1 && pack <= 5 && Profiles.QuenatUnlocked < pack + 1) {
     EarnPiece();
-    QuenatUnlocked = static_cast<int16_t>(pack + 1);
-    if (pack < 5) StartUnlockBursts(300, 100 * static_cast<float>(QuenatUnlocked));
+    Profiles.QuenatUnlocked = static_cast<int16_t>(pack + 1);
+    if (pack < 5)
+      StartUnlockBursts(300, 100 * static_cast<float>(Profiles.QuenatUnlocked));
   }
-  if (QuenatUnlocked > kCampaignPacks) QuenatUnlocked = kCampaignPacks;
-  if (MayaUnlocked > kCampaignPacks) MayaUnlocked = kCampaignPacks;
+  if (Profiles.QuenatUnlocked > kCampaignPacks) Profiles.QuenatUnlocked = kCampaignPacks;
+  if (Profiles.MayaUnlocked > kCampaignPacks) Profiles.MayaUnlocked = kCampaignPacks;
 }
 
 // The finished pack's saved game is closed, in the file and in memory, so
 // the level-pack screen offers no continue for it.
 void CloseSavedGame() {
-  if (ActiveProfile < 1 || ActiveProfile > kProfiles) return;
-  SavedGame& saved = SavedGames[ActiveProfile - 1];
+  if (Profiles.ActiveProfile < 1 || Profiles.ActiveProfile > kProfiles) return;
+  SavedGame& saved = SavedGames[Profiles.ActiveProfile - 1];
   saved.Level = 0;
   saved.Score = 0;
   SaveSavedGame(saved.Pack, 0, 0);

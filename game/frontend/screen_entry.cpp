@@ -80,8 +80,8 @@ GuiButton* DifficultyToggle(int id, float x, TextureHandle texture, bool pressed
 }
 
 bool PackIsOpen(int pack) {
-  if (pack <= 5) return pack - 1 < QuenatUnlocked;
-  if (pack <= 10) return pack - 6 < MayaUnlocked;
+  if (pack <= 5) return pack - 1 < Profiles.QuenatUnlocked;
+  if (pack <= 10) return pack - 6 < Profiles.MayaUnlocked;
   return PuzzleCount >= 11;
 }
 
@@ -115,7 +115,8 @@ void EnterProfilesScreen() {
   ShowMenuGroup(GameAssets.MenuTextures[kProfilesPanelTexture], MenuGroup::Profiles);
   LoadProfileList();
   for (int slot = 1; slot <= kProfiles; ++slot)
-    if (SlotToggles[slot - 1]) SlotToggles[slot - 1]->SetPressed(slot == ActiveProfile);
+    if (SlotToggles[slot - 1])
+      SlotToggles[slot - 1]->SetPressed(slot == Profiles.ActiveProfile);
 }
 
 void EnterFirstNameScreen() {
@@ -133,8 +134,8 @@ void EnterRenameScreen() {
 void EnterNewProfileScreen() {
   ShowNameEntry(Screen::NewProfileName);
   PlayerName[0] = '\0';
-  if (ProfileCount >= 1 && ProfileCount <= kProfiles)
-    ProfileNames[ProfileCount - 1][0] = '\0';
+  if (Profiles.ProfileCount >= 1 && Profiles.ProfileCount <= kProfiles)
+    Profiles.ProfileNames[Profiles.ProfileCount - 1][0] = '\0';
   SetNameBoxText("");
 }
 
@@ -158,7 +159,7 @@ void EnterQuitConfirm() {
 void EnterLevelPackScreen() {
   ScreenState = Screen::LevelPackSelection;
   LoadActiveProfile();
-  PackPanelOffset = 0;
+  PanelSlide.PackPanelOffset = 0;
 
   // A GUI left from an earlier visit goes first.
   DeleteLevelPackGui();

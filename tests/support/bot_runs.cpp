@@ -151,8 +151,10 @@ bool FrontEndRun::PlayPack(int pack, LevelFinish finish, int frame_limit, int se
   if (pack < 1 || pack > 11 || !PackButtons[pack - 1] || !PackButtons[pack - 1]->enabled)
     return Fail("pack " + std::to_string(pack) + " is not open");
   harness_.Click(LevelPackGui, pack);
-  harness_.RunUntil(200, [](int) { return PackPanelOffset <= -800 && !PackSlideLeft; });
-  if (PackPanelOffset > -800) return Fail("the panel did not slide");
+  harness_.RunUntil(200, [](int) {
+    return PanelSlide.PackPanelOffset <= -800 && !MenuFlow.PackSlideLeft;
+  });
+  if (PanelSlide.PackPanelOffset > -800) return Fail("the panel did not slide");
   const int play_item = LevelPackGui->GetControl(35)->visible ? 35 : 36;
   harness_.Click(LevelPackGui, play_item);
   if (!WaitForScreen(Screen::Playing, 600, "play")) return false;

@@ -71,8 +71,8 @@ TEST(Campaign, BothCampaignsOpenPackElevenAndItEndsTheGame) {
     }
     EXPECT_EQ(PackOpen(11), pack == 10);
   }
-  EXPECT_EQ(QuenatUnlocked, 5);
-  EXPECT_EQ(MayaUnlocked, 5);
+  EXPECT_EQ(Profiles.QuenatUnlocked, 5);
+  EXPECT_EQ(Profiles.MayaUnlocked, 5);
 
   FrontEndPackRun last;
   ASSERT_TRUE(run.PlayPack(11, LevelFinish::Script, 0, 11, &last)) << run.error();

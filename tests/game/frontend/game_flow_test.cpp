@@ -192,7 +192,7 @@ TEST_F(GameFlowTest, CheatKeysNeedCheatMode) {
   EXPECT_GT(PlayField.ObjectsToClear, 0);
   EXPECT_EQ(help_lines(), 0);
 
-  CheatMode = true;
+  Options.CheatMode = true;
   EXPECT_GT(help_lines(), 0);
   press(Key::F1 + 2);
   EXPECT_EQ(PowerUps.Weapon, Weapon::PlasmaGun);
@@ -209,7 +209,7 @@ class CheatKeysTest : public GameWorldTest {
     if (HasFatalFailure()) return;
     StartPackOne();
     ASSERT_EQ(ScreenState, Screen::Playing);
-    CheatMode = true;
+    Options.CheatMode = true;
   }
   // One frame in which `key` is pressed, and one in which it is released.
   void PressInFrame(int key) { RunGameFrames(2, nullptr, PressKey(key)); }

@@ -44,7 +44,7 @@ class MenuControlsTest : public FrontendTest {
     for (int i = 0; i < frames; ++i) {
       int result = gui.Update(kDt);
       if (results) results->push_back(result);
-      values.push_back(MenuTransition);
+      values.push_back(PanelSlide.MenuTransition);
     }
     return values;
   }
@@ -57,7 +57,7 @@ TEST_F(MenuControlsTest, FiveItemsSlideTheMenuInAndOut) {
   ScreenState = Screen::MainMenu;
   for (int id = 1; id <= 5; ++id) AddItem(id, 400, 100.0f * id, "Item");
   gui.Enter();
-  EXPECT_EQ(MenuTransition, 0);
+  EXPECT_EQ(PanelSlide.MenuTransition, 0);
   std::vector<float> values = Slide(16);
   // Five controls move the value by 5 dt a frame, until the step that
   // would pass 1.25 snaps it there.
@@ -69,7 +69,7 @@ TEST_F(MenuControlsTest, FiveItemsSlideTheMenuInAndOut) {
   EXPECT_EQ(gui.transition, GuiManager::TransitionNone);
 
   gui.Leave();
-  EXPECT_EQ(MenuTransition, kMenuTransitionEnd);
+  EXPECT_EQ(PanelSlide.MenuTransition, kMenuTransitionEnd);
   std::vector<int> results;
   values = Slide(17, &results);
   EXPECT_EQ(values[0], kMenuTransitionEnd - 5 * kDt);
@@ -87,13 +87,13 @@ TEST_F(MenuControlsTest, OnInstantScreensTheSlideEndsAtOnce) {
     instant.AddControl(new MenuTextItem(1, font.get(), highlight.get(), 0.5f, 400, 100, 0,
                                         0, "Item", 0));
     instant.AddControl(new MenuImageButton(2, 0, 0, 10, 10, 90, 90, 0, 0));
-    MenuTransition = 0.5f;
+    PanelSlide.MenuTransition = 0.5f;
     instant.Enter();
     instant.Update(kDt);
     EXPECT_EQ(instant.transition, GuiManager::TransitionNone);
     instant.Leave();
     EXPECT_EQ(instant.Update(kDt), -1);
-    EXPECT_EQ(MenuTransition, 0.5f);
+    EXPECT_EQ(PanelSlide.MenuTransition, 0.5f);
   }
 }
 
@@ -112,7 +112,7 @@ TEST_F(MenuControlsTest, ATextItemMeasuresItselfAndFollowsThePackPages) {
   EXPECT_EQ(item->GetGlow(0)->GetSprite()->GetBlendMode(), 0);
 
   ScreenState = Screen::LevelPackSelection;
-  PackPanelOffset = -300;
+  PanelSlide.PackPanelOffset = -300;
   DrawScene([&] { item->Render(); });
   EXPECT_EQ(item->rect.x1, 90);
   EXPECT_EQ(item->rect.x2, 110);
@@ -253,7 +253,7 @@ TEST_F(MenuControlsTest, APictureButtonSwapsItsPictureAndActsOnRelease) {
   TextureHandle normal = engine->Texture_Create(128, 128);
   TextureHandle hover = engine->Texture_Create(128, 128);
   ScreenState = Screen::LevelPackSelection;
-  PackPanelOffset = 0;
+  PanelSlide.PackPanelOffset = 0;
   auto* button = new MenuImageButton(4, normal, hover, 255, 355, 90, 90, 0, 0);
   gui.AddControl(button);
   gui.Enter();
@@ -267,7 +267,7 @@ TEST_F(MenuControlsTest, APictureButtonSwapsItsPictureAndActsOnRelease) {
 
   // On the second page of the level-pack screen it is drawn and hit 800
   // pixels to the left.
-  PackPanelOffset = -800;
+  PanelSlide.PackPanelOffset = -800;
   auto quads = DrawScene([&] { button->Render(); }).quads;
   ASSERT_EQ(quads.size(), 1u);
   EXPECT_EQ(quads[0][0].x, -545);

@@ -122,12 +122,12 @@ TEST_F(MenuFlowTest, EscAndTheExitItemEndTheProgramAfterTheMenuHasLeft) {
     else
       ended = Click(MenuGui, 5, 60);
     EXPECT_TRUE(ended);
-    EXPECT_EQ(MenuChoice, 5);
+    EXPECT_EQ(GuiChoices.MenuChoice, 5);
     // The orderly shutdown writes the options back from the main menu.
     EXPECT_EQ(ScreenState, Screen::MainMenu);
     // Back in the menu for the next case.
     EnterMainMenu();
-    MenuChoice = 0;
+    GuiChoices.MenuChoice = 0;
   }
 }
 
@@ -136,9 +136,9 @@ TEST_F(MenuFlowTest, OptionsPreviewTheVolumesAndCancelPutsThemBack) {
   Choose(MenuGui, 3, Screen::Options);
   Drag(SoundSlider, 0.9f);
   Drag(MusicSlider, 0.8f);
-  EXPECT_NEAR(SoundPreview, 90, 2);
-  EXPECT_NEAR(MusicPreview, 80, 2);
-  EXPECT_EQ(engine->State_GetInt(EngineState::EffectVolume), SoundPreview);
+  EXPECT_NEAR(MenuFlow.SoundPreview, 90, 2);
+  EXPECT_NEAR(MenuFlow.MusicPreview, 80, 2);
+  EXPECT_EQ(engine->State_GetInt(EngineState::EffectVolume), MenuFlow.SoundPreview);
   EXPECT_EQ(ScreenState, Screen::Options);
 
   Choose(MenuGui, 60, Screen::MainMenu);
@@ -150,7 +150,7 @@ TEST_F(MenuFlowTest, OptionsPreviewTheVolumesAndCancelPutsThemBack) {
   Choose(MenuGui, 3, Screen::Options);
   EXPECT_EQ(SoundSlider->GetValue(), 30);
   Drag(SoundSlider, 0.5f);
-  int16_t chosen = SoundPreview;
+  int16_t chosen = MenuFlow.SoundPreview;
   Choose(MenuGui, 50, Screen::MainMenu);
   EXPECT_EQ(SoundVolume, chosen);
   EXPECT_EQ(engine->State_GetInt(EngineState::EffectVolume), chosen);
@@ -160,11 +160,11 @@ TEST_F(MenuFlowTest, OptionsPreviewTheVolumesAndCancelPutsThemBack) {
 TEST_F(MenuFlowTest, FullscreenToggledAndCancelledStaysForTheNextStartOnly) {
   ReachMainMenu();
   Choose(MenuGui, 3, Screen::Options);
-  bool before = Fullscreen;
+  bool before = Options.Fullscreen;
   Click(MenuGui, 40, 3);
-  EXPECT_EQ(Fullscreen, !before);
+  EXPECT_EQ(Options.Fullscreen, !before);
   Choose(MenuGui, 60, Screen::MainMenu);
-  EXPECT_EQ(Fullscreen, !before);
+  EXPECT_EQ(Options.Fullscreen, !before);
   EXPECT_TRUE(engine->State_GetBool(EngineState::Windowed));
 }
 
@@ -178,9 +178,9 @@ TEST_F(MenuFlowTest, AQuickClickChoosesAnItemAndFlipsAToggle) {
     QuickClick(MenuGui, 3, moved_with_click, 0);
     RunUntilScreen(Screen::Options, 300);
     ASSERT_EQ(ScreenState, Screen::Options);
-    const bool before = Fullscreen;
+    const bool before = Options.Fullscreen;
     QuickClick(MenuGui, 40, moved_with_click, 3);
-    EXPECT_EQ(Fullscreen, !before);
+    EXPECT_EQ(Options.Fullscreen, !before);
     QuickClick(MenuGui, 60, moved_with_click, 0);
     RunUntilScreen(Screen::MainMenu, 300);
     ASSERT_EQ(ScreenState, Screen::MainMenu);
@@ -203,7 +203,7 @@ TEST_F(MenuFlowTest, LanguageItemStartsTheProgramBesideTheGameAndEnds) {
     Choose(MenuGui, 3, Screen::Options);
     EXPECT_TRUE(Click(MenuGui, 30, 5));
     EXPECT_EQ(ScreenState, Screen::Options);
-    EXPECT_EQ(OptionsChoice, 30);
+    EXPECT_EQ(GuiChoices.OptionsChoice, 30);
     // The game does not wait for the program; give it a moment to run.
     for (int i = 0; i < 200 && present && !FileExists("language-ran"); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -244,39 +244,39 @@ TEST_F(MenuFirstStartTest, FirstNameOkStoresTheTypedNameAndCancelGivesNoname) {
 TEST_F(MenuFlowTest, ProfilesAddRenameCancelAndChooseKeepTheirNames) {
   ReachMainMenu();
   Choose(MenuGui, 1, Screen::Profiles);
-  ASSERT_EQ(ProfileCount, 1);
+  ASSERT_EQ(Profiles.ProfileCount, 1);
 
   // Rename, then Cancel: the old name stays, in memory and in the file.
   Choose(MenuGui, 700, Screen::RenameProfile);
   Choose(MenuGui, 102, Screen::Profiles);
   EXPECT_STREQ(PlayerName, "Tester");
-  EXPECT_STREQ(ProfileNames[0], "Tester");
+  EXPECT_STREQ(Profiles.ProfileNames[0], "Tester");
   EXPECT_NE(ReadProgramFile("Settings/players.ini").find("Name=Tester"),
             std::string::npos);
 
   // Add, then Cancel: no new slot, and the active player is the old one.
   Choose(MenuGui, 500, Screen::NewProfileName);
-  EXPECT_EQ(ActiveProfile, 2);
+  EXPECT_EQ(Profiles.ActiveProfile, 2);
   Choose(MenuGui, 102, Screen::Profiles);
-  EXPECT_EQ(ProfileCount, 1);
-  EXPECT_EQ(ActiveProfile, 1);
+  EXPECT_EQ(Profiles.ProfileCount, 1);
+  EXPECT_EQ(Profiles.ActiveProfile, 1);
   EXPECT_STREQ(PlayerName, "Tester");
 
   // Add with a name: the new slot becomes the active one.
   Choose(MenuGui, 500, Screen::NewProfileName);
   NameBox->SetText("Second");
   Choose(MenuGui, 101, Screen::Profiles);
-  EXPECT_EQ(ProfileCount, 2);
-  EXPECT_EQ(ActiveProfile, 2);
+  EXPECT_EQ(Profiles.ProfileCount, 2);
+  EXPECT_EQ(Profiles.ActiveProfile, 2);
   EXPECT_STREQ(PlayerName, "Second");
   EXPECT_TRUE(SlotToggles[1]->IsPressed());
 
   // Slot 1 at once; an empty slot cannot be chosen.
   Click(MenuGui, 100, 3);
-  EXPECT_EQ(ActiveProfile, 1);
+  EXPECT_EQ(Profiles.ActiveProfile, 1);
   EXPECT_STREQ(PlayerName, "Tester");
   Click(MenuGui, 400, 3);
-  EXPECT_EQ(ActiveProfile, 1);
+  EXPECT_EQ(Profiles.ActiveProfile, 1);
   EXPECT_FALSE(SlotToggles[3]->IsPressed());
   EXPECT_TRUE(SlotToggles[0]->IsPressed());
   EXPECT_EQ(ScreenState, Screen::Profiles);
@@ -285,7 +285,7 @@ TEST_F(MenuFlowTest, ProfilesAddRenameCancelAndChooseKeepTheirNames) {
   Choose(MenuGui, 700, Screen::RenameProfile);
   NameBox->SetText("Renamed");
   Choose(MenuGui, 101, Screen::Profiles);
-  EXPECT_STREQ(ProfileNames[0], "Renamed");
+  EXPECT_STREQ(Profiles.ProfileNames[0], "Renamed");
   Choose(MenuGui, 800, Screen::MainMenu);
   engine->State_SetString(EngineState::IniFile, "Settings/players.ini");
   EXPECT_STREQ(engine->Ini_ReadString("Player01", "Name", ""), "Renamed");
@@ -297,11 +297,11 @@ TEST_F(MenuFlowTest, DeletingTheActiveProfilePressesTheNewActiveOne) {
             "[Global]\nActive=2\nTotal=2\n[Player01]\nName=One\n[Player02]\nName=Two\n");
   ReachMainMenu();
   Choose(MenuGui, 1, Screen::Profiles);
-  ASSERT_EQ(ActiveProfile, 2);
+  ASSERT_EQ(Profiles.ActiveProfile, 2);
   Click(MenuGui, 600, 60);
-  EXPECT_EQ(ProfileCount, 1);
+  EXPECT_EQ(Profiles.ProfileCount, 1);
   for (int slot = 1; slot <= 4; ++slot)
-    EXPECT_EQ(SlotToggles[slot - 1]->IsPressed(), slot == ActiveProfile) << slot;
+    EXPECT_EQ(SlotToggles[slot - 1]->IsPressed(), slot == Profiles.ActiveProfile) << slot;
 }
 
 TEST_F(MenuFlowTest, HelpPagesHoldEightItemsAndTheLastPageFlipsToTheFirst) {
@@ -357,7 +357,7 @@ TEST_F(MenuFlowTest, HardOnPageTwoSetsTheHardGameAndShowsItsTable) {
   RunGameFrames(60);
   Click(LevelPackGui, 1, 40);
   EXPECT_EQ(GameProgress.LevelPack, 1);
-  EXPECT_EQ(PackPanelOffset, -800);
+  EXPECT_EQ(PanelSlide.PackPanelOffset, -800);
   EXPECT_EQ(HighScoreTable.Scores[4], 555);
 
   Click(LevelPackGui, 32, 5);
@@ -373,7 +373,7 @@ TEST_F(MenuFlowTest, HardOnPageTwoSetsTheHardGameAndShowsItsTable) {
   // Back to page one and the pack again: the table of the difficulty that
   // will be played, the hard one.
   Click(LevelPackGui, 33, 40);
-  EXPECT_EQ(PackPanelOffset, 0);
+  EXPECT_EQ(PanelSlide.PackPanelOffset, 0);
   Click(LevelPackGui, 1, 40);
   EXPECT_EQ(GameProgress.Difficulty, 2);
   EXPECT_EQ(HighScoreTable.Scores[4], 777);
@@ -384,10 +384,11 @@ TEST_F(MenuFlowTest, ThePackPanelSlidesAcrossInAboutAQuarterSecond) {
   Choose(MenuGui, 2, Screen::LevelPackSelection);
   RunGameFrames(60);
   Click(LevelPackGui, 1, 0);
-  RunGameFrames(100, [](int) { return PackPanelOffset < 0; });
-  int frames = 1 + RunGameFrames(100, [](int) { return PackPanelOffset <= -800; });
-  EXPECT_EQ(PackPanelOffset, -800);
-  EXPECT_FALSE(PackSlideLeft);
+  RunGameFrames(100, [](int) { return PanelSlide.PackPanelOffset < 0; });
+  int frames =
+      1 + RunGameFrames(100, [](int) { return PanelSlide.PackPanelOffset <= -800; });
+  EXPECT_EQ(PanelSlide.PackPanelOffset, -800);
+  EXPECT_FALSE(MenuFlow.PackSlideLeft);
   // 800 pixels at 3000 per second, the last frame clamped.
   EXPECT_NEAR(static_cast<float>(frames) * FrameDelta, 800.0f / 3000, FrameDelta);
   // The pack buttons' page is one screen to the left, the toggles moved in.
@@ -438,7 +439,7 @@ TEST_F(MenuFlowTest, TheSkyScrollsOneRepeatingTextureWidthEveryTwoHundredSeconds
 // menu slide, the eyes turned toward the mouse.
 TEST_F(MenuFlowTest, PanelHalvesFollowTheSlideAndTheEyesTheMouse) {
   ReachMainMenu();
-  MenuTransition = kMenuTransitionEnd;
+  PanelSlide.MenuTransition = kMenuTransitionEnd;
   MousePos = Vector2(800, 600);
   auto first_quad_of = [&](TextureHandle texture) {
     uint32_t id = play->engine.DeviceTexture(texture);

@@ -74,7 +74,7 @@ class MenuObjectsTest : public FrontendTest {
 TEST_F(MenuObjectsTest, BuildsTheMainMenuGuiInItsOrder) {
   MusicVolume = 30;
   SoundVolume = 70;
-  Fullscreen = true;
+  Options.Fullscreen = true;
   CreateMenuObjects();
   ASSERT_NE(MenuGui, nullptr);
   EXPECT_EQ(Ids(MenuGui),
@@ -103,7 +103,7 @@ TEST_F(MenuObjectsTest, BuildsTheMainMenuGuiInItsOrder) {
   EXPECT_EQ(MenuBackdrop.v[1].col, 0xFFFFFFFFu);
   EXPECT_EQ(FadeSprite->GetColor(3), 0u);
   EXPECT_EQ(FadeAlpha, 0);
-  EXPECT_EQ(MenuTransition, 0);
+  EXPECT_EQ(PanelSlide.MenuTransition, 0);
   ASSERT_NE(CursorTrail, nullptr);
 }
 
@@ -118,13 +118,13 @@ TEST_F(MenuObjectsTest, TheMainMenuSlidesInWithFourteenTextItems) {
     MenuGui->Update(kDt);
     ++frames;
     if (frames == 1) {
-      EXPECT_EQ(MenuTransition, 14 * kDt);
+      EXPECT_EQ(PanelSlide.MenuTransition, 14 * kDt);
     }
-    EXPECT_LE(MenuTransition, kMenuTransitionEnd);
-    EXPECT_GE(MenuTransition, last);
-    last = MenuTransition;
+    EXPECT_LE(PanelSlide.MenuTransition, kMenuTransitionEnd);
+    EXPECT_GE(PanelSlide.MenuTransition, last);
+    last = PanelSlide.MenuTransition;
   }
-  EXPECT_EQ(MenuTransition, kMenuTransitionEnd);
+  EXPECT_EQ(PanelSlide.MenuTransition, kMenuTransitionEnd);
   // The tenth item of frame 6 snaps the value; the nine before it end their
   // timers in frame 7.
   EXPECT_EQ(frames, 7);
@@ -180,10 +180,10 @@ TEST_F(MenuObjectsTest, EntryFunctionsPrepareTheirScreens) {
   WriteFile("Settings/players.ini",
             "[Global]\nTotal=3\nActive=9\n[Player01]\nName=Ann\n[Player02]\nName=Ben\n");
   EnterProfilesScreen();
-  EXPECT_EQ(ProfileCount, 3);
-  EXPECT_EQ(ActiveProfile, 1);  // a damaged "Active" reads as 1
-  EXPECT_STREQ(ProfileNames[1], "Ben");
-  EXPECT_STREQ(ProfileNames[2], "NoName");
+  EXPECT_EQ(Profiles.ProfileCount, 3);
+  EXPECT_EQ(Profiles.ActiveProfile, 1);  // a damaged "Active" reads as 1
+  EXPECT_STREQ(Profiles.ProfileNames[1], "Ben");
+  EXPECT_STREQ(Profiles.ProfileNames[2], "NoName");
   EXPECT_TRUE(SlotToggles[0]->IsPressed());
   EXPECT_FALSE(SlotToggles[1]->IsPressed());
 
@@ -197,8 +197,8 @@ TEST_F(MenuObjectsTest, EntryFunctionsPrepareTheirScreens) {
   EnterNewProfileScreen();
   EXPECT_STREQ(NameBox->GetText(), "");
   EXPECT_STREQ(PlayerName, "");
-  EXPECT_STREQ(ProfileNames[2], "");  // ProfileCount 3
-  EXPECT_STREQ(ProfileNames[1], "Ben");
+  EXPECT_STREQ(Profiles.ProfileNames[2], "");  // ProfileCount 3
+  EXPECT_STREQ(Profiles.ProfileNames[1], "Ben");
 
   NameBox->SetText("typed");
   std::snprintf(PlayerName, sizeof PlayerName, "Ann");
@@ -265,10 +265,10 @@ TEST_F(LevelPackScreenTest, BuildsTheTwoPagesWithTheOpenPacks) {
   GameProgress.Difficulty = 2;
   GameProgress.ScoreMultiplier = 2;
   DifficultyTable.BallSpeed[1] = 410;
-  PackPanelOffset = -800;
+  PanelSlide.PackPanelOffset = -800;
   EnterLevelPackScreen();
   EXPECT_EQ(ScreenState, Screen::LevelPackSelection);
-  EXPECT_EQ(PackPanelOffset, 0);
+  EXPECT_EQ(PanelSlide.PackPanelOffset, 0);
   EXPECT_EQ(Ids(LevelPackGui), (std::vector<int>{100, 30, 31, 32, 33, 35, 36, 37, 1, 2, 3,
                                                  4, 5, 6, 7, 8, 9, 10, 11}));
   EXPECT_EQ(ShownPacks(), (std::vector<int>{1, 6}));
@@ -326,7 +326,7 @@ TEST_F(HelpTest, TheFifthLanguageHasOneEmptyItem) {
   WriteFile("Settings/Language/helpe.ini", "[Misc]\nItems=3\nPages=2\n");
   WriteFile("options.ini", "[Misc]\nItems=4\nPages=3\n");
   engine->State_SetString(EngineState::IniFile, "options.ini");
-  LanguageIndex = 4;
+  Options.LanguageIndex = 4;
   CreateMenuObjects();
   EXPECT_EQ(HelpItemCount, 1);
   EXPECT_EQ(HelpPageCount, 1);
@@ -343,7 +343,7 @@ TEST_F(HelpTest, ReadsTheItemsOfTheLanguagesFile) {
             "height=10\nFPS=5\nframes=4\nText=Uno\n[Item 2]\nText=" +
                 std::string(400, 't') + "\n");
   WriteFile("Data/help1.png", "");  // unreadable: the item keeps handle 0
-  LanguageIndex = 2;
+  Options.LanguageIndex = 2;
   CreateMenuObjects();
   EXPECT_EQ(HelpItemCount, 2);
   EXPECT_STREQ(HelpTexts[0], "Uno");
@@ -363,7 +363,7 @@ TEST_F(HelpTest, AFileOfThreeHundredItemsLoadsTwoHundredFiftyFive) {
   for (int i = 250; i <= 300; ++i)
     file += "[Item " + std::to_string(i) + "]\nText=T" + std::to_string(i) + "\n";
   WriteFile("Settings/Language/helpd.ini", file);
-  LanguageIndex = 1;
+  Options.LanguageIndex = 1;
   CreateMenuObjects();
   EXPECT_EQ(HelpItemCount, 255);
   EXPECT_EQ(HelpPageCount, 40);

@@ -135,7 +135,9 @@ class AudibleProgram {
 // Into the first level of pack 1 from the level-pack screen.
 bool EnterFirstLevel(PlayHarness& play) {
   play.Click(LevelPackGui, 1);
-  play.RunUntil(200, [](int) { return PackPanelOffset <= -800 && !PackSlideLeft; });
+  play.RunUntil(200, [](int) {
+    return PanelSlide.PackPanelOffset <= -800 && !MenuFlow.PackSlideLeft;
+  });
   const int play_item = LevelPackGui->GetControl(35)->visible ? 35 : 36;
   play.Click(LevelPackGui, play_item);
   play.RunUntil(600, [](int) { return ScreenState == Screen::Playing; });

@@ -20,9 +20,9 @@ TEST_F(OptionsTest, WithoutFilesEveryOptionTakesItsDefault) {
   LoadOptions();
   EXPECT_EQ(MusicVolume, 50);
   EXPECT_EQ(SoundVolume, 50);
-  EXPECT_TRUE(VSync);
-  EXPECT_FALSE(Fullscreen);
-  EXPECT_EQ(BatSensitivity, 40);
+  EXPECT_TRUE(Options.VSync);
+  EXPECT_FALSE(Options.Fullscreen);
+  EXPECT_EQ(Options.BatSensitivity, 40);
   EXPECT_EQ(DifficultyTable.BallSpeed[0], 300);
   EXPECT_EQ(DifficultyTable.BallSpeed[1], 400);
   EXPECT_EQ(DifficultyTable.BallSpeed[2], 500);
@@ -36,10 +36,10 @@ TEST_F(OptionsTest, WithoutFilesEveryOptionTakesItsDefault) {
   EXPECT_TRUE(BallTuning.ShowTrail);
   EXPECT_EQ(HudLayout.Level.x, 0);
   EXPECT_EQ(HudLayout.NextHighscore.y, 0);
-  EXPECT_FALSE(CheatMode);
-  EXPECT_EQ(LanguageIndex, 0);
+  EXPECT_FALSE(Options.CheatMode);
+  EXPECT_EQ(Options.LanguageIndex, 0);
   // No profiles file: no profiles, and the profile globals are left alone.
-  EXPECT_EQ(ProfileCount, 0);
+  EXPECT_EQ(Profiles.ProfileCount, 0);
   EXPECT_EQ(PlayerName[0], 'Z');
   EXPECT_EQ(PuzzleCount, 7);
 }
@@ -61,7 +61,7 @@ TEST_F(OptionsTest, ReadsTheFilesValuesWithTheirOwnRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.vsync);
-    VSync = Fullscreen = false;
+    Options.VSync = Options.Fullscreen = false;
     WriteFile("options.ini", std::string("[Global volume]\nMusic=70\nSound=15\n") +
                                  "[video mode]\nVSYNC=" + c.vsync +
                                  "\nFullscreen=" + c.fullscreen +
@@ -71,12 +71,12 @@ TEST_F(OptionsTest, ReadsTheFilesValuesWithTheirOwnRules) {
                                  "Showtrail=" +
                                  c.trail + "\n");
     LoadOptions();
-    EXPECT_EQ(VSync, c.vsync_on);
+    EXPECT_EQ(Options.VSync, c.vsync_on);
     EXPECT_EQ(BallTuning.ShowTrail, c.trail_on);
-    EXPECT_EQ(Fullscreen, c.fullscreen_on);
+    EXPECT_EQ(Options.Fullscreen, c.fullscreen_on);
     EXPECT_EQ(MusicVolume, 70);
     EXPECT_EQ(SoundVolume, 15);
-    EXPECT_EQ(BatSensitivity, 12.5f);
+    EXPECT_EQ(Options.BatSensitivity, 12.5f);
     EXPECT_EQ(DifficultyTable.BallSpeed[0], 250);
     EXPECT_EQ(DifficultyTable.BallSpeed[1], 400);
     EXPECT_EQ(DifficultyTable.StartLives[2], 1);
@@ -100,11 +100,11 @@ TEST_F(OptionsTest, ReadsTheHudLayoutAndTheActiveProfile) {
     EXPECT_EQ(points[i]->x, expected[i][0]) << i;
     EXPECT_EQ(points[i]->y, expected[i][1]) << i;
   }
-  EXPECT_EQ(ProfileCount, 2);
-  EXPECT_EQ(ActiveProfile, 2);
+  EXPECT_EQ(Profiles.ProfileCount, 2);
+  EXPECT_EQ(Profiles.ActiveProfile, 2);
   EXPECT_STREQ(PlayerName, "Tess");
-  EXPECT_EQ(QuenatUnlocked, 3);
-  EXPECT_EQ(MayaUnlocked, 2);
+  EXPECT_EQ(Profiles.QuenatUnlocked, 3);
+  EXPECT_EQ(Profiles.MayaUnlocked, 2);
   EXPECT_EQ(PuzzleCount, 4);
 }
 
@@ -113,7 +113,7 @@ TEST_F(OptionsTest, SaveWritesTheFourOptionsAndKeepsTheRest) {
   LoadOptions();
   MusicVolume = 80;
   SoundVolume = 0;
-  Fullscreen = true;
+  Options.Fullscreen = true;
   SaveOptions();
   EXPECT_EQ(IniValue("options.ini", "Global volume", "Music"), "80");
   EXPECT_EQ(IniValue("options.ini", "Global volume", "Sound"), "0");
@@ -122,7 +122,7 @@ TEST_F(OptionsTest, SaveWritesTheFourOptionsAndKeepsTheRest) {
   EXPECT_EQ(IniValue("options.ini", "Controls", "Bat sensitivity"), "40.000000");
   EXPECT_EQ(IniValue("options.ini", "Misc", "Lang"), "3");
 
-  Fullscreen = false;
+  Options.Fullscreen = false;
   SaveOptions();
   EXPECT_EQ(IniValue("options.ini", "Video mode", "Fullscreen"), "0");
   // Nothing else is written: no difficulty table, no ball tuning.
@@ -170,8 +170,8 @@ TEST_F(OptionsTest, WholeNumbersBeyondTheirFieldStopAtItsEnds) {
     EXPECT_EQ(MusicVolume, c.value) << c.text;
     EXPECT_EQ(SoundVolume, c.value) << c.text;
     EXPECT_EQ(DifficultyTable.StartLives[2], c.value) << c.text;
-    EXPECT_EQ(QuenatUnlocked, c.value) << c.text;
-    EXPECT_EQ(MayaUnlocked, c.value) << c.text;
+    EXPECT_EQ(Profiles.QuenatUnlocked, c.value) << c.text;
+    EXPECT_EQ(Profiles.MayaUnlocked, c.value) << c.text;
     EXPECT_EQ(PuzzleCount, c.value) << c.text;
   }
 }

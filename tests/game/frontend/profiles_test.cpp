@@ -53,21 +53,21 @@ class ProfilesTest : public FrontendTest {
 TEST_F(ProfilesTest, LoadsTheActiveSlot) {
   WriteFile(kFile, FourSlots(4, 3));
   LoadActiveProfile();
-  EXPECT_EQ(ProfileCount, 4);
-  EXPECT_EQ(ActiveProfile, 3);
+  EXPECT_EQ(Profiles.ProfileCount, 4);
+  EXPECT_EQ(Profiles.ActiveProfile, 3);
   EXPECT_STREQ(PlayerName, "Cid");
-  EXPECT_EQ(QuenatUnlocked, 4);
-  EXPECT_EQ(MayaUnlocked, 3);
+  EXPECT_EQ(Profiles.QuenatUnlocked, 4);
+  EXPECT_EQ(Profiles.MayaUnlocked, 3);
   EXPECT_EQ(PuzzleCount, 4);
 }
 
 TEST_F(ProfilesTest, MissingKeysOfTheActiveSlotGiveTheirDefaults) {
   WriteFile(kFile, "[Global]\nTotal=1\n");
   LoadActiveProfile();
-  EXPECT_EQ(ActiveProfile, 1);
+  EXPECT_EQ(Profiles.ActiveProfile, 1);
   EXPECT_STREQ(PlayerName, "NoName");
-  EXPECT_EQ(QuenatUnlocked, 1);
-  EXPECT_EQ(MayaUnlocked, 1);
+  EXPECT_EQ(Profiles.QuenatUnlocked, 1);
+  EXPECT_EQ(Profiles.MayaUnlocked, 1);
   EXPECT_EQ(PuzzleCount, 1);
 }
 
@@ -75,21 +75,21 @@ TEST_F(ProfilesTest, AnActiveNumberOutsideTheSlotsReadsAsOne) {
   for (int active : {0, 5, -2, 40000}) {
     SCOPED_TRACE(active);
     WriteFile(kFile, FourSlots(4, active));
-    ActiveProfile = 0;
+    Profiles.ActiveProfile = 0;
     LoadActiveProfile();
-    EXPECT_EQ(ActiveProfile, 1);
+    EXPECT_EQ(Profiles.ActiveProfile, 1);
     EXPECT_STREQ(PlayerName, "Ann");
 
-    ActiveProfile = 0;
+    Profiles.ActiveProfile = 0;
     LoadProfileList();
-    EXPECT_EQ(ActiveProfile, 1);
-    EXPECT_STREQ(ProfileNames[3], "Dot");
+    EXPECT_EQ(Profiles.ActiveProfile, 1);
+    EXPECT_STREQ(Profiles.ProfileNames[3], "Dot");
 
     // With one profile the delete rewrites no "Active": its reload reads it.
     WriteFile(kFile, FourSlots(1, active));
-    ProfileCount = 1;
+    Profiles.ProfileCount = 1;
     DeleteProfile(0);
-    EXPECT_EQ(ActiveProfile, 1);
+    EXPECT_EQ(Profiles.ActiveProfile, 1);
     EXPECT_STREQ(PlayerName, "Ann");
   }
 }
@@ -100,14 +100,14 @@ TEST_F(ProfilesTest, LongNamesAreCutToTwentyNineCharacters) {
   LoadActiveProfile();
   EXPECT_EQ(std::string(PlayerName), std::string(29, 'n'));
   LoadProfileList();
-  EXPECT_EQ(std::string(ProfileNames[0]), std::string(29, 'n'));
+  EXPECT_EQ(std::string(Profiles.ProfileNames[0]), std::string(29, 'n'));
 }
 
 TEST_F(ProfilesTest, SavesProgressAndTheSavedGameOfTheActiveSlotOnly) {
   WriteFile(kFile, FourSlots(4, 1));
-  ActiveProfile = 2;
-  QuenatUnlocked = 5;
-  MayaUnlocked = 4;
+  Profiles.ActiveProfile = 2;
+  Profiles.QuenatUnlocked = 5;
+  Profiles.MayaUnlocked = 4;
   PuzzleCount = 9;
   SaveProfileProgress();
   SaveSavedGame(7, 3, 12345);
@@ -117,7 +117,7 @@ TEST_F(ProfilesTest, SavesProgressAndTheSavedGameOfTheActiveSlotOnly) {
 
   // Without an active slot nothing is written.
   std::string before = ReadFile(kFile);
-  ActiveProfile = 0;
+  Profiles.ActiveProfile = 0;
   SaveProfileProgress();
   SaveSavedGame(1, 1, 1);
   SaveProfileName();
@@ -144,9 +144,9 @@ TEST_F(ProfilesTest, DeletingSlotTwoOfThreeMovesTheLaterSlotsUp) {
   EXPECT_EQ(SlotText(2), "Cid,4,3,5,8,3000,4");
   EXPECT_EQ(SlotText(3), "Dot,5,4,6,9,4000,5");
   EXPECT_EQ(SlotText(4), "NONAME2,1,1,0,1,0,1");
-  EXPECT_EQ(ProfileCount, 2);
-  EXPECT_EQ(ActiveProfile, 2);
-  EXPECT_STREQ(ProfileNames[1], "Cid");
+  EXPECT_EQ(Profiles.ProfileCount, 2);
+  EXPECT_EQ(Profiles.ActiveProfile, 2);
+  EXPECT_STREQ(Profiles.ProfileNames[1], "Cid");
   EXPECT_STREQ(PlayerName, "Cid");
 }
 
@@ -173,7 +173,7 @@ TEST_F(ProfilesTest, DeletingEachSlotOfFour) {
     EXPECT_EQ(Value("Global", "Active"), c.active);
     EXPECT_EQ(Value("Global", "Total"), "3");
     EXPECT_EQ(Value("Player04", "Name"), "NONAME2");
-    EXPECT_EQ(ProfileCount, 3);
+    EXPECT_EQ(Profiles.ProfileCount, 3);
   }
 }
 
@@ -185,19 +185,19 @@ TEST_F(ProfilesTest, TheLastProfileIsNeverDeleted) {
   EXPECT_EQ(SlotText(1), "Ann,2,1,3,2,1000,2");
   // Slot 4 is reset all the same.
   EXPECT_EQ(SlotText(4), "NONAME2,1,1,0,1,0,1");
-  EXPECT_EQ(ProfileCount, 1);
+  EXPECT_EQ(Profiles.ProfileCount, 1);
   EXPECT_STREQ(PlayerName, "Ann");
 }
 
 TEST_F(ProfilesTest, DeletingFromAMissingFileWritesDefaults) {
   // The slots read as "NONAME1"; the count after reload defaults to 1.
   WriteFile("Settings/placeholder", "");
-  ProfileCount = 2;
+  Profiles.ProfileCount = 2;
   DeleteProfile(0);
   EXPECT_EQ(Value("Global", "Total"), "1");
   EXPECT_EQ(SlotText(1), "NONAME1,1,1,0,1,0,1");
-  EXPECT_EQ(ProfileCount, 1);
-  EXPECT_STREQ(ProfileNames[0], "NONAME1");
+  EXPECT_EQ(Profiles.ProfileCount, 1);
+  EXPECT_STREQ(Profiles.ProfileNames[0], "NONAME1");
 }
 
 TEST_F(ProfilesTest, AnIndexOutsideTheSlotsChangesNothing) {
@@ -206,14 +206,14 @@ TEST_F(ProfilesTest, AnIndexOutsideTheSlotsChangesNothing) {
   LoadActiveProfile();
   for (int16_t index : {-1, 4, 300}) DeleteProfile(index);
   EXPECT_EQ(ReadFile(kFile), before);
-  EXPECT_EQ(ProfileCount, 4);
+  EXPECT_EQ(Profiles.ProfileCount, 4);
 }
 
 TEST_F(ProfilesTest, TheProfileListDefaultsToOneUnnamedProfile) {
   LoadProfileList();
-  EXPECT_EQ(ProfileCount, 1);
-  EXPECT_EQ(ActiveProfile, 1);
-  for (const auto& name : ProfileNames) EXPECT_STREQ(name, "NoName");
+  EXPECT_EQ(Profiles.ProfileCount, 1);
+  EXPECT_EQ(Profiles.ActiveProfile, 1);
+  for (const auto& name : Profiles.ProfileNames) EXPECT_STREQ(name, "NoName");
 }
 
 }  // namespace

@@ -78,12 +78,12 @@ TEST_F(PuzzleTest, TheNextPieceFliesInAndLandsWithItsBursts) {
 
 TEST_F(PuzzleTest, CompletingAPackOpensTheNextOnceAndClosesItsSavedGame) {
   ASSERT_EQ(PuzzleCount, 1);
-  ASSERT_EQ(QuenatUnlocked, 1);
+  ASSERT_EQ(Profiles.QuenatUnlocked, 1);
   SaveSavedGame(1, 1, 500);
   LoadSavedGames();
   FinishPack(1);
   EXPECT_EQ(PuzzleCount, 2);
-  EXPECT_EQ(QuenatUnlocked, 2);
+  EXPECT_EQ(Profiles.QuenatUnlocked, 2);
   EXPECT_GT(
       UnlockBursts[0]->EmitterAge() + static_cast<float>(UnlockBursts[0]->LiveCount()),
       0);
@@ -99,7 +99,7 @@ TEST_F(PuzzleTest, CompletingAPackOpensTheNextOnceAndClosesItsSavedGame) {
   // Again: piece 2 is shown flying, but nothing is earned or opened.
   FinishPack(1);
   EXPECT_EQ(PuzzleCount, 2);
-  EXPECT_EQ(QuenatUnlocked, 2);
+  EXPECT_EQ(Profiles.QuenatUnlocked, 2);
 }
 
 TEST_F(PuzzleTest, TheLastPackOfEachCampaignEarnsAPieceOnEveryCompletion) {
@@ -107,7 +107,7 @@ TEST_F(PuzzleTest, TheLastPackOfEachCampaignEarnsAPieceOnEveryCompletion) {
     int16_t pack;
     int16_t* unlocked;
   };
-  for (Case c : {Case{5, &QuenatUnlocked}, Case{10, &MayaUnlocked}}) {
+  for (Case c : {Case{5, &Profiles.QuenatUnlocked}, Case{10, &Profiles.MayaUnlocked}}) {
     SCOPED_TRACE(c.pack);
     *c.unlocked = 5;
     PuzzleCount = 9;
@@ -204,7 +204,7 @@ TEST_F(PuzzleTest, ThePacksLastLevelCountsUpItsStatisticsAndShowsThePuzzle) {
     EXPECT_EQ(PuzzleBackground, nullptr);
   }
   EXPECT_EQ(PuzzleCount, 2);
-  EXPECT_EQ(QuenatUnlocked, 2);
+  EXPECT_EQ(Profiles.QuenatUnlocked, 2);
 }
 
 }  // namespace

@@ -124,30 +124,30 @@ TEST_F(SaveKillTest, EverySaveIsWhollyOldOrWhollyNewAfterAKill) {
       {"saved game", kProfilesFile,
        [this] {
          WriteFile(kProfilesFile, FourProfiles(2));
-         ActiveProfile = 2;
+         Profiles.ActiveProfile = 2;
        },
        [] { SaveSavedGame(9, 6, 123456); }},
       {"progress", kProfilesFile,
        [this] {
          WriteFile(kProfilesFile, FourProfiles(1));
-         ActiveProfile = 3;
-         QuenatUnlocked = 5;
-         MayaUnlocked = 5;
+         Profiles.ActiveProfile = 3;
+         Profiles.QuenatUnlocked = 5;
+         Profiles.MayaUnlocked = 5;
          PuzzleCount = 9;
        },
        [] { SaveProfileProgress(); }},
       {"profile delete", kProfilesFile,
        [this] {
          WriteFile(kProfilesFile, FourProfiles(2));
-         ProfileCount = 4;
-         ActiveProfile = 2;
+         Profiles.ProfileCount = 4;
+         Profiles.ActiveProfile = 2;
        },
        [] { DeleteProfile(1); }},
       {"profile rename", kProfilesFile,
        [this] {
          WriteFile(kProfilesFile, FourProfiles(1));
-         ProfileCount = 4;
-         ActiveProfile = 3;
+         Profiles.ProfileCount = 4;
+         Profiles.ActiveProfile = 3;
          SetName(PlayerName, "Zed");
        },
        [] { SaveRenamedProfile(); }},
@@ -158,8 +158,8 @@ TEST_F(SaveKillTest, EverySaveIsWhollyOldOrWhollyNewAfterAKill) {
                    "[Controls]\nBat sensitivity=40.000000\n[Misc]\nLang=1\n");
          MusicVolume = 80;
          SoundVolume = 20;
-         Fullscreen = true;
-         BatSensitivity = 55.5f;
+         Options.Fullscreen = true;
+         Options.BatSensitivity = 55.5f;
        },
        [] { SaveOptions(); }},
       {"high scores", "Settings/menu/hs03medium.ini",

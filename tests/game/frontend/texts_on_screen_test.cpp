@@ -120,7 +120,7 @@ class TextsOnScreenTest : public GameWorldTest,
                  "\nQuenat=5\nMaya=5\nPuzzles=3\n";
     WriteFile("Settings/players.ini", players);
     // As the program's entry reads it from the options before start-up.
-    LanguageIndex = language.index;
+    Options.LanguageIndex = language.index;
   }
 
   // Frames with the mouse in the corner, away from every control.
@@ -327,7 +327,7 @@ class TextsOnScreenTest : public GameWorldTest,
         std::strcpy(HighScoreTable.Names[i], kLongName);
         HighScoreTable.Scores[i] = 999999 - i;
       }
-      PackPanelOffset = -800;
+      PanelSlide.PackPanelOffset = -800;
       Settle(2);
       Check("pack " + std::to_string(pack) + " chosen", pictures);
     }
