@@ -26,6 +26,7 @@
 #include <fcntl.h>
 #include <link.h>
 #include <stdarg.h>
+#include <stddef.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -41,6 +42,9 @@
 
 #include "engine/toolkit/gui_control.h"
 #include "engine/toolkit/gui_manager.h"
+#include "game/frontend/menu_flow.h"
+#include "game/frontend/menu_objects.h"
+#include "game/frontend/menu_transition.h"
 #include "game/play/game_state.h"
 #include "game/play/object_kinds.h"
 #include "platform/testing/sdl_event_injection.h"
@@ -157,10 +161,9 @@ bool FindProgram(Program* p) {
                                           "PowerUps",
                                           "GameProgress",
                                           "GameEngine",
-                                          "MenuGui",
-                                          "LevelPackGui",
-                                          "PackPanelOffset",
-                                          "PackSlideLeft",
+                                          "MenuObjects",
+                                          "PanelSlide",
+                                          "MenuFlow",
                                           "_Z13LiveBallSpeedv",
                                           "_ZN10GuiManager10GetControlEi",
                                           "_ZN10EngineImpl14Random_SetSeedEi"};
@@ -178,13 +181,17 @@ bool FindProgram(Program* p) {
   p->power_ups = reinterpret_cast<PowerUpsRecord*>(at[3]);
   p->progress = reinterpret_cast<GameProgressRecord*>(at[4]);
   p->engine = reinterpret_cast<Engine**>(at[5]);
-  p->menu_gui = reinterpret_cast<GuiManager**>(at[6]);
-  p->pack_gui = reinterpret_cast<GuiManager**>(at[7]);
-  p->pack_panel_offset = reinterpret_cast<float*>(at[8]);
-  p->pack_slide_left = reinterpret_cast<bool*>(at[9]);
-  p->live_ball_speed = reinterpret_cast<float (*)()>(at[10]);
-  p->get_control = reinterpret_cast<GuiControl* (*)(GuiManager*, int)>(at[11]);
-  p->set_seed = reinterpret_cast<void (*)(Engine*, int)>(at[12]);
+  p->menu_gui =
+      reinterpret_cast<GuiManager**>(at[6] + offsetof(MenuObjectsRecord, MenuGui));
+  p->pack_gui =
+      reinterpret_cast<GuiManager**>(at[6] + offsetof(MenuObjectsRecord, LevelPackGui));
+  p->pack_panel_offset =
+      reinterpret_cast<float*>(at[7] + offsetof(PanelSlideRecord, PackPanelOffset));
+  p->pack_slide_left =
+      reinterpret_cast<bool*>(at[8] + offsetof(MenuFlowRecord, PackSlideLeft));
+  p->live_ball_speed = reinterpret_cast<float (*)()>(at[9]);
+  p->get_control = reinterpret_cast<GuiControl* (*)(GuiManager*, int)>(at[10]);
+  p->set_seed = reinterpret_cast<void (*)(Engine*, int)>(at[11]);
   return true;
 }
 

@@ -26,12 +26,13 @@
 #include "game/play/object_destruction.h"
 #include "game/play/play_field.h"
 
-const char* const kCheatHelpText =
+namespace {
+
+// The cheat-key help, a fixed text.
+constexpr const char* kCheatHelpText =
     "F1   --  NEXT LEVEL\nF2  --  TOGGLE FIREBALL ON/OFF\nF3  --  ADD PLASMA GUN\n"
     "F4  --  ADD LIGHTNING GUN\nF5  --  TURN FLOOR ON\nF6  --  TURN STICKY ON\n"
     "F7  --  ADD BALL GUN\nF10 --  SCREENSHOT\nF12 --  NEXT LEVEL + SCREENSHOT";
-
-namespace {
 
 constexpr KeyCode kNextLevelKey = Key::F1;
 constexpr KeyCode kFireballKey = Key::F1 + 1;
@@ -140,21 +141,25 @@ uint32_t BlackWithAlpha(int alpha) { return static_cast<uint32_t>(alpha & 0xFF) 
 
 // The transitions' actions once the screen is dark.
 void EnterHelpFromMenu() {
-  HelpPage = 1;
+  ScreenEntry.HelpPage = 1;
   EnterHelpScreen();
 }
 
 void RunTransitions() {
-  RunScreenTransition(PlayFade, 1000, StartPlay);
-  if (!IsState(Screen::Playing)) RunScreenTransition(HelpFade, 1000, EnterHelpFromMenu);
-  if (!IsState(Screen::Playing)) RunScreenTransition(MenuFade, 800, EnterMainMenu);
-  if (!IsState(Screen::Playing)) RunScreenTransition(PacksFade, 1000, EnterPacksFromMenu);
+  RunScreenTransition(ScreenFades.PlayFade, 1000, StartPlay);
+  if (!IsState(Screen::Playing))
+    RunScreenTransition(ScreenFades.HelpFade, 1000, EnterHelpFromMenu);
+  if (!IsState(Screen::Playing))
+    RunScreenTransition(ScreenFades.MenuFade, 800, EnterMainMenu);
+  if (!IsState(Screen::Playing))
+    RunScreenTransition(ScreenFades.PacksFade, 1000, EnterPacksFromMenu);
 }
 
 void PollMenuMouse() {
   if (!kMousePolledScreens.HasCurrent()) return;
   GameEngine->Input_GetMousePos(&MousePos.x, &MousePos.y);
-  if (CursorTrail) CursorTrail->MoveTo(MousePos.x, MousePos.y, false);
+  if (MenuObjects.CursorTrail)
+    MenuObjects.CursorTrail->MoveTo(MousePos.x, MousePos.y, false);
 }
 
 // False when the frame has to end at once with the program.
@@ -171,11 +176,12 @@ void RunDrawingSteps() {
 
 void DrawCursor() {
   if (kCursorScreens.HasCurrent()) {
-    if (CursorTrail) CursorTrail->UpdateAndRender();
-    if (CursorSprite) CursorSprite->Render(MousePos.x, MousePos.y);
+    if (MenuObjects.CursorTrail) MenuObjects.CursorTrail->UpdateAndRender();
+    if (MenuObjects.CursorSprite)
+      MenuObjects.CursorSprite->Render(MousePos.x, MousePos.y);
   } else if (!kSelfCursorScreens.HasCurrent()) {
     // The trail dies out unseen.
-    if (CursorTrail) CursorTrail->Update(FrameDelta);
+    if (MenuObjects.CursorTrail) MenuObjects.CursorTrail->Update(FrameDelta);
   }
 }
 
@@ -218,17 +224,18 @@ void RunScreenTransition(ScreenTransition& transition, float rate, void (*action
   if (!(GameEngine->Timer_GetTime() < transition.EndTime)) return;
   int step = RoundToInt(FrameDelta * rate);
   if (transition.FadeOutFirst) {
-    FadeAlpha = static_cast<int16_t>(FadeAlpha + step);
-    if (FadeAlpha > 250) {
-      FadeAlpha = 255;
+    ScreenFades.FadeAlpha = static_cast<int16_t>(ScreenFades.FadeAlpha + step);
+    if (ScreenFades.FadeAlpha > 250) {
+      ScreenFades.FadeAlpha = 255;
       action();
       transition.FadeOutFirst = false;
     }
   } else {
-    FadeAlpha = static_cast<int16_t>(FadeAlpha - step);
-    if (FadeAlpha < 10) FadeAlpha = 0;
+    ScreenFades.FadeAlpha = static_cast<int16_t>(ScreenFades.FadeAlpha - step);
+    if (ScreenFades.FadeAlpha < 10) ScreenFades.FadeAlpha = 0;
   }
-  if (FadeSprite) FadeSprite->SetColor(BlackWithAlpha(FadeAlpha));
+  if (ScreenFades.FadeSprite)
+    ScreenFades.FadeSprite->SetColor(BlackWithAlpha(ScreenFades.FadeAlpha));
 }
 
 void HandleCheatKeys() {
@@ -313,7 +320,7 @@ bool RunFrame() {
   RunDrawingSteps();
   DrawCursor();
   if (IsState(Screen::BallLost)) UpdatePlayField();
-  if (FadeSprite) FadeSprite->Render(0, 0);
+  if (ScreenFades.FadeSprite) ScreenFades.FadeSprite->Render(0, 0);
   if (Options.CheatMode && InputEdges.IsDown(kHelpKey)) DrawCheatHelp();
   Fps = static_cast<int16_t>(engine->Timer_GetFps());
   if (scene) engine->Gfx_EndScene();

@@ -18,9 +18,6 @@
 
 struct ScreenTransition;
 
-// The cheat-key help, a fixed text.
-extern const char* const kCheatHelpText;
-
 // The engine's frame function: true ends the main loop (the main menu's exit
 // item or Esc, the options screen's language item).
 bool RunFrame();

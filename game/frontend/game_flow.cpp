@@ -26,16 +26,9 @@
 #include "game/play/game_state.h"
 #include "game/play/input_edges.h"
 #include "game/play/levels.h"
+#include "game/play/paused_balls.h"
 
-ScreenFader* IntroFader = nullptr;
-Sprite* IntroSprite = nullptr;
-TextureHandle IntroFirstTexture = 0;
-TextureHandle IntroSecondTexture = 0;
-float IntroFirstTimer = 0;
-float IntroSecondTimer = 0;
-int16_t GameOverShade = 0;
-float TransitionTimer = 0;
-bool NewGame = false;
+GameFlowRecord GameFlow;
 
 namespace {
 
@@ -75,12 +68,12 @@ void ReturnToLevelPacks() {
 }
 
 void DrawDialogCursor() {
-  if (CursorTrail) CursorTrail->UpdateAndRender();
-  if (CursorSprite) CursorSprite->Render(MousePos.x, MousePos.y);
+  if (MenuObjects.CursorTrail) MenuObjects.CursorTrail->UpdateAndRender();
+  if (MenuObjects.CursorSprite) MenuObjects.CursorSprite->Render(MousePos.x, MousePos.y);
 }
 
 void DrawDialogPanel() {
-  Sprite* panel = MenuSprites[kDialogSprite];
+  Sprite* panel = MenuObjects.MenuSprites[kDialogSprite];
   if (panel) panel->Render(204, 150);
 }
 
@@ -100,17 +93,17 @@ void DrawDialogTitle(const char* key, float scale, float tracking, float x, floa
 
 void DrawIntroEnd() {
   if (Profiles.ProfileCount < 1) {
-    if (MenuGui) MenuGui->Enter();
+    if (MenuObjects.MenuGui) MenuObjects.MenuGui->Enter();
     EnterFirstNameScreen();
   } else {
     EnterMainMenu();
   }
-  delete IntroFader;
-  IntroFader = nullptr;
-  delete IntroSprite;
-  IntroSprite = nullptr;
-  FreeTextureHandle(IntroFirstTexture);
-  FreeTextureHandle(IntroSecondTexture);
+  delete GameFlow.IntroFader;
+  GameFlow.IntroFader = nullptr;
+  delete GameFlow.IntroSprite;
+  GameFlow.IntroSprite = nullptr;
+  FreeTextureHandle(GameFlow.IntroFirstTexture);
+  FreeTextureHandle(GameFlow.IntroSecondTexture);
 }
 
 bool BurstFinished(const ParticleEffect* burst) {
@@ -127,29 +120,29 @@ Ball* ServeBall() {
 }  // namespace
 
 void DrawIntroScreen() {
-  if (!IntroFader || !IntroSprite) return;
-  IntroSprite->Render(400, 300);
-  IntroFader->Update(FrameDelta);
-  IntroFader->Render();
-  if (IntroFader->IsDone()) {
-    IntroFirstTimer += FrameDelta;
-    IntroSecondTimer += FrameDelta;
-    if (IntroFirstTimer < -999) {
-      IntroSprite->SetTexture(IntroSecondTexture);
-      IntroFader->FadeIn();
+  if (!GameFlow.IntroFader || !GameFlow.IntroSprite) return;
+  GameFlow.IntroSprite->Render(400, 300);
+  GameFlow.IntroFader->Update(FrameDelta);
+  GameFlow.IntroFader->Render();
+  if (GameFlow.IntroFader->IsDone()) {
+    GameFlow.IntroFirstTimer += FrameDelta;
+    GameFlow.IntroSecondTimer += FrameDelta;
+    if (GameFlow.IntroFirstTimer < -999) {
+      GameFlow.IntroSprite->SetTexture(GameFlow.IntroSecondTexture);
+      GameFlow.IntroFader->FadeIn();
     }
-    if (IntroSecondTimer < -999) {
+    if (GameFlow.IntroSecondTimer < -999) {
       DrawIntroEnd();
       return;
     }
   }
-  if (IntroFirstTimer >= 2.0f) {
-    IntroFader->FadeOut();
-    IntroFirstTimer = kIntroFadeOutStarted;
+  if (GameFlow.IntroFirstTimer >= 2.0f) {
+    GameFlow.IntroFader->FadeOut();
+    GameFlow.IntroFirstTimer = kIntroFadeOutStarted;
   }
-  if (IntroSecondTimer >= 4.0f) {
-    IntroFader->FadeOut();
-    IntroSecondTimer = kIntroFadeOutStarted;
+  if (GameFlow.IntroSecondTimer >= 4.0f) {
+    GameFlow.IntroFader->FadeOut();
+    GameFlow.IntroSecondTimer = kIntroFadeOutStarted;
   }
 }
 
@@ -158,7 +151,7 @@ void StartPlay() {
   GameProgress.LevelIndex = 0;
   GameProgress.Score = 0;
   GameProgress.ExtraLifePoints = 0;
-  if (!NewGame) {
+  if (!GameFlow.NewGame) {
     if (Profiles.ActiveProfile >= 1 && Profiles.ActiveProfile <= kProfiles) {
       const SavedGame& saved = SavedGames[Profiles.ActiveProfile - 1];
       if (saved.Pack == GameProgress.LevelPack) {
@@ -172,13 +165,13 @@ void StartPlay() {
   StartLevelPack();
   FreeLevelPackTextures();
   FreeMainMenuTextures();
-  PlayFade.FadeOutFirst = false;
+  ScreenFades.PlayFade.FadeOutFirst = false;
 }
 
 void UpdatePlayingScreen() {
   if (ScreenState == Screen::Playing && GameProgress.Lives < 0) {
-    GameOverShade = 0;
-    if (FadeSprite) FadeSprite->SetColor(0x00000000);
+    GameFlow.GameOverShade = 0;
+    if (ScreenFades.FadeSprite) ScreenFades.FadeSprite->SetColor(0x00000000);
     SaveProfileProgress();
     SaveHighScores();
     GameEngine->Effect_Play(GameAssets.GameOverSound);
@@ -215,14 +208,6 @@ void UpdateBallLostScreen() {
       if (trail) trail->Start();
 }
 
-void RestorePausedBallVelocities() {
-  for (int i = 0; i < PlayField.BallSlots && i < kMaxBalls && i < kPausedBalls; ++i) {
-    Ball* ball = PlayField.Balls[i];
-    if (ball)
-      ball->Velocity = Vector2(PausedBallVelocities[0][i], PausedBallVelocities[1][i]);
-  }
-}
-
 void HoldBonusTimers() {
   float now = GameEngine->Timer_GetTime();
   const float* remaining = PowerUps.PausedRemaining;
@@ -235,7 +220,7 @@ void HoldBonusTimers() {
 }
 
 void UpdatePausedScreen() {
-  int choice = TakeGuiChoice(PauseGui, &GuiChoices.MenuChoice);
+  int choice = TakeGuiChoice(ScreenEntry.PauseGui, &GuiChoices.MenuChoice);
   if (choice == 1) {
     RestorePausedBallVelocities();
     ScreenState = Screen::Playing;
@@ -251,12 +236,12 @@ void DrawPausedScreen() {
   DrawFrozenPlayField();
   DrawDialogPanel();
   DrawDialogTitle("PausedStr", 0.9f, 0, 403.5f, 235);
-  if (PauseGui) PauseGui->Render();
+  if (ScreenEntry.PauseGui) ScreenEntry.PauseGui->Render();
   DrawDialogCursor();
 }
 
 void UpdateQuitConfirmScreen() {
-  int choice = TakeGuiChoice(ConfirmGui, &GuiChoices.MenuChoice);
+  int choice = TakeGuiChoice(ScreenEntry.ConfirmGui, &GuiChoices.MenuChoice);
   if (choice == 1) {
     SaveHighScores();
     SaveProfileProgress();
@@ -284,7 +269,7 @@ void DrawQuitConfirmScreen() {
     Font3->Render(400, 275, TextAlign::Center, Text("Exit2Str"));
     Font3->Render(400, 275 + Font3->GetHeight(), TextAlign::Center, Text("Exit3Str"));
   }
-  if (ConfirmGui) ConfirmGui->Render();
+  if (ScreenEntry.ConfirmGui) ScreenEntry.ConfirmGui->Render();
   DrawDialogCursor();
 }
 
@@ -295,11 +280,13 @@ void UpdateGameOverScreen() {
     PowerUps.BallLaunched = false;
     EndLevel();
     ReturnToLevelPacks();
-    GameOverShade = 0;
+    GameFlow.GameOverShade = 0;
   }
-  if (GameOverShade < 120) {
-    GameOverShade = static_cast<int16_t>(GameOverShade + 1);
-    if (FadeSprite) FadeSprite->SetColor(static_cast<uint32_t>(GameOverShade) << 24);
+  if (GameFlow.GameOverShade < 120) {
+    GameFlow.GameOverShade = static_cast<int16_t>(GameFlow.GameOverShade + 1);
+    if (ScreenFades.FadeSprite)
+      ScreenFades.FadeSprite->SetColor(static_cast<uint32_t>(GameFlow.GameOverShade)
+                                       << 24);
   }
 }
 
@@ -375,39 +362,39 @@ void DrawLevelResultsScreen() {
 }
 
 void SnapshotLevelResults() {
-  delete ResultsSprite;
-  ResultsSprite = nullptr;
-  if (ResultsTarget) GameEngine->Target_Free(ResultsTarget);
-  ResultsTarget = GameEngine->Target_Create(800, 600, false);
+  delete Results.ResultsSprite;
+  Results.ResultsSprite = nullptr;
+  if (Results.ResultsTarget) GameEngine->Target_Free(Results.ResultsTarget);
+  Results.ResultsTarget = GameEngine->Target_Create(800, 600, false);
   // Without a target the transition fades nothing in front of the next level.
-  if (!ResultsTarget) return;
-  ResultsSprite =
-      new Sprite(GameEngine->Target_GetTexture(ResultsTarget), 0, 0, 800, 600);
-  ResultsSprite->SetBlendMode(BlendMode::ALPHABLEND);
-  if (!GameEngine->Gfx_BeginScene(ResultsTarget)) return;
+  if (!Results.ResultsTarget) return;
+  Results.ResultsSprite =
+      new Sprite(GameEngine->Target_GetTexture(Results.ResultsTarget), 0, 0, 800, 600);
+  Results.ResultsSprite->SetBlendMode(BlendMode::ALPHABLEND);
+  if (!GameEngine->Gfx_BeginScene(Results.ResultsTarget)) return;
   DrawLevelResultsScreen();
   GameEngine->Gfx_EndScene();
 }
 
 void DrawLevelTransitionScreen() {
-  TransitionTimer += FrameDelta;
-  if (TransitionTimer < 0.8f) {
+  GameFlow.TransitionTimer += FrameDelta;
+  if (GameFlow.TransitionTimer < 0.8f) {
     GameEngine->Gfx_Clear(0xFF000000);
-    if (ResultsSprite) {
-      ResultsSprite->Render(0, 0);
-      float fade = 306 * TransitionTimer;
+    if (Results.ResultsSprite) {
+      Results.ResultsSprite->Render(0, 0);
+      float fade = 306 * GameFlow.TransitionTimer;
       uint32_t alpha = fade >= 255 ? 0u : static_cast<uint32_t>(RoundToInt(255 - fade));
-      ResultsSprite->SetColor((alpha << 24) | 0x00FFFFFF);
+      Results.ResultsSprite->SetColor((alpha << 24) | 0x00FFFFFF);
     }
     return;
   }
-  TransitionTimer = 0;
+  GameFlow.TransitionTimer = 0;
   RestartStatisticsCountUp();
   EndLevel();
-  delete ResultsSprite;
-  ResultsSprite = nullptr;
-  if (ResultsTarget) GameEngine->Target_Free(ResultsTarget);
-  ResultsTarget = 0;
+  delete Results.ResultsSprite;
+  Results.ResultsSprite = nullptr;
+  if (Results.ResultsTarget) GameEngine->Target_Free(Results.ResultsTarget);
+  Results.ResultsTarget = 0;
   if (GameProgress.LevelIndex < GameProgress.LevelCount) {
     BeginLevel(GameProgress.LevelPack, GameProgress.LevelIndex);
     ScreenState = Screen::Playing;
@@ -419,14 +406,4 @@ void DrawLevelTransitionScreen() {
   }
 }
 
-void ResetGameFlow() {
-  IntroFader = nullptr;
-  IntroSprite = nullptr;
-  IntroFirstTexture = 0;
-  IntroSecondTexture = 0;
-  IntroFirstTimer = 0;
-  IntroSecondTimer = 0;
-  GameOverShade = 0;
-  TransitionTimer = 0;
-  NewGame = false;
-}
+void ResetGameFlow() { GameFlow = {}; }

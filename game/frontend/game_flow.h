@@ -11,7 +11,7 @@
 // next level or the end of the pack. Every way out of a level puts the live
 // ball speed back to the pack's base speed.
 //
-// Offers the screens' steps, their globals (the intro's pictures among them)
+// Offers the screens' steps, their record (the intro's pictures among them)
 // and ResetGameFlow. Depends on the engine's handles, the gameplay (levels,
 // play field, drawing) and the front end's fader, GUI choices, extra life,
 // menus, profiles, high scores, results and puzzle.
@@ -24,24 +24,28 @@
 class Sprite;
 class ScreenFader;
 
-// The intro's black fader, its picture and the two textures it shows; made
-// by RunGame, deleted by the intro screen when it ends.
-extern ScreenFader* IntroFader;
-extern Sprite* IntroSprite;
-extern TextureHandle IntroFirstTexture;   // "Data/tx012_01.jpg", shown first
-extern TextureHandle IntroSecondTexture;  // "Data/tx012_00.jpg", shown second
-// Seconds each intro picture has been fully visible; set to the mark below
-// when its fade-out begins (kIntroFadeOutStarted), so any value below -999
-// means it has begun.
-extern float IntroFirstTimer;
-extern float IntroSecondTimer;
+// Any intro timer below -999 means that picture's fade-out has begun.
 constexpr float kIntroFadeOutStarted = -9999999;
-// The alpha of the GameOver darkening, one step per frame up to 120.
-extern int16_t GameOverShade;
-// Seconds spent in LevelTransition; 0 outside it.
-extern float TransitionTimer;
-// The level-pack screen's choice: a new game (true) or the saved one.
-extern bool NewGame;
+
+struct GameFlowRecord {
+  // The intro's black fader, its picture and the two textures it shows; made
+  // by RunGame, deleted by the intro screen when it ends.
+  ScreenFader* IntroFader = nullptr;
+  Sprite* IntroSprite = nullptr;
+  TextureHandle IntroFirstTexture = 0;   // "Data/tx012_01.jpg", shown first
+  TextureHandle IntroSecondTexture = 0;  // "Data/tx012_00.jpg", shown second
+  // Seconds each intro picture has been fully visible; set to
+  // kIntroFadeOutStarted when its fade-out begins.
+  float IntroFirstTimer = 0;
+  float IntroSecondTimer = 0;
+  // The alpha of the GameOver darkening, one step per frame up to 120.
+  int16_t GameOverShade = 0;
+  // Seconds spent in LevelTransition; 0 outside it.
+  float TransitionTimer = 0;
+  // The level-pack screen's choice: a new game (true) or the saved one.
+  bool NewGame = false;
+};
+extern GameFlowRecord GameFlow;
 
 // Intro: the two start-up pictures, then the first name or the main menu.
 void DrawIntroScreen();
@@ -71,10 +75,8 @@ void DrawLevelTransitionScreen();
 // sprite stays null.
 void SnapshotLevelResults();
 
-// The balls get back the velocities kept when the game paused.
-void RestorePausedBallVelocities();
 // While paused, the timed bonuses' end times move with the clock.
 void HoldBonusTimers();
 
-// The screens' globals back to their program-start values. Frees nothing.
+// The screens' record back to its program-start values. Frees nothing.
 void ResetGameFlow();

@@ -21,33 +21,37 @@ void LoadHelpItems() {
   // Without a file of its own the reads give their defaults.
   engine->State_SetString(EngineState::IniFile, HelpFileName(Options.LanguageIndex));
   int items = engine->Ini_ReadInt("Misc", "Items", 1);
-  HelpItemCount = static_cast<int16_t>(items < 0               ? 0
-                                       : items > kMaxHelpItems ? kMaxHelpItems
-                                                               : items);
-  HelpPageCount = static_cast<int16_t>(engine->Ini_ReadInt("Misc", "Pages", 1));
-  for (int i = 0; i < HelpItemCount; ++i) {
+  MenuObjects.HelpItemCount = static_cast<int16_t>(items < 0               ? 0
+                                                   : items > kMaxHelpItems ? kMaxHelpItems
+                                                                           : items);
+  MenuObjects.HelpPageCount =
+      static_cast<int16_t>(engine->Ini_ReadInt("Misc", "Pages", 1));
+  for (int i = 0; i < MenuObjects.HelpItemCount; ++i) {
     char section[16];
     std::snprintf(section, sizeof(section), "Item %d", i + 1);
     std::string picture = engine->Ini_ReadString(section, "img", "");
-    HelpTextures[i] = picture.empty() ? 0 : engine->Texture_Load(picture.c_str());
+    MenuObjects.HelpTextures[i] =
+        picture.empty() ? 0 : engine->Texture_Load(picture.c_str());
     float w = engine->Ini_ReadFloat(section, "width", 20);
     float h = engine->Ini_ReadFloat(section, "height", 20);
     float fps = engine->Ini_ReadFloat(section, "FPS", 30);
     int frames = engine->Ini_ReadInt(section, "frames", 1);
-    Animation* animation = new Animation(HelpTextures[i], frames, fps, 0, 0, w, h);
+    Animation* animation =
+        new Animation(MenuObjects.HelpTextures[i], frames, fps, 0, 0, w, h);
     animation->SetHotSpot(w / 2, h / 2);
     animation->Play();
-    HelpAnimations[i] = animation;
-    CopyBounded(HelpTexts[i], engine->Ini_ReadString(section, "Text", ""));
+    MenuObjects.HelpAnimations[i] = animation;
+    CopyBounded(MenuObjects.HelpTexts[i], engine->Ini_ReadString(section, "Text", ""));
   }
 }
 
 void FreeHelpItems() {
-  for (int i = 0; i < HelpItemCount && i < kMaxHelpItems; ++i) {
-    if (HelpTextures[i]) GameEngine->Texture_Free(HelpTextures[i]);
-    HelpTextures[i] = 0;
-    delete HelpAnimations[i];
-    HelpAnimations[i] = nullptr;
+  for (int i = 0; i < MenuObjects.HelpItemCount && i < kMaxHelpItems; ++i) {
+    if (MenuObjects.HelpTextures[i])
+      GameEngine->Texture_Free(MenuObjects.HelpTextures[i]);
+    MenuObjects.HelpTextures[i] = 0;
+    delete MenuObjects.HelpAnimations[i];
+    MenuObjects.HelpAnimations[i] = nullptr;
   }
-  HelpItemCount = 0;
+  MenuObjects.HelpItemCount = 0;
 }

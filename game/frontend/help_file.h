@@ -11,7 +11,7 @@
 // "Settings/Language/helpe.ini" .. "helpf.ini" for languages 0..3, else null.
 const char* HelpFileName(int language);
 
-// Reads the file of LanguageIndex into the help globals of the menu objects.
+// Reads the file of LanguageIndex into the help items of the menu objects.
 void LoadHelpItems();
 // Frees each loaded item's picture and animation.
 void FreeHelpItems();

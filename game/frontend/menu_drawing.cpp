@@ -11,10 +11,7 @@
 #include "game/frontend/profiles.h"
 #include "game/play/game_state.h"
 
-float BackdropClock = 0;
-float MenuCloudX[3] = {-225, 222, 0};
-float PackCloudX[6] = {-200, 200, 600, -220, 190, 580};
-MenuSparkleRecord MenuSparkle = {};
+MenuDrawingRecord MenuDrawing;
 
 namespace {
 
@@ -48,7 +45,7 @@ void ShadowedText(BitmapFont* font, float x, float y, int align, const char* tex
 }
 
 void RenderOptionsTexts() {
-  Draw(MenuSprites[kOptionsPictureSprite], 287, 303);
+  Draw(MenuObjects.MenuSprites[kOptionsPictureSprite], 287, 303);
   if (!Font2) return;
   Font2->Render(400, 300, TextAlign::Center, Text("Opt1"));
   Font2->Render(400, 350, TextAlign::Center, Text("Opt2"));
@@ -81,24 +78,26 @@ void RenderNameEntryTexts() {
 }
 
 void ScheduleSparkle(float now) {
-  if (!(now > MenuSparkle.NextStart)) return;
-  MenuSparkle.Index = static_cast<int16_t>(GameEngine->Random_Int(0, kSparklePoints - 1));
-  MenuSparkle.NextStart = now + 5.1f;
-  MenuSparkle.End = now + 5.0f;
+  if (!(now > MenuDrawing.MenuSparkle.NextStart)) return;
+  MenuDrawing.MenuSparkle.Index =
+      static_cast<int16_t>(GameEngine->Random_Int(0, kSparklePoints - 1));
+  MenuDrawing.MenuSparkle.NextStart = now + 5.1f;
+  MenuDrawing.MenuSparkle.End = now + 5.0f;
 }
 
 void RenderSparkle(float now) {
-  if (!(now < MenuSparkle.End) || !FlareSprite) return;
-  float t = (MenuSparkle.End - now) * 100;
+  if (!(now < MenuDrawing.MenuSparkle.End) || !MenuObjects.FlareSprite) return;
+  float t = (MenuDrawing.MenuSparkle.End - now) * 100;
   int alpha = RoundToInt(t <= 255 ? t : 500 - t);
   if (alpha < 0) alpha = 0;
   if (alpha > 255) alpha = 255;
-  FlareSprite->SetColor(static_cast<uint32_t>(alpha) << 24 | 0x00FFFFFFu);
-  int index = MenuSparkle.Index >= 0 && MenuSparkle.Index < kSparklePoints
-                  ? MenuSparkle.Index
-                  : 0;
+  MenuObjects.FlareSprite->SetColor(static_cast<uint32_t>(alpha) << 24 | 0x00FFFFFFu);
+  int index =
+      MenuDrawing.MenuSparkle.Index >= 0 && MenuDrawing.MenuSparkle.Index < kSparklePoints
+          ? MenuDrawing.MenuSparkle.Index
+          : 0;
   const Vector2& point = MenuSparklePoints[index];
-  FlareSprite->RenderTransformed(point.x, point.y, t / 200, 1);
+  MenuObjects.FlareSprite->RenderTransformed(point.x, point.y, t / 200, 1);
 }
 
 // A cloud past the right edge starts again at `restart`.
@@ -108,7 +107,7 @@ void DriftCloud(float& x, float pixels_per_second, float restart) {
 }
 
 void DrawPackLock(int pack, TextureHandle picture, float x, float y) {
-  Sprite* lock = MenuSprites[kFirstLockSprite + pack - 1];
+  Sprite* lock = MenuObjects.MenuSprites[kFirstLockSprite + pack - 1];
   if (!lock) return;
   lock->SetTexture(picture);
   lock->Render(x, y);
@@ -125,9 +124,9 @@ void RenderPackList(float off) {
       DrawPackLock(i + 1, GameAssets.PackLockedTextures[i], off + lock_x,
                    55 + 100 * static_cast<float>(row));
     if (Font3)
-      Font3->Render(first_campaign ? off + 240 : off + 555,
-                    80 + 100 * static_cast<float>(row),
-                    first_campaign ? TextAlign::Right : TextAlign::Left, PackNames[i]);
+      Font3->Render(
+          first_campaign ? off + 240 : off + 555, 80 + 100 * static_cast<float>(row),
+          first_campaign ? TextAlign::Right : TextAlign::Left, MenuObjects.PackNames[i]);
   }
   if (PuzzleCount < 11)
     DrawPackLock(11, GameAssets.PackLockedTextures[10], off + 355, 505);
@@ -137,7 +136,8 @@ void RenderChosenPack(float off) {
   int pack = GameProgress.LevelPack;
   if (pack < 1 || pack > kLevelPacks) return;
   DrawPackLock(pack, GameAssets.PackNormalTextures[pack - 1], off + 1155, 50);
-  if (Font3) Font3->Render(off + 1200, 150, TextAlign::Center, PackNames[pack - 1]);
+  if (Font3)
+    Font3->Render(off + 1200, 150, TextAlign::Center, MenuObjects.PackNames[pack - 1]);
 }
 
 void RenderHighScoreTable(float off) {
@@ -165,25 +165,25 @@ void RenderHighScoreTable(float off) {
 }  // namespace
 
 void AnimateMenuBackground() {
-  BackdropClock += FrameDelta;
-  float u = BackdropClock / 200;
-  DriftCloud(MenuCloudX[0], 20, -222);
-  DriftCloud(MenuCloudX[1], 10, -222);
-  DriftCloud(MenuCloudX[2], 30, -300);
+  MenuDrawing.BackdropClock += FrameDelta;
+  float u = MenuDrawing.BackdropClock / 200;
+  DriftCloud(MenuDrawing.MenuCloudX[0], 20, -222);
+  DriftCloud(MenuDrawing.MenuCloudX[1], 10, -222);
+  DriftCloud(MenuDrawing.MenuCloudX[2], 30, -300);
   // Top-left, top-right, bottom-right, bottom-left; the sky texture repeats.
   const float us[4] = {u, u + 1, u + 1, u};
   const float vs[4] = {0, 0, 1, 1};
   for (int i = 0; i < 4; ++i) {
-    MenuBackdrop.v[i].tu = us[i];
-    MenuBackdrop.v[i].tv = vs[i];
+    MenuObjects.MenuBackdrop.v[i].tu = us[i];
+    MenuObjects.MenuBackdrop.v[i].tv = vs[i];
   }
 }
 
 void RenderMenuScreens() {
   float now = GameEngine->Timer_GetTime();
   ScheduleSparkle(now);
-  GameEngine->Gfx_DrawQuad(&MenuBackdrop);
-  Draw(MenuSprites[kPanelSprite], 269, 274);
+  GameEngine->Gfx_DrawQuad(&MenuObjects.MenuBackdrop);
+  Draw(MenuObjects.MenuSprites[kPanelSprite], 269, 274);
 
   switch (ScreenState) {
     case Screen::Options:
@@ -200,25 +200,26 @@ void RenderMenuScreens() {
     default:
       break;
   }
-  if (MenuGui) MenuGui->Render();
+  if (MenuObjects.MenuGui) MenuObjects.MenuGui->Render();
 
-  Draw(PanelLowerHalf, 278, 415 + 100 * PanelSlide.MenuTransition);
-  Draw(PanelUpperHalf, 287, 280 - 100 * PanelSlide.MenuTransition);
-  Draw(MenuSprites[kEyesSprite], 400 + (MousePos.x - 400) / 28,
+  Draw(MenuObjects.PanelLowerHalf, 278, 415 + 100 * PanelSlide.MenuTransition);
+  Draw(MenuObjects.PanelUpperHalf, 287, 280 - 100 * PanelSlide.MenuTransition);
+  Draw(MenuObjects.MenuSprites[kEyesSprite], 400 + (MousePos.x - 400) / 28,
        217 + (MousePos.y - 300) / 35);
-  Draw(MenuSprites[kFrameSprite], 0, 0);
+  Draw(MenuObjects.MenuSprites[kFrameSprite], 0, 0);
   RenderSparkle(now);
 }
 
 void RenderLevelPackScreen() {
   float off = PanelSlide.PackPanelOffset;
   for (int i = 0; i < 6; ++i)
-    DriftCloud(PackCloudX[i], i < 3 ? 30 : 20, i < 3 ? -280 : -220);
+    DriftCloud(MenuDrawing.PackCloudX[i], i < 3 ? 30 : 20, i < 3 ? -280 : -220);
 
-  Draw(MenuSprites[kLevelPackBackgroundSprite], 0, 0);
+  Draw(MenuObjects.MenuSprites[kLevelPackBackgroundSprite], 0, 0);
   static const float kCloudRows[6] = {390, 195, 0, 0, 166, 340};
   for (int i = 0; i < 6; ++i)
-    Draw(MenuSprites[kFirstPackCloudSprite + i], PackCloudX[i], kCloudRows[i]);
+    Draw(MenuObjects.MenuSprites[kFirstPackCloudSprite + i], MenuDrawing.PackCloudX[i],
+         kCloudRows[i]);
 
   if (Font4) {
     Style(Font4, 0.5f, kShadow);
@@ -228,19 +229,12 @@ void RenderLevelPackScreen() {
   RenderChosenPack(off);
   RenderPackList(off);
 
-  if (LevelPackGui) {
+  if (MenuObjects.LevelPackGui) {
     static const float kToggleX[3] = {942.5f, 1117.5f, 1292.5f};
-    for (int i = 0; i < 3; ++i) LevelPackGui->MoveControl(30 + i, off + kToggleX[i], 420);
+    for (int i = 0; i < 3; ++i)
+      MenuObjects.LevelPackGui->MoveControl(30 + i, off + kToggleX[i], 420);
   }
   RenderHighScoreTable(off);
 }
 
-void ResetMenuDrawing() {
-  BackdropClock = 0;
-  MenuCloudX[0] = -225;
-  MenuCloudX[1] = 222;
-  MenuCloudX[2] = 0;
-  static const float kPackClouds[6] = {-200, 200, 600, -220, 190, 580};
-  for (int i = 0; i < 6; ++i) PackCloudX[i] = kPackClouds[i];
-  MenuSparkle = {};
-}
+void ResetMenuDrawing() { MenuDrawing = {}; }

@@ -3,7 +3,7 @@
 // level-pack selection with its pack list, the chosen pack and its
 // high-score table, and the sky and clouds behind the first group.
 //
-// Offers the backdrop and cloud globals, AnimateMenuBackground,
+// Offers the backdrop, cloud and sparkle record, AnimateMenuBackground,
 // RenderMenuScreens, RenderLevelPackScreen and ResetMenuDrawing. Depends on
 // the menu objects and the shared game state. The sky, the clouds and the
 // sparkle are never reset between visits: they go on where they stopped.
@@ -11,19 +11,22 @@
 
 #include <cstdint>
 
-// Seconds of sky animation; the sky moves one texture width every 200 s.
-extern float BackdropClock;
-// x of the menu clouds MenuSprites 4..6.
-extern float MenuCloudX[3];
-// x of the level-pack clouds MenuSprites 32..37.
-extern float PackCloudX[6];
-
 struct MenuSparkleRecord {
-  int16_t Index;    // which of the eight sparkle points
-  float NextStart;  // timer seconds
-  float End;
+  int16_t Index = 0;    // which of the eight sparkle points
+  float NextStart = 0;  // timer seconds
+  float End = 0;
 };
-extern MenuSparkleRecord MenuSparkle;
+
+struct MenuDrawingRecord {
+  // Seconds of sky animation; the sky moves one texture width every 200 s.
+  float BackdropClock = 0;
+  // x of the menu clouds MenuSprites 4..6.
+  float MenuCloudX[3] = {-225, 222, 0};
+  // x of the level-pack clouds MenuSprites 32..37.
+  float PackCloudX[6] = {-200, 200, 600, -220, 190, 580};
+  MenuSparkleRecord MenuSparkle;
+};
+extern MenuDrawingRecord MenuDrawing;
 
 // Advances the sky and the menu clouds by FrameDelta.
 void AnimateMenuBackground();
@@ -32,5 +35,5 @@ void RenderMenuScreens();
 // The level-pack selection's two pages at PackPanelOffset.
 void RenderLevelPackScreen();
 
-// The globals above as at program start.
+// The record above as at program start.
 void ResetMenuDrawing();

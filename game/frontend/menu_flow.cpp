@@ -81,7 +81,7 @@ int StepGui(GuiManager* gui, int32_t* choice, bool (*acts_at_once)(int), int* at
 }
 
 void EnterMenuGui() {
-  if (MenuGui) MenuGui->Enter();
+  if (MenuObjects.MenuGui) MenuObjects.MenuGui->Enter();
 }
 
 // ------------------------------------------------------------ options
@@ -106,13 +106,15 @@ bool ProfilesActAtOnce(int id) {
 
 void PressOnlySlot(int slot) {
   for (int i = 1; i <= kProfiles; ++i)
-    if (SlotToggles[i - 1]) SlotToggles[i - 1]->SetPressed(i == slot);
+    if (MenuObjects.SlotToggles[i - 1])
+      MenuObjects.SlotToggles[i - 1]->SetPressed(i == slot);
 }
 
 void ChooseSlot(int slot) {
   if (slot > Profiles.ProfileCount) {
     // An empty slot cannot be chosen.
-    if (SlotToggles[slot - 1]) SlotToggles[slot - 1]->SetPressed(false);
+    if (MenuObjects.SlotToggles[slot - 1])
+      MenuObjects.SlotToggles[slot - 1]->SetPressed(false);
   } else {
     Profiles.ActiveProfile = static_cast<int16_t>(slot);
     CopyBounded(PlayerName, Profiles.ProfileNames[slot - 1]);
@@ -134,7 +136,7 @@ bool NoneAtOnce(int) { return false; }
 
 // The typed name, cut to the player name's field, as the active slot's.
 void TakeTypedName() {
-  CopyBounded(PlayerName, NameBox ? NameBox->GetText() : "");
+  CopyBounded(PlayerName, MenuObjects.NameBox ? MenuObjects.NameBox->GetText() : "");
   if (Profiles.ActiveProfile >= 1 && Profiles.ActiveProfile <= kProfiles)
     CopyBounded(Profiles.ProfileNames[Profiles.ActiveProfile - 1], PlayerName);
 }
@@ -144,8 +146,8 @@ void TakeTypedName() {
 bool DifficultyActsAtOnce(int id) { return id >= 30 && id <= 32; }
 
 void ShowPlayItem(int id, bool shown) {
-  LevelPackGui->ShowControl(id, shown);
-  LevelPackGui->EnableControl(id, shown);
+  MenuObjects.LevelPackGui->ShowControl(id, shown);
+  MenuObjects.LevelPackGui->EnableControl(id, shown);
 }
 
 void ChoosePack(int pack) {
@@ -163,7 +165,8 @@ void ChoosePack(int pack) {
 void ChooseDifficulty(int difficulty) {
   static const float kMultipliers[3] = {0.5f, 1.0f, 2.0f};
   for (int i = 0; i < 3; ++i)
-    if (DifficultyToggles[i]) DifficultyToggles[i]->SetPressed(i == difficulty);
+    if (MenuObjects.DifficultyToggles[i])
+      MenuObjects.DifficultyToggles[i]->SetPressed(i == difficulty);
   GameProgress.ScoreMultiplier = kMultipliers[difficulty];
   PlayClick();
   GameProgress.Difficulty = static_cast<int16_t>(difficulty);
@@ -181,8 +184,8 @@ void StartPackGame(bool new_game) {
     LevelStats.CapsulesCaught = 0;
     LevelStats.ObjectsDestroyed = 0;
   }
-  PlayFade.EndTime = Now() + kFadeSeconds;
-  NewGame = new_game;
+  ScreenFades.PlayFade.EndTime = Now() + kFadeSeconds;
+  GameFlow.NewGame = new_game;
 }
 
 // ------------------------------------------------------------ drawing
@@ -192,24 +195,25 @@ const char* Text(const char* key) { return Language ? Language->Get(key) : ""; }
 void DrawMenuClouds() {
   static const float kRows[3] = {0, 50, 100};
   for (int i = 0; i < 3; ++i)
-    if (MenuSprites[kFirstCloudSprite + i])
-      MenuSprites[kFirstCloudSprite + i]->Render(MenuCloudX[i], kRows[i]);
+    if (MenuObjects.MenuSprites[kFirstCloudSprite + i])
+      MenuObjects.MenuSprites[kFirstCloudSprite + i]->Render(MenuDrawing.MenuCloudX[i],
+                                                             kRows[i]);
 }
 
 void DrawHelpItems() {
   if (!Font3) return;
-  int first = (HelpPage - 1) * 8;
-  for (int i = first; i < first + 8 && i < HelpItemCount; ++i) {
+  int first = (ScreenEntry.HelpPage - 1) * 8;
+  for (int i = first; i < first + 8 && i < MenuObjects.HelpItemCount; ++i) {
     if (i < 0) continue;
     int j = i - first;
     float x = j < 4 ? 115 : 440;
     float y = 120 + 105 * static_cast<float>(j % 4);
-    if (Animation* animation = HelpAnimations[i]) {
+    if (Animation* animation = MenuObjects.HelpAnimations[i]) {
       animation->Update(FrameDelta);
       animation->Render(x, y);
     }
     Font3->Render(x + 50, y - 1.125f * Font3->GetHeight() / 3, TextAlign::Left,
-                  HelpTexts[i]);
+                  MenuObjects.HelpTexts[i]);
   }
 }
 
@@ -222,27 +226,27 @@ std::string LanguageProgramPath() {
 }
 
 void HandleMainMenuEsc() {
-  if (ScreenState != Screen::MainMenu || !MenuGui) return;
+  if (ScreenState != Screen::MainMenu || !MenuObjects.MenuGui) return;
   if (GameEngine->Input_GetLastKey() != Key::Escape) return;
   GuiChoices.MenuChoice = kExitItem;
-  MenuGui->Leave();
+  MenuObjects.MenuGui->Leave();
 }
 
 bool UpdateMainMenu() {
-  switch (TakeGuiChoice(MenuGui, &GuiChoices.MenuChoice)) {
+  switch (TakeGuiChoice(MenuObjects.MenuGui, &GuiChoices.MenuChoice)) {
     case 1:
       EnterProfilesScreen();
       EnterMenuGui();
       break;
     case 2:
-      PacksFade.EndTime = Now() + kFadeSeconds;
+      ScreenFades.PacksFade.EndTime = Now() + kFadeSeconds;
       break;
     case 3:
       EnterOptionsScreen();
       EnterMenuGui();
       break;
     case 4:
-      HelpFade.EndTime = Now() + kFadeSeconds;
+      ScreenFades.HelpFade.EndTime = Now() + kFadeSeconds;
       break;
     case kExitItem:
       return true;
@@ -255,33 +259,35 @@ bool UpdateMainMenu() {
 
 bool UpdateOptionsScreen() {
   int at_once = 0;
-  int choice = StepGui(MenuGui, &GuiChoices.OptionsChoice, OptionsActAtOnce, &at_once);
+  int choice =
+      StepGui(MenuObjects.MenuGui, &GuiChoices.OptionsChoice, OptionsActAtOnce, &at_once);
   switch (at_once) {
     case kMusicSliderId:
-      MenuFlow.MusicPreview = SliderVolume(MusicSlider);
+      MenuFlow.MusicPreview = SliderVolume(MenuObjects.MusicSlider);
       SlideMusicTo(MenuFlow.MusicPreview);
       break;
     case kSoundSliderId:
-      MenuFlow.SoundPreview = SliderVolume(SoundSlider);
+      MenuFlow.SoundPreview = SliderVolume(MenuObjects.SoundSlider);
       GameEngine->State_SetInt(EngineState::EffectVolume, MenuFlow.SoundPreview);
       break;
     case kLanguageId:
       // The game ends whether or not the program started, without writing
       // the options back.
       GuiChoices.OptionsChoice = kLanguageId;
-      if (MenuGui) MenuGui->Leave();
+      if (MenuObjects.MenuGui) MenuObjects.MenuGui->Leave();
       StartLanguageProgram();
       return true;
     case kFullscreenId:
-      Options.Fullscreen = FullscreenToggle && FullscreenToggle->IsPressed();
+      Options.Fullscreen =
+          MenuObjects.FullscreenToggle && MenuObjects.FullscreenToggle->IsPressed();
       break;
     default:
       break;
   }
   switch (choice) {
     case kOptionsOk:
-      MusicVolume = SliderVolume(MusicSlider);
-      SoundVolume = SliderVolume(SoundSlider);
+      MusicVolume = SliderVolume(MenuObjects.MusicSlider);
+      SoundVolume = SliderVolume(MenuObjects.SoundSlider);
       SlideMusicTo(MusicVolume);
       GameEngine->State_SetBool(EngineState::Windowed, !Options.Fullscreen);
       GameEngine->State_SetInt(EngineState::EffectVolume, SoundVolume);
@@ -301,7 +307,8 @@ bool UpdateOptionsScreen() {
 
 void UpdateProfilesScreen() {
   int at_once = 0;
-  int choice = StepGui(MenuGui, &GuiChoices.ProfilesChoice, ProfilesActAtOnce, &at_once);
+  int choice = StepGui(MenuObjects.MenuGui, &GuiChoices.ProfilesChoice, ProfilesActAtOnce,
+                       &at_once);
   if (at_once) ChooseSlot(at_once / 100);
   switch (choice) {
     case kAddProfile:
@@ -334,7 +341,8 @@ void UpdateProfilesScreen() {
 
 void UpdateFirstProfileNameScreen() {
   int at_once = 0;
-  int choice = StepGui(MenuGui, &GuiChoices.FirstNameChoice, NoneAtOnce, &at_once);
+  int choice =
+      StepGui(MenuObjects.MenuGui, &GuiChoices.FirstNameChoice, NoneAtOnce, &at_once);
   if (choice == kNameOk || choice == kNameCancel) {
     Profiles.ProfileCount = 1;
     Profiles.ActiveProfile = 1;
@@ -351,7 +359,8 @@ void UpdateFirstProfileNameScreen() {
 
 void UpdateNewProfileNameScreen() {
   int at_once = 0;
-  int choice = StepGui(MenuGui, &GuiChoices.NewProfileChoice, NoneAtOnce, &at_once);
+  int choice =
+      StepGui(MenuObjects.MenuGui, &GuiChoices.NewProfileChoice, NoneAtOnce, &at_once);
   if (choice == kNameOk) {
     TakeTypedName();
     SaveNewProfile();
@@ -365,7 +374,8 @@ void UpdateNewProfileNameScreen() {
 
 void UpdateRenameProfileScreen() {
   int at_once = 0;
-  int choice = StepGui(MenuGui, &GuiChoices.RenameChoice, NoneAtOnce, &at_once);
+  int choice =
+      StepGui(MenuObjects.MenuGui, &GuiChoices.RenameChoice, NoneAtOnce, &at_once);
   if (choice == kNameOk) {
     TakeTypedName();
     SaveRenamedProfile();
@@ -378,14 +388,16 @@ void UpdateRenameProfileScreen() {
 }
 
 void UpdateHelpScreen() {
-  switch (TakeGuiChoice(HelpGui, &GuiChoices.MenuChoice)) {
+  switch (TakeGuiChoice(MenuObjects.HelpGui, &GuiChoices.MenuChoice)) {
     case 1:
-      HelpPage = HelpPage >= HelpPageCount ? 1 : HelpPage + 1;
-      if (HelpGui) HelpGui->Enter();
+      ScreenEntry.HelpPage = ScreenEntry.HelpPage >= MenuObjects.HelpPageCount
+                                 ? 1
+                                 : ScreenEntry.HelpPage + 1;
+      if (MenuObjects.HelpGui) MenuObjects.HelpGui->Enter();
       break;
     case 2:
-      MenuFade.EndTime = Now() + kFadeSeconds;
-      DropHelpGui = true;
+      ScreenFades.MenuFade.EndTime = Now() + kFadeSeconds;
+      ScreenEntry.DropHelpGui = true;
       break;
     default:
       break;
@@ -393,10 +405,10 @@ void UpdateHelpScreen() {
 }
 
 void UpdateLevelPackScreen() {
-  if (!LevelPackGui) return;
+  if (!MenuObjects.LevelPackGui) return;
   int at_once = 0;
-  int choice =
-      StepGui(LevelPackGui, &GuiChoices.MenuChoice, DifficultyActsAtOnce, &at_once);
+  int choice = StepGui(MenuObjects.LevelPackGui, &GuiChoices.MenuChoice,
+                       DifficultyActsAtOnce, &at_once);
   if (at_once) ChooseDifficulty(at_once - 30);
   if (choice >= 1 && choice <= kLevelPacks) {
     ChoosePack(choice);
@@ -414,8 +426,8 @@ void UpdateLevelPackScreen() {
       StartPackGame(false);
       break;
     case 100:
-      DropLevelPackGui = true;
-      MenuFade.EndTime = Now() + kFadeSeconds;
+      ScreenEntry.DropLevelPackGui = true;
+      ScreenFades.MenuFade.EndTime = Now() + kFadeSeconds;
       break;
     default:
       break;
@@ -428,12 +440,12 @@ void SlideLevelPackPanel() {
   if (PanelSlide.PackPanelOffset > 0) {
     MenuFlow.PackSlideRight = false;
     PanelSlide.PackPanelOffset = 0;
-    if (LevelPackGui) LevelPackGui->Enter();
+    if (MenuObjects.LevelPackGui) MenuObjects.LevelPackGui->Enter();
   }
   if (PanelSlide.PackPanelOffset < -800) {
     MenuFlow.PackSlideLeft = false;
     PanelSlide.PackPanelOffset = -800;
-    if (LevelPackGui) LevelPackGui->Enter();
+    if (MenuObjects.LevelPackGui) MenuObjects.LevelPackGui->Enter();
   }
 }
 
@@ -453,11 +465,12 @@ void DrawNameEntryScreens() {
 }
 
 void DrawHelpScreen() {
-  if (MenuSprites[kHelpBackgroundSprite])
-    MenuSprites[kHelpBackgroundSprite]->Render(0, 0);
+  if (MenuObjects.MenuSprites[kHelpBackgroundSprite])
+    MenuObjects.MenuSprites[kHelpBackgroundSprite]->Render(0, 0);
   if (Font4) {
     char title[20];
-    FormatText(title, sizeof title, Text("Help1"), {static_cast<int>(HelpPage)});
+    FormatText(title, sizeof title, Text("Help1"),
+               {static_cast<int>(ScreenEntry.HelpPage)});
     Font4->SetScale(0.55f);
     Font4->SetColor(0xFFFFFFFF);
     Font4->SetTracking(-2);
@@ -466,20 +479,20 @@ void DrawHelpScreen() {
     Font4->SetTracking(0);
   }
   DrawHelpItems();
-  if (HelpGui) HelpGui->Render();
+  if (MenuObjects.HelpGui) MenuObjects.HelpGui->Render();
 }
 
 void DrawLevelPackScreen() {
   RenderLevelPackScreen();
   float off = PanelSlide.PackPanelOffset;
-  if (ButtonPlate) {
-    ButtonPlate->Render(830 + off, 520);
-    ButtonPlate->Render(1360 + off, 520);
+  if (MenuObjects.ButtonPlate) {
+    MenuObjects.ButtonPlate->Render(830 + off, 520);
+    MenuObjects.ButtonPlate->Render(1360 + off, 520);
     if (HasSavedGame(Profiles.ActiveProfile, GameProgress.LevelPack))
-      ButtonPlate->Render(1092 + off, 520);
+      MenuObjects.ButtonPlate->Render(1092 + off, 520);
   }
-  if (LevelPackGui) LevelPackGui->Render();
-  for (ParticleEffect* burst : UnlockBursts)
+  if (MenuObjects.LevelPackGui) MenuObjects.LevelPackGui->Render();
+  for (ParticleEffect* burst : MenuObjects.UnlockBursts)
     if (burst) burst->UpdateAndRender();
 }
 

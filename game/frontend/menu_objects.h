@@ -4,9 +4,8 @@
 // pages. Built and torn down by menu_setup.h; the level-pack and help GUIs
 // are built by the screen entry functions (screen_entry.h).
 //
-// Offers the menu globals, MakeMenuSprite and ResetMenuObjects. Depends on
-// the engine's handles and quads; of the front end only on the menu
-// transition, whose reset it runs.
+// Offers the menu objects' record, MakeMenuSprite and ResetMenuObjects.
+// Depends on the engine's handles and quads only.
 #pragma once
 
 #include <cstdint>
@@ -37,47 +36,47 @@ constexpr int kFirstLockSprite = 20;
 constexpr int kFirstPackCloudSprite = 32;
 constexpr int kDialogSprite = 38;
 
-extern Sprite* MenuSprites[kMenuSprites];
-extern Sprite* PanelLowerHalf;
-extern Sprite* PanelUpperHalf;
-extern Sprite* ButtonPlate;
-extern Sprite* FlareSprite;
-extern Sprite* CursorSprite;
-extern Quad MenuBackdrop;  // the sky; its texture coordinates move every frame
-extern ParticleEffect* UnlockBursts[2];
-extern ParticleEffect* CursorTrail;
-
 // The help pages: at most 255 items, eight to a page.
 constexpr int kMaxHelpItems = 255;
 constexpr int kHelpTextLength = 255;  // 254 characters and the terminator
-extern int16_t HelpItemCount;         // items loaded, 0..255
-extern int16_t HelpPageCount;
-extern TextureHandle HelpTextures[kMaxHelpItems];
-extern Animation* HelpAnimations[kMaxHelpItems];
-extern char HelpTexts[kMaxHelpItems][kHelpTextLength];
-
 // Display names of packs 1..10 (index pack - 1); pack 11 has none.
 constexpr int kPackNameLength = 255;
-extern char PackNames[11][kPackNameLength];
 
-// The main menu's GUI and the controls the screens reach directly.
-extern GuiManager* MenuGui;
-extern GuiSlider* MusicSlider;
-extern GuiSlider* SoundSlider;
-extern GuiButton* FullscreenToggle;
-extern GuiButton* SlotToggles[4];
-extern EditBox* NameBox;
+struct MenuObjectsRecord {
+  Sprite* MenuSprites[kMenuSprites] = {};
+  Sprite* PanelLowerHalf = nullptr;
+  Sprite* PanelUpperHalf = nullptr;
+  Sprite* ButtonPlate = nullptr;
+  Sprite* FlareSprite = nullptr;
+  Sprite* CursorSprite = nullptr;
+  Quad MenuBackdrop = {};  // the sky; its texture coordinates move every frame
+  ParticleEffect* UnlockBursts[2] = {};
+  ParticleEffect* CursorTrail = nullptr;
 
-// The level-pack screen's GUI and its controls, rebuilt at every entry.
-extern GuiManager* LevelPackGui;
-extern GuiButton* DifficultyToggles[3];
-extern MenuImageButton* PackButtons[11];
-// The help screen's GUI, rebuilt at every entry.
-extern GuiManager* HelpGui;
+  int16_t HelpItemCount = 0;  // items loaded, 0..255
+  int16_t HelpPageCount = 0;
+  TextureHandle HelpTextures[kMaxHelpItems] = {};
+  Animation* HelpAnimations[kMaxHelpItems] = {};
+  char HelpTexts[kMaxHelpItems][kHelpTextLength] = {};
 
-// Ball velocities while paused, one per ball slot.
-constexpr int kPausedBalls = 250;
-extern float PausedBallVelocities[2][kPausedBalls];  // x, y
+  char PackNames[11][kPackNameLength] = {};
+
+  // The main menu's GUI and the controls the screens reach directly.
+  GuiManager* MenuGui = nullptr;
+  GuiSlider* MusicSlider = nullptr;
+  GuiSlider* SoundSlider = nullptr;
+  GuiButton* FullscreenToggle = nullptr;
+  GuiButton* SlotToggles[4] = {};
+  EditBox* NameBox = nullptr;
+
+  // The level-pack screen's GUI and its controls, rebuilt at every entry.
+  GuiManager* LevelPackGui = nullptr;
+  GuiButton* DifficultyToggles[3] = {};
+  MenuImageButton* PackButtons[11] = {};
+  // The help screen's GUI, rebuilt at every entry.
+  GuiManager* HelpGui = nullptr;
+};
+extern MenuObjectsRecord MenuObjects;
 
 // Back to program start: every pointer null, counts and texts empty. Frees
 // nothing: DestroyMenuObjects does.

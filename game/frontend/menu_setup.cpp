@@ -53,24 +53,25 @@ void BuildMenuGui() {
   gui->AddControl(TextItem(3, 397.5f, 387, 0.4f, "Menu3Btn"));
   gui->AddControl(TextItem(4, 397.5f, 435, 0.4f, "Menu4Btn"));
   gui->AddControl(TextItem(5, 397.5f, 482, 0.4f, "Menu5Btn"));
-  MusicSlider = VolumeSlider(10, 345, 332, MusicVolume);
-  gui->AddControl(MusicSlider);
-  SoundSlider = VolumeSlider(20, 345, 380, SoundVolume);
-  gui->AddControl(SoundSlider);
+  MenuObjects.MusicSlider = VolumeSlider(10, 345, 332, MusicVolume);
+  gui->AddControl(MenuObjects.MusicSlider);
+  MenuObjects.SoundSlider = VolumeSlider(20, 345, 380, SoundVolume);
+  gui->AddControl(MenuObjects.SoundSlider);
   gui->AddControl(TextItem(30, 400, 405, 1, "Opt3", Font2, Font3));
-  FullscreenToggle = Toggle(40, 389, 464, 46, 39, GameAssets.FullscreenToggleTexture);
-  FullscreenToggle->SetPressed(Options.Fullscreen);
-  gui->AddControl(FullscreenToggle);
+  MenuObjects.FullscreenToggle =
+      Toggle(40, 389, 464, 46, 39, GameAssets.FullscreenToggleTexture);
+  MenuObjects.FullscreenToggle->SetPressed(Options.Fullscreen);
+  gui->AddControl(MenuObjects.FullscreenToggle);
   gui->AddControl(TextItem(50, 316, 505, 0.5f, "OKBtn"));
   gui->AddControl(TextItem(60, 435, 505, 0.5f, "CancelBtn"));
   const float slot_y[4] = {296, 340, 385, 428};
   for (int i = 0; i < 4; ++i) {
-    SlotToggles[i] =
+    MenuObjects.SlotToggles[i] =
         Toggle(100 * (i + 1), 320, slot_y[i], 32, 32, GameAssets.SlotToggleTexture);
-    gui->AddControl(SlotToggles[i]);
+    gui->AddControl(MenuObjects.SlotToggles[i]);
   }
-  NameBox = new EditBox(103, 337, 437, 118, Font5, "");
-  gui->AddControl(NameBox);
+  MenuObjects.NameBox = new EditBox(103, 337, 437, 118, Font5, "");
+  gui->AddControl(MenuObjects.NameBox);
   gui->AddControl(TextItem(500, 330, 465, 0.4f, "AddBtn"));
   gui->AddControl(TextItem(600, 443, 498, 0.4f, "DelBtn"));
   gui->AddControl(TextItem(700, 440, 465, 0.4f, "RenBtn"));
@@ -78,20 +79,20 @@ void BuildMenuGui() {
   gui->AddControl(TextItem(101, 320, 498, 0.5f, "OKBtn"));
   gui->AddControl(TextItem(102, 443, 498, 0.5f, "CancelBtn"));
   gui->SetNavMode(GuiNavMode::None);
-  MenuGui = gui;
+  MenuObjects.MenuGui = gui;
 }
 
 void SetUpBackdrop() {
   const float corners[4][2] = {{0, 0}, {800, 0}, {800, 386}, {0, 386}};
-  MenuBackdrop = Quad{};
+  MenuObjects.MenuBackdrop = Quad{};
   for (int i = 0; i < 4; ++i) {
-    MenuBackdrop.v[i].x = corners[i][0];
-    MenuBackdrop.v[i].y = corners[i][1];
-    MenuBackdrop.v[i].z = 0.5f;
-    MenuBackdrop.v[i].col = 0xFFFFFFFF;
+    MenuObjects.MenuBackdrop.v[i].x = corners[i][0];
+    MenuObjects.MenuBackdrop.v[i].y = corners[i][1];
+    MenuObjects.MenuBackdrop.v[i].z = 0.5f;
+    MenuObjects.MenuBackdrop.v[i].col = 0xFFFFFFFF;
   }
-  MenuBackdrop.tex = GameAssets.MenuBackdropTexture;
-  MenuBackdrop.blend = BlendMode::Default;
+  MenuObjects.MenuBackdrop.tex = GameAssets.MenuBackdropTexture;
+  MenuObjects.MenuBackdrop.blend = BlendMode::Default;
 }
 
 template <typename T>
@@ -103,23 +104,23 @@ void DeleteAndClear(T*& pointer) {
 }  // namespace
 
 void CreateMenuObjects() {
-  UnlockBursts[0] = new ParticleEffect(39, 32);
-  UnlockBursts[1] = new ParticleEffect(40, 33);
-  ButtonPlate = MakeMenuSprite(GameAssets.ButtonPlateTexture, 208, 61);
+  MenuObjects.UnlockBursts[0] = new ParticleEffect(39, 32);
+  MenuObjects.UnlockBursts[1] = new ParticleEffect(40, 33);
+  MenuObjects.ButtonPlate = MakeMenuSprite(GameAssets.ButtonPlateTexture, 208, 61);
 
   MusicState.LevelMusicTrack = 0;
   PlayMusicTrack(0);
 
   for (int pack = 0; pack < kLevelPacks; ++pack)
-    MenuSprites[kFirstLockSprite + pack] =
+    MenuObjects.MenuSprites[kFirstLockSprite + pack] =
         MakeMenuSprite(GameAssets.PackLockedTextures[pack], 90, 90);
   for (int i = 0; i < 3; ++i)
-    MenuSprites[kFirstPackCloudSprite + i] =
+    MenuObjects.MenuSprites[kFirstPackCloudSprite + i] =
         MakeMenuSprite(GameAssets.DecorTexture2, 200, 211);
   for (int i = 3; i < 6; ++i)
-    MenuSprites[kFirstPackCloudSprite + i] =
+    MenuObjects.MenuSprites[kFirstPackCloudSprite + i] =
         MakeMenuSprite(GameAssets.DecorTexture3, 220, 262);
-  MenuSprites[kDialogSprite] =
+  MenuObjects.MenuSprites[kDialogSprite] =
       MakeMenuSprite(GameAssets.MenuTextures[kDialogTexture], 393, 299);
 
   LoadHelpItems();
@@ -127,47 +128,47 @@ void CreateMenuObjects() {
   PanelSlide.MenuTransition = 0;
   SetUpBackdrop();
 
-  CursorSprite = MakeMenuSprite(GameAssets.CursorTexture, 32, 32);
+  MenuObjects.CursorSprite = MakeMenuSprite(GameAssets.CursorTexture, 32, 32);
   MakeMainMenuSprites();
-  MenuSprites[kPanelSprite] =
+  MenuObjects.MenuSprites[kPanelSprite] =
       MakeMenuSprite(GameAssets.MenuTextures[kMainPanelTexture], 264, 301);
   for (int i = 0; i < 3; ++i) {
     Sprite* cloud = MakeMenuSprite(GameAssets.DecorTexture1, 222, 103);
     cloud->SetColor(0xDEFFFFFF);
-    MenuSprites[kFirstCloudSprite + i] = cloud;
+    MenuObjects.MenuSprites[kFirstCloudSprite + i] = cloud;
   }
-  MenuSprites[kLevelPackBackgroundSprite] =
+  MenuObjects.MenuSprites[kLevelPackBackgroundSprite] =
       MakeMenuSprite(GameAssets.MenuTextures[kLevelPackBackgroundTexture], 800, 600);
 
   BuildMenuGui();
 
-  FadeSprite = new Sprite(0, 0, 0, 800, 600);
-  FadeSprite->SetColor(0x00000000);
-  FadeAlpha = 0;
+  ScreenFades.FadeSprite = new Sprite(0, 0, 0, 800, 600);
+  ScreenFades.FadeSprite->SetColor(0x00000000);
+  ScreenFades.FadeAlpha = 0;
 
-  CursorTrail = new ParticleEffect(35, 27);
-  CursorTrail->Start();
+  MenuObjects.CursorTrail = new ParticleEffect(35, 27);
+  MenuObjects.CursorTrail->Start();
 }
 
 void DestroyMenuObjects() {
   SaveOptions();
-  DeleteAndClear(FadeSprite);
-  DeleteAndClear(CursorSprite);
-  DeleteAndClear(CursorTrail);
-  DeleteAndClear(ButtonPlate);
-  DeleteAndClear(UnlockBursts[0]);
-  DeleteAndClear(UnlockBursts[1]);
-  DeleteAndClear(FlareSprite);
-  DeleteAndClear(MenuGui);
+  DeleteAndClear(ScreenFades.FadeSprite);
+  DeleteAndClear(MenuObjects.CursorSprite);
+  DeleteAndClear(MenuObjects.CursorTrail);
+  DeleteAndClear(MenuObjects.ButtonPlate);
+  DeleteAndClear(MenuObjects.UnlockBursts[0]);
+  DeleteAndClear(MenuObjects.UnlockBursts[1]);
+  DeleteAndClear(MenuObjects.FlareSprite);
+  DeleteAndClear(MenuObjects.MenuGui);
   // Left over from the last visits of their screens.
   DeleteLevelPackGui();
   DeleteHelpGui();
-  MusicSlider = SoundSlider = nullptr;
-  FullscreenToggle = nullptr;
-  for (GuiButton*& toggle : SlotToggles) toggle = nullptr;
-  NameBox = nullptr;
-  DeleteAndClear(PanelUpperHalf);
-  DeleteAndClear(PanelLowerHalf);
-  for (Sprite*& sprite : MenuSprites) DeleteAndClear(sprite);
+  MenuObjects.MusicSlider = MenuObjects.SoundSlider = nullptr;
+  MenuObjects.FullscreenToggle = nullptr;
+  for (GuiButton*& toggle : MenuObjects.SlotToggles) toggle = nullptr;
+  MenuObjects.NameBox = nullptr;
+  DeleteAndClear(MenuObjects.PanelUpperHalf);
+  DeleteAndClear(MenuObjects.PanelLowerHalf);
+  for (Sprite*& sprite : MenuObjects.MenuSprites) DeleteAndClear(sprite);
   FreeHelpItems();
 }

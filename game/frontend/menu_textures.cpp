@@ -39,13 +39,14 @@ void PackPictureName(int pack, int suffix, char (&name)[40]) {
 }
 
 void MakeFlare() {
-  Remake(FlareSprite, GameAssets.FlareTexture, 64, 64);
-  FlareSprite->SetHotSpot(32, 32);
+  Remake(MenuObjects.FlareSprite, GameAssets.FlareTexture, 64, 64);
+  MenuObjects.FlareSprite->SetHotSpot(32, 32);
 }
 
 void MakeEyes() {
-  Remake(MenuSprites[kEyesSprite], GameAssets.MenuTextures[kEyesTexture], 208, 69);
-  MenuSprites[kEyesSprite]->SetHotSpot(104, 34.5f);
+  Remake(MenuObjects.MenuSprites[kEyesSprite], GameAssets.MenuTextures[kEyesTexture], 208,
+         69);
+  MenuObjects.MenuSprites[kEyesSprite]->SetHotSpot(104, 34.5f);
 }
 
 }  // namespace
@@ -53,12 +54,14 @@ void MakeEyes() {
 void MakeMainMenuSprites() {
   TextureHandle* menu = GameAssets.MenuTextures;
   MakeFlare();
-  Remake(MenuSprites[kFrameSprite], menu[kFrameTexture], 800, 600);
-  Remake(MenuSprites[kOptionsPictureSprite], menu[kOptionsPictureTexture], 232, 232);
-  Remake(MenuSprites[kHelpBackgroundSprite], menu[kHelpBackgroundTexture], 800, 600);
+  Remake(MenuObjects.MenuSprites[kFrameSprite], menu[kFrameTexture], 800, 600);
+  Remake(MenuObjects.MenuSprites[kOptionsPictureSprite], menu[kOptionsPictureTexture],
+         232, 232);
+  Remake(MenuObjects.MenuSprites[kHelpBackgroundSprite], menu[kHelpBackgroundTexture],
+         800, 600);
   MakeEyes();
-  Remake(PanelUpperHalf, GameAssets.PanelUpperTexture, 225, 146);
-  Remake(PanelLowerHalf, GameAssets.PanelLowerTexture, 251, 170);
+  Remake(MenuObjects.PanelUpperHalf, GameAssets.PanelUpperTexture, 225, 146);
+  Remake(MenuObjects.PanelLowerHalf, GameAssets.PanelLowerTexture, 251, 170);
 }
 
 void FreeLevelPackTextures() {
@@ -66,7 +69,7 @@ void FreeLevelPackTextures() {
   Free(&GameAssets.HardTexture);
   Free(&GameAssets.NormalTexture);
   Free(&GameAssets.MenuTextures[kLevelPackBackgroundTexture]);
-  DeleteSprite(MenuSprites[kLevelPackBackgroundSprite]);
+  DeleteSprite(MenuObjects.MenuSprites[kLevelPackBackgroundSprite]);
   for (int pack = 0; pack < kLevelPacks; ++pack) {
     Free(&GameAssets.PackNormalTextures[pack]);
     Free(&GameAssets.PackHoverTextures[pack]);
@@ -79,7 +82,7 @@ void LoadLevelPackTextures() {
   Load(&GameAssets.HardTexture, "Data/menu/hard.png");
   Load(&GameAssets.NormalTexture, "Data/menu/normal.png");
   Load(&GameAssets.MenuTextures[kLevelPackBackgroundTexture], "Data/menu/tx015_00.jpg");
-  Remake(MenuSprites[kLevelPackBackgroundSprite],
+  Remake(MenuObjects.MenuSprites[kLevelPackBackgroundSprite],
          GameAssets.MenuTextures[kLevelPackBackgroundTexture], 800, 600);
   for (int pack = 0; pack < kLevelPacks; ++pack) {
     char name[40];
@@ -95,48 +98,50 @@ void LoadLevelPackTextures() {
 void FreeMainMenuTextures() {
   TextureHandle* menu = GameAssets.MenuTextures;
   Free(&GameAssets.MenuBackdropTexture);
-  MenuBackdrop.tex = 0;
+  MenuObjects.MenuBackdrop.tex = 0;
   Free(&GameAssets.FlareTexture);
-  DeleteSprite(FlareSprite);
+  DeleteSprite(MenuObjects.FlareSprite);
   Free(&GameAssets.NamePanelTexture);
   Free(&menu[kFrameTexture]);
-  DeleteSprite(MenuSprites[kFrameSprite]);
+  DeleteSprite(MenuObjects.MenuSprites[kFrameSprite]);
   Free(&menu[kMainPanelTexture]);
   Free(&menu[kOptionsPanelTexture]);
   Free(&menu[kOptionsPictureTexture]);
-  DeleteSprite(MenuSprites[kOptionsPictureSprite]);
+  DeleteSprite(MenuObjects.MenuSprites[kOptionsPictureSprite]);
   Free(&menu[kHelpBackgroundTexture]);
-  DeleteSprite(MenuSprites[kHelpBackgroundSprite]);
+  DeleteSprite(MenuObjects.MenuSprites[kHelpBackgroundSprite]);
   Free(&menu[kProfilesPanelTexture]);
   Free(&menu[kEyesTexture]);
-  DeleteSprite(MenuSprites[kEyesSprite]);
+  DeleteSprite(MenuObjects.MenuSprites[kEyesSprite]);
   Free(&GameAssets.PanelUpperTexture);
-  DeleteSprite(PanelUpperHalf);
+  DeleteSprite(MenuObjects.PanelUpperHalf);
   Free(&GameAssets.PanelLowerTexture);
-  DeleteSprite(PanelLowerHalf);
+  DeleteSprite(MenuObjects.PanelLowerHalf);
 }
 
 void LoadMainMenuTextures() {
   TextureHandle* menu = GameAssets.MenuTextures;
   Load(&GameAssets.MenuBackdropTexture, "Data/menu/tx002_00.jpg");
   // The sky is a quad of its own, not a sprite: it takes the new picture too.
-  MenuBackdrop.tex = GameAssets.MenuBackdropTexture;
+  MenuObjects.MenuBackdrop.tex = GameAssets.MenuBackdropTexture;
   Load(&GameAssets.FlareTexture, "Data/menu/Flare.png");
   MakeFlare();
   Load(&GameAssets.NamePanelTexture, "Data/menu/tx001_03.jpg");
   Load(&menu[kFrameTexture], "Data/menu/tx000_00.png");
-  Remake(MenuSprites[kFrameSprite], menu[kFrameTexture], 800, 600);
+  Remake(MenuObjects.MenuSprites[kFrameSprite], menu[kFrameTexture], 800, 600);
   Load(&menu[kMainPanelTexture], "Data/menu/tx001_00.png");
   Load(&menu[kOptionsPanelTexture], "Data/menu/tx001_01.png");
   Load(&menu[kOptionsPictureTexture], "Data/menu/tx042_00.png");
-  Remake(MenuSprites[kOptionsPictureSprite], menu[kOptionsPictureTexture], 232, 232);
+  Remake(MenuObjects.MenuSprites[kOptionsPictureSprite], menu[kOptionsPictureTexture],
+         232, 232);
   Load(&menu[kHelpBackgroundTexture], "Data/menu/tx013_00.jpg");
-  Remake(MenuSprites[kHelpBackgroundSprite], menu[kHelpBackgroundTexture], 800, 600);
+  Remake(MenuObjects.MenuSprites[kHelpBackgroundSprite], menu[kHelpBackgroundTexture],
+         800, 600);
   Load(&menu[kProfilesPanelTexture], "Data/menu/tx001_02.jpg");
   Load(&menu[kEyesTexture], "Data/menu/eyes.jpg");
   MakeEyes();
   Load(&GameAssets.PanelUpperTexture, "Data/menu/tx004_00.png");
-  Remake(PanelUpperHalf, GameAssets.PanelUpperTexture, 225, 146);
+  Remake(MenuObjects.PanelUpperHalf, GameAssets.PanelUpperTexture, 225, 146);
   Load(&GameAssets.PanelLowerTexture, "Data/menu/tx003_00.png");
-  Remake(PanelLowerHalf, GameAssets.PanelLowerTexture, 251, 170);
+  Remake(MenuObjects.PanelLowerHalf, GameAssets.PanelLowerTexture, 251, 170);
 }

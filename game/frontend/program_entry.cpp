@@ -186,10 +186,10 @@ void LoadGameFonts() {
 }
 
 void CreateDialogGuis() {
-  delete PauseGui;
-  delete ConfirmGui;
-  PauseGui = MakeDialogGui("ContinueBtn", 336, "ExitBtn", 506, 0.5f);
-  ConfirmGui = MakeDialogGui("YesBtn", 334, "NoBtn", 474, 0.6f);
+  delete ScreenEntry.PauseGui;
+  delete ScreenEntry.ConfirmGui;
+  ScreenEntry.PauseGui = MakeDialogGui("ContinueBtn", 336, "ExitBtn", 506, 0.5f);
+  ScreenEntry.ConfirmGui = MakeDialogGui("YesBtn", 334, "NoBtn", 474, 0.6f);
 }
 
 void ApplyOptions() {
@@ -208,11 +208,11 @@ void ApplyOptions() {
 void LoadGame() {
   Engine* engine = GameEngine;
   ApplyOptions();
-  IntroFader = new ScreenFader();
-  IntroSecondTexture = engine->Texture_Load("Data/tx012_00.jpg");
-  IntroFirstTexture = engine->Texture_Load("Data/tx012_01.jpg");
-  IntroSprite = new Sprite(IntroFirstTexture, 0, 0, 800, 600);
-  IntroSprite->SetHotSpot(400, 300);
+  GameFlow.IntroFader = new ScreenFader();
+  GameFlow.IntroSecondTexture = engine->Texture_Load("Data/tx012_00.jpg");
+  GameFlow.IntroFirstTexture = engine->Texture_Load("Data/tx012_01.jpg");
+  GameFlow.IntroSprite = new Sprite(GameFlow.IntroFirstTexture, 0, 0, 800, 600);
+  GameFlow.IntroSprite->SetHotSpot(400, 300);
 
   ProgramEntry.LoadingTexture = engine->Texture_Load("Data/loading.png");
   auto* loading = new Animation(ProgramEntry.LoadingTexture, 16, 16, 0, 0, 40, 40);
@@ -252,13 +252,13 @@ void ShutdownGame() {
     DestroyMenuObjects();
   }
   DeleteAndClear(Language);
-  DeleteAndClear(PauseGui);
-  DeleteAndClear(ConfirmGui);
+  DeleteAndClear(ScreenEntry.PauseGui);
+  DeleteAndClear(ScreenEntry.ConfirmGui);
   for (int number = 1; number <= 5; ++number) DeleteAndClear(FontSlot(number));
   // A loop that ended during the intro leaves its objects; the engine frees
   // the textures with itself.
-  DeleteAndClear(IntroFader);
-  DeleteAndClear(IntroSprite);
+  DeleteAndClear(GameFlow.IntroFader);
+  DeleteAndClear(GameFlow.IntroSprite);
   engine->System_Shutdown();
   engine->Release();
   GameEngine = nullptr;

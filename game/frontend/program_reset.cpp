@@ -22,6 +22,7 @@
 #include "game/play/game_state.h"
 #include "game/play/input_edges.h"
 #include "game/play/levels.h"
+#include "game/play/paused_balls.h"
 
 void ResetProgram() {
   ResetGameState();
@@ -32,6 +33,7 @@ void ResetProgram() {
   ResetBehaviourState();
   ResetBossState();
   ResetEventState();
+  ResetPausedBalls();
 
   ResetOptions();
   ResetProfiles();

@@ -13,8 +13,7 @@
 #include "game/play/input_edges.h"
 #include "platform/audio/audio.h"
 
-PuzzlePiece PuzzlePieces[kPuzzlePieces] = {};
-Sprite* PuzzleBackground = nullptr;
+PuzzleRecord Puzzle;
 
 namespace {
 
@@ -53,7 +52,7 @@ void LabelAndValue(const char* label_key, const char* value_key, float x, float 
 }
 
 void FlyNextPiece() {
-  PuzzlePiece& piece = PuzzlePieces[PuzzleCount - 1];
+  PuzzlePiece& piece = Puzzle.PuzzlePieces[PuzzleCount - 1];
   if (piece.Scale < 1.5f && piece.BurstPending) {
     piece.BurstPending = false;
     for (int i = 0; i < 4; ++i)
@@ -69,7 +68,7 @@ void FlyNextPiece() {
 }
 
 void StartUnlockBursts(float x, float y) {
-  for (ParticleEffect* burst : UnlockBursts)
+  for (ParticleEffect* burst : MenuObjects.UnlockBursts)
     if (burst) burst->StartAt(x, y);
   GameEngine->Effect_Play(GameAssets.UnlockSound);
 }
@@ -123,10 +122,11 @@ void BuildPuzzleScreen() {
   uint32_t stream = MusicStreamOfTrack(MusicState.CurrentMusicTrack);
   if (stream) Audio_ChannelSlideAttributes(stream, -1, -2, -101, 1000);
 
-  PuzzleBackground = new Sprite(GameAssets.PuzzleBackgroundTexture, 0, 0, 800, 600);
-  PuzzleBackground->SetBlendMode(BlendMode::ALPHABLEND);
+  Puzzle.PuzzleBackground =
+      new Sprite(GameAssets.PuzzleBackgroundTexture, 0, 0, 800, 600);
+  Puzzle.PuzzleBackground->SetBlendMode(BlendMode::ALPHABLEND);
   for (int i = 0; i < kPuzzlePieces; ++i) {
-    PuzzlePiece& piece = PuzzlePieces[i];
+    PuzzlePiece& piece = Puzzle.PuzzlePieces[i];
     const PieceShape& shape = kShapes[i];
     piece.Texture = GameAssets.PuzzlePieceTextures[i];
     piece.PieceSprite = new Sprite(piece.Texture, 0, 0, shape.width, shape.height);
@@ -134,7 +134,7 @@ void BuildPuzzleScreen() {
     piece.TargetX = shape.x;
     piece.TargetY = shape.y;
   }
-  for (PuzzlePiece& piece : PuzzlePieces) {
+  for (PuzzlePiece& piece : Puzzle.PuzzlePieces) {
     piece.PieceSprite->SetBlendMode(BlendMode::ALPHABLEND);
     piece.Scale = kStartScale;
     piece.ArrivalBurst = new ParticleEffect(41, 25);
@@ -144,8 +144,8 @@ void BuildPuzzleScreen() {
 }
 
 void FreePuzzleScreen() {
-  DeleteAndClear(PuzzleBackground);
-  for (PuzzlePiece& piece : PuzzlePieces) {
+  DeleteAndClear(Puzzle.PuzzleBackground);
+  for (PuzzlePiece& piece : Puzzle.PuzzlePieces) {
     DeleteAndClear(piece.PieceSprite);
     DeleteAndClear(piece.ArrivalBurst);
     for (ParticleEffect*& burst : piece.LandingBursts) DeleteAndClear(burst);
@@ -153,18 +153,18 @@ void FreePuzzleScreen() {
 }
 
 void DrawPackCompleteScreen() {
-  if (PuzzleBackground) PuzzleBackground->Render(0, 0);
-  for (PuzzlePiece& piece : PuzzlePieces)
+  if (Puzzle.PuzzleBackground) Puzzle.PuzzleBackground->Render(0, 0);
+  for (PuzzlePiece& piece : Puzzle.PuzzlePieces)
     for (ParticleEffect* burst : piece.LandingBursts)
       if (burst) burst->UpdateAndRender();
   bool pieces_missing = PuzzleCount >= 1 && PuzzleCount < kAllPieces;
   if (pieces_missing) {
-    for (int i = 0; i < PuzzleCount - 1; ++i) DrawAtTarget(PuzzlePieces[i]);
+    for (int i = 0; i < PuzzleCount - 1; ++i) DrawAtTarget(Puzzle.PuzzlePieces[i]);
     FlyNextPiece();
   } else {
-    for (const PuzzlePiece& piece : PuzzlePieces) DrawAtTarget(piece);
+    for (const PuzzlePiece& piece : Puzzle.PuzzlePieces) DrawAtTarget(piece);
   }
-  for (PuzzlePiece& piece : PuzzlePieces)
+  for (PuzzlePiece& piece : Puzzle.PuzzlePieces)
     if (piece.ArrivalBurst) piece.ArrivalBurst->UpdateAndRender();
   if (!Font2 || !Font3) return;
   Font3->Render(400, 530, TextAlign::Center, Text("Amul1Str"));
@@ -188,8 +188,8 @@ void UpdatePackCompleteScreen() {
 }
 
 void DrawGameCompleteScreen() {
-  if (PuzzleBackground) PuzzleBackground->Render(0, 0);
-  for (PuzzlePiece& piece : PuzzlePieces) {
+  if (Puzzle.PuzzleBackground) Puzzle.PuzzleBackground->Render(0, 0);
+  for (PuzzlePiece& piece : Puzzle.PuzzlePieces) {
     piece.Scale = 1;
     DrawAtTarget(piece);
   }
@@ -211,7 +211,4 @@ void UpdateGameCompleteScreen() {
   BackToLevelPacks();
 }
 
-void ResetPuzzle() {
-  for (PuzzlePiece& piece : PuzzlePieces) piece = PuzzlePiece{};
-  PuzzleBackground = nullptr;
-}
+void ResetPuzzle() { Puzzle = {}; }

@@ -4,7 +4,7 @@
 // pack of its campaign and returns to the level-pack screen. GameComplete,
 // after pack 11, shows the whole picture.
 //
-// Offers the piece records, BuildPuzzleScreen, FreePuzzleScreen, the two
+// Offers the puzzle record, BuildPuzzleScreen, FreePuzzleScreen, the two
 // screens' steps for the frame function and ResetPuzzle. The piece and
 // background textures belong to the game's assets and stay loaded.
 #pragma once
@@ -16,17 +16,20 @@ class Sprite;
 class ParticleEffect;
 
 struct PuzzlePiece {
-  TextureHandle Texture;
-  Sprite* PieceSprite;
-  float TargetX, TargetY;            // the piece's centre in the finished picture
-  float Scale;                       // 15 when built, down to 1 as it flies in
-  ParticleEffect* ArrivalBurst;      // drawn above the pieces
-  ParticleEffect* LandingBursts[4];  // drawn below them
-  bool BurstPending;                 // its bursts have not started yet
+  TextureHandle Texture = 0;
+  Sprite* PieceSprite = nullptr;
+  float TargetX = 0, TargetY = 0;          // the piece's centre in the finished picture
+  float Scale = 0;                         // 15 when built, down to 1 as it flies in
+  ParticleEffect* ArrivalBurst = nullptr;  // drawn above the pieces
+  ParticleEffect* LandingBursts[4] = {};   // drawn below them
+  bool BurstPending = false;               // its bursts have not started yet
 };
 
-extern PuzzlePiece PuzzlePieces[kPuzzlePieces];
-extern Sprite* PuzzleBackground;
+struct PuzzleRecord {
+  PuzzlePiece PuzzlePieces[kPuzzlePieces];
+  Sprite* PuzzleBackground = nullptr;
+};
+extern PuzzleRecord Puzzle;
 
 // Builds the puzzle screen for the pack just finished.
 void BuildPuzzleScreen();
@@ -38,5 +41,5 @@ void UpdateGameCompleteScreen();
 void DrawPackCompleteScreen();
 void DrawGameCompleteScreen();
 
-// The records above as at program start. Frees nothing.
+// The record above as at program start. Frees nothing.
 void ResetPuzzle();

@@ -15,9 +15,7 @@
 #include "game/play/game_state.h"
 #include "game/play/input_edges.h"
 
-TargetHandle ResultsTarget = 0;
-Sprite* ResultsSprite = nullptr;
-StatisticsCountUpRecord StatisticsCountUp = {0, 0, 0, 0, 0, 0, true};
+ResultsRecord Results;
 
 namespace {
 
@@ -75,7 +73,7 @@ bool CountStage(int32_t* shown, int32_t target, int step) {
 }
 
 bool CountTime(const Targets& t) {
-  StatisticsCountUpRecord& s = StatisticsCountUp;
+  StatisticsCountUpRecord& s = Results.StatisticsCountUp;
   if (s.TotalSeconds < t.total_seconds) {
     int step = StepBelow(t.total_seconds, {100, 500, 1000, 1000}, {1, 5, 10, 20, 20});
     s.TotalSeconds += step;
@@ -94,7 +92,7 @@ bool CountTime(const Targets& t) {
 }
 
 void CountUp(const Targets& t) {
-  StatisticsCountUpRecord& s = StatisticsCountUp;
+  StatisticsCountUpRecord& s = Results.StatisticsCountUp;
   int score_step =
       StepBelow(t.score, {1000, 10000, 100000, 500000}, {2, 20, 200, 1000, 3000});
   if (!CountStage(&s.Score, t.score, score_step)) return;
@@ -107,7 +105,7 @@ void CountUp(const Targets& t) {
 }
 
 void ShowTargets(const Targets& t) {
-  StatisticsCountUpRecord& s = StatisticsCountUp;
+  StatisticsCountUpRecord& s = Results.StatisticsCountUp;
   s.Score = t.score;
   s.TotalSeconds = t.total_seconds;
   s.Minutes = t.minutes;
@@ -123,7 +121,8 @@ void DrawTitleAndPicture() {
     if (pack == kLastPack || pack < 1 || pack > kLastPack)
       FormatText(title, sizeof title, Text("GameDoneStr"), {});
     else
-      FormatText(title, sizeof title, Text("LPDoneStr"), {PackNames[pack - 1]});
+      FormatText(title, sizeof title, Text("LPDoneStr"),
+                 {MenuObjects.PackNames[pack - 1]});
     Font4->Render(kRowLeft + 185, kRowTop - 70, TextAlign::Center, title);
   }
   if (pack < 1 || pack > kLevelPacks) return;
@@ -133,7 +132,7 @@ void DrawTitleAndPicture() {
 }
 
 void DrawRows(BitmapFont* values, BitmapFont* labels) {
-  const StatisticsCountUpRecord& s = StatisticsCountUp;
+  const StatisticsCountUpRecord& s = Results.StatisticsCountUp;
   char row[5][kPanelTextSize];
   std::snprintf(row[0], kPanelTextSize, "%d", static_cast<int>(s.Score));
   std::snprintf(row[1], kPanelTextSize, "%02d:%02d", static_cast<int>(s.Minutes),
@@ -160,7 +159,7 @@ void DrawRows(BitmapFont* values, BitmapFont* labels) {
 
 void RenderStatistics() {
   Targets targets = StatisticsTargets();
-  if (StatisticsCountUp.Restart) ShowTargets({});
+  if (Results.StatisticsCountUp.Restart) ShowTargets({});
 
   Engine* engine = GameEngine;
   engine->State_SetString(EngineState::IniFile, kOptionsFile);
@@ -171,7 +170,8 @@ void RenderStatistics() {
   if (values) values->SetScale(value_scale);
   if (labels) labels->SetScale(label_scale);
 
-  if (MenuSprites[kDialogSprite]) MenuSprites[kDialogSprite]->Render(204, 150);
+  if (MenuObjects.MenuSprites[kDialogSprite])
+    MenuObjects.MenuSprites[kDialogSprite]->Render(204, 150);
   CountUp(targets);
   if (InputEdges.Pressed(Key::LButton)) ShowTargets(targets);
 
@@ -180,13 +180,9 @@ void RenderStatistics() {
 
   if (values) values->SetScale(1);
   if (labels) labels->SetScale(1);
-  StatisticsCountUp.Restart = false;
+  Results.StatisticsCountUp.Restart = false;
 }
 
-void RestartStatisticsCountUp() { StatisticsCountUp.Restart = true; }
+void RestartStatisticsCountUp() { Results.StatisticsCountUp.Restart = true; }
 
-void ResetResults() {
-  ResultsTarget = 0;
-  ResultsSprite = nullptr;
-  StatisticsCountUp = {0, 0, 0, 0, 0, 0, true};
-}
+void ResetResults() { Results = {}; }

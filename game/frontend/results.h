@@ -14,27 +14,30 @@
 
 class Sprite;
 
-// The level-done picture: made by SnapshotLevelResults, freed at the end of
-// the transition to the next level.
-extern TargetHandle ResultsTarget;
-extern Sprite* ResultsSprite;
-
 // The values the statistics panel shows while they count up.
 struct StatisticsCountUpRecord {
-  int32_t Score;
-  int32_t TotalSeconds;
-  int32_t Minutes;
-  int32_t Seconds;
-  int32_t Destroyed;
-  int32_t Capsules;
-  bool Restart;  // the next panel starts from zero
+  int32_t Score = 0;
+  int32_t TotalSeconds = 0;
+  int32_t Minutes = 0;
+  int32_t Seconds = 0;
+  int32_t Destroyed = 0;
+  int32_t Capsules = 0;
+  bool Restart = true;  // the next panel starts from zero
 };
-extern StatisticsCountUpRecord StatisticsCountUp;
+
+struct ResultsRecord {
+  // The level-done picture: made by SnapshotLevelResults, freed at the end of
+  // the transition to the next level.
+  TargetHandle ResultsTarget = 0;
+  Sprite* ResultsSprite = nullptr;
+  StatisticsCountUpRecord StatisticsCountUp;
+};
+extern ResultsRecord Results;
 
 // The statistics panel of the whole pack; advances the count-up one step.
 void RenderStatistics();
 // The next statistics panel counts up from 0 again.
 void RestartStatisticsCountUp();
 
-// The globals above as at program start.
+// The record above as at program start.
 void ResetResults();

@@ -15,16 +15,12 @@
 #include "game/frontend/menu_text_item.h"
 #include "game/frontend/menu_textures.h"
 #include "game/frontend/menu_transition.h"
-#include "game/frontend/paused_balls.h"
 #include "game/frontend/profiles.h"
 #include "game/frontend/screen_fades.h"
 #include "game/play/game_state.h"
+#include "game/play/paused_balls.h"
 
-bool DropHelpGui = false;
-bool DropLevelPackGui = false;
-int HelpPage = 1;
-GuiManager* PauseGui = nullptr;
-GuiManager* ConfirmGui = nullptr;
+ScreenEntryRecord ScreenEntry;
 
 namespace {
 
@@ -39,8 +35,8 @@ MenuTextItem* TextItem(int id, float x, float y, float scale, const char* key,
 template <size_t N>
 void ShowControls(const int (&ids)[N], bool shown) {
   for (int id : ids) {
-    MenuGui->ShowControl(id, shown);
-    MenuGui->EnableControl(id, shown);
+    MenuObjects.MenuGui->ShowControl(id, shown);
+    MenuObjects.MenuGui->EnableControl(id, shown);
   }
 }
 
@@ -49,8 +45,9 @@ void ShowControls(const int (&ids)[N], bool shown) {
 enum class MenuGroup { Main, Options, Profiles, NameEntry };
 
 void ShowMenuGroup(TextureHandle panel, MenuGroup group) {
-  if (MenuSprites[kPanelSprite]) MenuSprites[kPanelSprite]->SetTexture(panel);
-  if (!MenuGui) return;
+  if (MenuObjects.MenuSprites[kPanelSprite])
+    MenuObjects.MenuSprites[kPanelSprite]->SetTexture(panel);
+  if (!MenuObjects.MenuGui) return;
   ShowControls(MenuControl::MainItems, group == MenuGroup::Main);
   ShowControls(MenuControl::OptionsControls, group == MenuGroup::Options);
   ShowControls(MenuControl::ProfileControls, group == MenuGroup::Profiles);
@@ -63,7 +60,7 @@ void ShowNameEntry(int16_t screen) {
 }
 
 void SetNameBoxText(const char* text) {
-  if (NameBox) NameBox->SetText(text);
+  if (MenuObjects.NameBox) MenuObjects.NameBox->SetText(text);
 }
 
 template <typename T>
@@ -89,25 +86,25 @@ bool PackIsOpen(int pack) {
 
 void EnterMainMenu() {
   ScreenState = Screen::MainMenu;
-  if (DropHelpGui) {
-    DropHelpGui = false;
+  if (ScreenEntry.DropHelpGui) {
+    ScreenEntry.DropHelpGui = false;
     DeleteHelpGui();
   }
-  if (DropLevelPackGui) {
-    DropLevelPackGui = false;
+  if (ScreenEntry.DropLevelPackGui) {
+    ScreenEntry.DropLevelPackGui = false;
     DeleteLevelPackGui();
   }
   ShowMenuGroup(GameAssets.MenuTextures[kMainPanelTexture], MenuGroup::Main);
-  if (MenuGui) MenuGui->Enter();
-  ArmScreenTransition(&PacksFade);
-  ArmScreenTransition(&HelpFade);
+  if (MenuObjects.MenuGui) MenuObjects.MenuGui->Enter();
+  ArmScreenTransition(&ScreenFades.PacksFade);
+  ArmScreenTransition(&ScreenFades.HelpFade);
 }
 
 void EnterOptionsScreen() {
   ScreenState = Screen::Options;
   ShowMenuGroup(GameAssets.MenuTextures[kOptionsPanelTexture], MenuGroup::Options);
-  if (MusicSlider) MusicSlider->SetValue(MusicVolume);
-  if (SoundSlider) SoundSlider->SetValue(SoundVolume);
+  if (MenuObjects.MusicSlider) MenuObjects.MusicSlider->SetValue(MusicVolume);
+  if (MenuObjects.SoundSlider) MenuObjects.SoundSlider->SetValue(SoundVolume);
 }
 
 void EnterProfilesScreen() {
@@ -115,8 +112,8 @@ void EnterProfilesScreen() {
   ShowMenuGroup(GameAssets.MenuTextures[kProfilesPanelTexture], MenuGroup::Profiles);
   LoadProfileList();
   for (int slot = 1; slot <= kProfiles; ++slot)
-    if (SlotToggles[slot - 1])
-      SlotToggles[slot - 1]->SetPressed(slot == Profiles.ActiveProfile);
+    if (MenuObjects.SlotToggles[slot - 1])
+      MenuObjects.SlotToggles[slot - 1]->SetPressed(slot == Profiles.ActiveProfile);
 }
 
 void EnterFirstNameScreen() {
@@ -146,14 +143,14 @@ void EnterPauseMenu() {
                          PowerUps.BatFrozenEnd, PowerUps.BatWebbedEnd};
   for (int i = 0; i < 5; ++i) PowerUps.PausedRemaining[i] = std::fabs(now - ends[i]);
   StorePausedBallVelocities();
-  if (PauseGui) PauseGui->Enter();
+  if (ScreenEntry.PauseGui) ScreenEntry.PauseGui->Enter();
 }
 
 void EnterQuitConfirm() {
   ScreenState = Screen::QuitConfirm;
   StorePausedBallVelocities();
-  if (ConfirmGui) ConfirmGui->Enter();
-  ArmScreenTransition(&PacksFade);
+  if (ScreenEntry.ConfirmGui) ScreenEntry.ConfirmGui->Enter();
+  ArmScreenTransition(&ScreenFades.PacksFade);
 }
 
 void EnterLevelPackScreen() {
@@ -164,20 +161,23 @@ void EnterLevelPackScreen() {
   // A GUI left from an earlier visit goes first.
   DeleteLevelPackGui();
   GuiManager* gui = new GuiManager();
-  LevelPackGui = gui;
+  MenuObjects.LevelPackGui = gui;
   gui->AddControl(TextItem(100, 702.5f, 560, 0.5f, "BackBtn"));
-  DifficultyToggles[0] = DifficultyToggle(30, 942.5f, GameAssets.EasyTexture, false);
-  gui->AddControl(DifficultyToggles[0]);
-  DifficultyToggles[1] = DifficultyToggle(31, 1117.5f, GameAssets.NormalTexture, true);
-  gui->AddControl(DifficultyToggles[1]);
+  MenuObjects.DifficultyToggles[0] =
+      DifficultyToggle(30, 942.5f, GameAssets.EasyTexture, false);
+  gui->AddControl(MenuObjects.DifficultyToggles[0]);
+  MenuObjects.DifficultyToggles[1] =
+      DifficultyToggle(31, 1117.5f, GameAssets.NormalTexture, true);
+  gui->AddControl(MenuObjects.DifficultyToggles[1]);
 
   GameProgress.Difficulty = 1;
   GameProgress.ScoreMultiplier = 1.0f;
   GameProgress.BaseBallSpeed = DifficultyTable.BallSpeed[1];
   LoadHighScores(1, 1);
 
-  DifficultyToggles[2] = DifficultyToggle(32, 1292.5f, GameAssets.HardTexture, false);
-  gui->AddControl(DifficultyToggles[2]);
+  MenuObjects.DifficultyToggles[2] =
+      DifficultyToggle(32, 1292.5f, GameAssets.HardTexture, false);
+  gui->AddControl(MenuObjects.DifficultyToggles[2]);
   gui->AddControl(TextItem(33, 935, 534, 0.5f, "BackBtn"));
   gui->AddControl(TextItem(35, 1462, 534, 0.5f, "PlayBtn"));
   gui->AddControl(TextItem(36, 1193, 534, 0.46f, "NewGameBtn", -3));
@@ -196,11 +196,11 @@ void EnterLevelPackScreen() {
         new MenuImageButton(pack, GameAssets.PackNormalTextures[pack - 1],
                             GameAssets.PackHoverTextures[pack - 1], x, y, 90, 90,
                             GameAssets.MenuHoverSound, GameAssets.MenuClickSound);
-    PackButtons[pack - 1] = button;
+    MenuObjects.PackButtons[pack - 1] = button;
     gui->AddControl(button);
     if (pack <= 10) {
       const char* section = pack <= 5 ? "Quenatk" : "Maya";
-      CopyBounded(PackNames[pack - 1],
+      CopyBounded(MenuObjects.PackNames[pack - 1],
                   GameEngine->Ini_ReadString(section, kKeys[(pack - 1) % 5], ""));
     }
   }
@@ -212,34 +212,28 @@ void EnterLevelPackScreen() {
 
   gui->SetNavMode(GuiNavMode::None);
   gui->Enter();
-  PlayFade.FadeOutFirst = true;
-  ArmScreenTransition(&MenuFade);
+  ScreenFades.PlayFade.FadeOutFirst = true;
+  ArmScreenTransition(&ScreenFades.MenuFade);
 }
 
 void EnterHelpScreen() {
   ScreenState = Screen::Help;
   DeleteHelpGui();
   GuiManager* gui = new GuiManager();
-  HelpGui = gui;
+  MenuObjects.HelpGui = gui;
   gui->AddControl(TextItem(1, 508, 499.4f, 0.5f, "FlipBtn"));
   gui->AddControl(TextItem(2, 296, 499.4f, 0.5f, "MenuBtn"));
   gui->SetNavMode(GuiNavMode::None);
   gui->Enter();
-  ArmScreenTransition(&MenuFade);
+  ArmScreenTransition(&ScreenFades.MenuFade);
 }
 
 void DeleteLevelPackGui() {
-  DeleteAndClear(LevelPackGui);
-  for (GuiButton*& toggle : DifficultyToggles) toggle = nullptr;
-  for (MenuImageButton*& button : PackButtons) button = nullptr;
+  DeleteAndClear(MenuObjects.LevelPackGui);
+  for (GuiButton*& toggle : MenuObjects.DifficultyToggles) toggle = nullptr;
+  for (MenuImageButton*& button : MenuObjects.PackButtons) button = nullptr;
 }
 
-void DeleteHelpGui() { DeleteAndClear(HelpGui); }
+void DeleteHelpGui() { DeleteAndClear(MenuObjects.HelpGui); }
 
-void ResetScreenEntry() {
-  DropHelpGui = false;
-  DropLevelPackGui = false;
-  HelpPage = 1;
-  PauseGui = nullptr;
-  ConfirmGui = nullptr;
-}
+void ResetScreenEntry() { ScreenEntry = {}; }

@@ -6,15 +6,18 @@
 
 class GuiManager;
 
-// Set by the menu flow when the help or level-pack GUI is to be deleted at
-// the next entry of the main menu.
-extern bool DropHelpGui;
-extern bool DropLevelPackGui;
-// The help page shown, 1-based; the caller of EnterHelpScreen sets it.
-extern int HelpPage;
-// The pause and quit-confirmation dialogs, built by the program's start-up.
-extern GuiManager* PauseGui;
-extern GuiManager* ConfirmGui;
+struct ScreenEntryRecord {
+  // Set by the menu flow when the help or level-pack GUI is to be deleted at
+  // the next entry of the main menu.
+  bool DropHelpGui = false;
+  bool DropLevelPackGui = false;
+  // The help page shown, 1-based; the caller of EnterHelpScreen sets it.
+  int HelpPage = 1;
+  // The pause and quit-confirmation dialogs, built by the program's start-up.
+  GuiManager* PauseGui = nullptr;
+  GuiManager* ConfirmGui = nullptr;
+};
+extern ScreenEntryRecord ScreenEntry;
 
 // Control ids of the main menu's GUI.
 namespace MenuControl {
@@ -41,5 +44,5 @@ void EnterHelpScreen();
 void DeleteLevelPackGui();
 void DeleteHelpGui();
 
-// The flags and the page as at program start.
+// The flags, the page and the dialogs' pointers as at program start.
 void ResetScreenEntry();

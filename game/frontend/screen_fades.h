@@ -9,23 +9,26 @@
 class Sprite;
 
 struct ScreenTransition {
-  float EndTime;      // timer seconds; the transition runs while below
-  bool FadeOutFirst;  // the screen still has to darken first
+  float EndTime = 0;          // timer seconds; the transition runs while below
+  bool FadeOutFirst = false;  // the screen still has to darken first
 };
 
-extern ScreenTransition PlayFade;   // level-pack selection to play
-extern ScreenTransition PacksFade;  // main menu to level-pack selection
-extern ScreenTransition HelpFade;   // main menu to help
-extern ScreenTransition MenuFade;   // help or level-pack selection to main menu
-
-// 0..255: how dark the screen is.
-extern int16_t FadeAlpha;
-// Untextured, 800 x 600, drawn last in every frame; made by the menu objects.
-extern Sprite* FadeSprite;
+struct ScreenFadesRecord {
+  ScreenTransition PlayFade;   // level-pack selection to play
+  ScreenTransition PacksFade;  // main menu to level-pack selection
+  ScreenTransition HelpFade;   // main menu to help
+  ScreenTransition MenuFade;   // help or level-pack selection to main menu
+  // 0..255: how dark the screen is.
+  int16_t FadeAlpha = 0;
+  // Untextured, 800 x 600, drawn last in every frame; made and freed by the
+  // menu objects.
+  Sprite* FadeSprite = nullptr;
+};
+extern ScreenFadesRecord ScreenFades;
 
 // FadeSprite clear, FadeAlpha 0, and the transition waiting to darken.
 void ArmScreenTransition(ScreenTransition* transition);
 
-// The transitions and FadeAlpha as at program start; FadeSprite is left to
-// its owner.
+// The record as at program start; the sprite FadeSprite pointed to is left
+// to its owner to free.
 void ResetScreenFades();

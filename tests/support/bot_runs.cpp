@@ -93,15 +93,15 @@ bool FrontEndRun::ReachMainMenu(const char* first_name) {
     return ScreenState == Screen::MainMenu || ScreenState == Screen::FirstProfileName;
   });
   if (ScreenState == Screen::FirstProfileName) {
-    if (!NameBox) return Fail("no name box");
-    NameBox->SetText(first_name);
-    harness_.Click(MenuGui, 101);
+    if (!MenuObjects.NameBox) return Fail("no name box");
+    MenuObjects.NameBox->SetText(first_name);
+    harness_.Click(MenuObjects.MenuGui, 101);
   }
   return WaitForScreen(Screen::MainMenu, 600, "main menu");
 }
 
 bool FrontEndRun::OpenLevelPacks() {
-  harness_.Click(MenuGui, 2);
+  harness_.Click(MenuObjects.MenuGui, 2);
   return WaitForScreen(Screen::LevelPackSelection, 600, "level-pack screen");
 }
 
@@ -148,15 +148,16 @@ bool FrontEndRun::PlayPack(int pack, LevelFinish finish, int frame_limit, int se
                            FrontEndPackRun* out) {
   out->pack = pack;
   if (ScreenState != Screen::LevelPackSelection) return Fail("not on the level packs");
-  if (pack < 1 || pack > 11 || !PackButtons[pack - 1] || !PackButtons[pack - 1]->enabled)
+  if (pack < 1 || pack > 11 || !MenuObjects.PackButtons[pack - 1] ||
+      !MenuObjects.PackButtons[pack - 1]->enabled)
     return Fail("pack " + std::to_string(pack) + " is not open");
-  harness_.Click(LevelPackGui, pack);
+  harness_.Click(MenuObjects.LevelPackGui, pack);
   harness_.RunUntil(200, [](int) {
     return PanelSlide.PackPanelOffset <= -800 && !MenuFlow.PackSlideLeft;
   });
   if (PanelSlide.PackPanelOffset > -800) return Fail("the panel did not slide");
-  const int play_item = LevelPackGui->GetControl(35)->visible ? 35 : 36;
-  harness_.Click(LevelPackGui, play_item);
+  const int play_item = MenuObjects.LevelPackGui->GetControl(35)->visible ? 35 : 36;
+  harness_.Click(MenuObjects.LevelPackGui, play_item);
   if (!WaitForScreen(Screen::Playing, 600, "play")) return false;
   GameEngine->Random_SetSeed(seed);
   for (;;) {
@@ -184,9 +185,9 @@ bool FrontEndRun::PlayPack(int pack, LevelFinish finish, int frame_limit, int se
 }
 
 bool FrontEndRun::ExitProgram() {
-  harness_.Click(LevelPackGui, 100);
+  harness_.Click(MenuObjects.LevelPackGui, 100);
   if (!WaitForScreen(Screen::MainMenu, 600, "main menu")) return false;
-  harness_.Click(MenuGui, 5, 200);
+  harness_.Click(MenuObjects.MenuGui, 5, 200);
   if (!harness_.program_ended()) return Fail("the exit item did not end the program");
   return true;
 }

@@ -116,11 +116,11 @@ void PlayHarness::HoldTimer() {
 
 void PlayHarness::FreeWhatPlayLeft() {
   if (Bat.Body) EndLevel();
-  if (PuzzleBackground) FreePuzzleScreen();
-  delete ResultsSprite;
-  ResultsSprite = nullptr;
-  if (ResultsTarget) GameEngine->Target_Free(ResultsTarget);
-  ResultsTarget = 0;
+  if (Puzzle.PuzzleBackground) FreePuzzleScreen();
+  delete Results.ResultsSprite;
+  Results.ResultsSprite = nullptr;
+  if (Results.ResultsTarget) GameEngine->Target_Free(Results.ResultsTarget);
+  Results.ResultsTarget = 0;
 }
 
 void PlayHarness::EndGame() {
@@ -129,8 +129,8 @@ void PlayHarness::EndGame() {
   FreeWhatPlayLeft();
   // The orderly frees run from the main menu and from play.
   if (ScreenState != Screen::Playing) ScreenState = Screen::MainMenu;
-  delete IntroFader;
-  IntroFader = nullptr;
+  delete GameFlow.IntroFader;
+  GameFlow.IntroFader = nullptr;
   ShutdownGame();
 }
 
@@ -141,7 +141,7 @@ PlayHarness::~PlayHarness() {
     FreeWhatPlayLeft();
     // A cleared level loads the level-pack pictures back.
     FreeLevelPackTextures();
-    for (Sprite*& sprite : MenuSprites) {
+    for (Sprite*& sprite : MenuObjects.MenuSprites) {
       delete sprite;
       sprite = nullptr;
     }

@@ -41,7 +41,7 @@ int CutPackToTwoLevels(PlayHarness& play, int pack) {
 }
 
 bool PackOpen(int pack) {
-  return PackButtons[pack - 1] && PackButtons[pack - 1]->enabled;
+  return MenuObjects.PackButtons[pack - 1] && MenuObjects.PackButtons[pack - 1]->enabled;
 }
 
 TEST(Campaign, BothCampaignsOpenPackElevenAndItEndsTheGame) {

@@ -60,7 +60,7 @@ TEST_F(FrameRulesTest, TransitionDarkensActsOnceAndClears) {
   std::vector<int> alphas;
   for (int frame = 0; frame < 40; ++frame) {
     RunScreenTransition(fade, 1000, CountAction);
-    alphas.push_back(FadeAlpha);
+    alphas.push_back(ScreenFades.FadeAlpha);
   }
   EXPECT_EQ(transition_actions, 1);
   EXPECT_FALSE(fade.FadeOutFirst);
@@ -75,10 +75,10 @@ TEST_F(FrameRulesTest, TransitionDarkensActsOnceAndClears) {
 TEST_F(FrameRulesTest, TransitionPastItsEndLeavesTheDarknessWhereItIs) {
   transition_actions = 0;
   FrameDelta = 1.0f / 64;
-  FadeAlpha = 100;
+  ScreenFades.FadeAlpha = 100;
   ScreenTransition fade{engine->Timer_GetTime() - 0.01f, true};
   RunScreenTransition(fade, 1000, CountAction);
-  EXPECT_EQ(FadeAlpha, 100);
+  EXPECT_EQ(ScreenFades.FadeAlpha, 100);
   EXPECT_EQ(transition_actions, 0);
   EXPECT_TRUE(fade.FadeOutFirst);
 }

@@ -40,10 +40,10 @@ TEST_F(GameFlowTest, IntroShowsTwoPicturesThenTheMainMenu) {
   ASSERT_EQ(ScreenState, Screen::MainMenu);
   // Four fades of 0.425 s and two pictures of 2 s each.
   EXPECT_NEAR(engine->Timer_GetTime() - start, 4 * 0.425f + 4, 0.1f);
-  EXPECT_EQ(IntroFader, nullptr);
-  EXPECT_EQ(IntroSprite, nullptr);
-  EXPECT_EQ(IntroFirstTexture, 0u);
-  EXPECT_EQ(IntroSecondTexture, 0u);
+  EXPECT_EQ(GameFlow.IntroFader, nullptr);
+  EXPECT_EQ(GameFlow.IntroSprite, nullptr);
+  EXPECT_EQ(GameFlow.IntroFirstTexture, 0u);
+  EXPECT_EQ(GameFlow.IntroSecondTexture, 0u);
 }
 
 TEST_F(FirstStartTest, IntroEndsInTheFirstNameScreenWithoutProfiles) {
@@ -58,9 +58,9 @@ TEST_F(GameFlowTest, PlayStartsBehindTheTransitionAndTheScreenClears) {
   EXPECT_EQ(GameProgress.Lives, DifficultyTable.StartLives[1]);
   EXPECT_EQ(GameProgress.LevelCount, 2);
   EXPECT_GT(PlayField.ObjectCount, 0);
-  EXPECT_EQ(FadeAlpha, 255);
+  EXPECT_EQ(ScreenFades.FadeAlpha, 255);
   RunGameFrames(60);
-  EXPECT_EQ(FadeAlpha, 0);
+  EXPECT_EQ(ScreenFades.FadeAlpha, 0);
   EXPECT_EQ(ScreenState, Screen::Playing);
 }
 
@@ -70,8 +70,8 @@ TEST_F(GameFlowTest, ContinuedGameRestartsTheLifeCountBelowTheThreshold) {
   GameProgress.LevelPack = 1;
   GameProgress.Difficulty = 0;
   GameProgress.ScoreMultiplier = 0.5f;
-  NewGame = false;
-  PlayFade.EndTime = engine->Timer_GetTime() + 1;
+  GameFlow.NewGame = false;
+  ScreenFades.PlayFade.EndTime = engine->Timer_GetTime() + 1;
   RunUntilScreen(Screen::Playing, 200);
   ASSERT_EQ(ScreenState, Screen::Playing);
   EXPECT_EQ(GameProgress.LevelIndex, 1);
@@ -113,7 +113,7 @@ TEST_F(GameFlowTest, PauseKeepsBonusTimeAndContinueResumes) {
   ASSERT_EQ(ScreenState, Screen::Paused);
   RunGameFrames(300);  // three seconds in the pause menu
   EXPECT_NEAR(PowerUps.StickyEnd - engine->Timer_GetTime(), 12, 0.1f);
-  ClickControl(PauseGui, 1);
+  ClickControl(ScreenEntry.PauseGui, 1);
   EXPECT_EQ(ScreenState, Screen::Playing);
 }
 
@@ -122,12 +122,12 @@ TEST_F(GameFlowTest, QuitConfirmationStoresThePositionAndResetsTheBallSpeed) {
   GameProgress.Score = 1234;
   DifficultyTable.BallSpeed[1] = GameProgress.BaseBallSpeed + 150;  // a capsule's change
   RunGameFrames(1, nullptr, PressKey(Key::Escape));
-  ClickControl(PauseGui, 2);
+  ClickControl(ScreenEntry.PauseGui, 2);
   ASSERT_EQ(ScreenState, Screen::QuitConfirm);
-  ClickControl(ConfirmGui, 2);  // no: back to the pause menu
+  ClickControl(ScreenEntry.ConfirmGui, 2);  // no: back to the pause menu
   ASSERT_EQ(ScreenState, Screen::Paused);
-  ClickControl(PauseGui, 2);
-  ClickControl(ConfirmGui, 1);
+  ClickControl(ScreenEntry.PauseGui, 2);
+  ClickControl(ScreenEntry.ConfirmGui, 1);
   ASSERT_EQ(ScreenState, Screen::LevelPackSelection);
   EXPECT_EQ(DifficultyTable.BallSpeed[1], GameProgress.BaseBallSpeed);
   EXPECT_EQ(SavedGames[0].Pack, 1);
@@ -143,8 +143,8 @@ TEST_F(GameFlowTest, LostLivesEndInGameOverAndAClickLeaves) {
   RunGameFrames(1);
   ASSERT_EQ(ScreenState, Screen::GameOver);
   RunGameFrames(200);
-  EXPECT_EQ(GameOverShade, 120);
-  EXPECT_EQ(FadeSprite->GetColor(), 120u << 24);
+  EXPECT_EQ(GameFlow.GameOverShade, 120);
+  EXPECT_EQ(ScreenFades.FadeSprite->GetColor(), 120u << 24);
   RunGameFrames(2, nullptr, ClickAt(0));
   EXPECT_EQ(ScreenState, Screen::LevelPackSelection);
   EXPECT_EQ(SavedGames[0].Pack, 1);
@@ -162,8 +162,8 @@ TEST_F(GameFlowTest, ClearedLevelShowsResultsAtOnceAndMovesOn) {
   RunUntilScreen(Screen::Playing, 200);
   EXPECT_EQ(ScreenState, Screen::Playing);
   EXPECT_EQ(GameProgress.LevelIndex, 1);
-  EXPECT_EQ(ResultsSprite, nullptr);
-  EXPECT_EQ(TransitionTimer, 0);
+  EXPECT_EQ(Results.ResultsSprite, nullptr);
+  EXPECT_EQ(GameFlow.TransitionTimer, 0);
 
   // The pack's last level ends the pack.
   ScreenState = Screen::LevelCleared;

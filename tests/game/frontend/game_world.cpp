@@ -70,8 +70,8 @@ void GameWorldTest::StartPackOne(bool new_game) {
   GameProgress.LevelPack = 1;
   GameProgress.Difficulty = 1;
   GameProgress.ScoreMultiplier = 1.0f;
-  NewGame = new_game;
-  PlayFade.EndTime = engine->Timer_GetTime() + 1;
+  GameFlow.NewGame = new_game;
+  ScreenFades.PlayFade.EndTime = engine->Timer_GetTime() + 1;
   RunUntilScreen(Screen::Playing, 200);
 }
 

@@ -89,8 +89,9 @@ class MenuFlowTest : public GameWorldTest {
   // released.
   void Drag(GuiSlider* slider, float fraction) {
     ASSERT_NE(slider, nullptr);
-    RunGameFrames(200,
-                  [](int) { return MenuGui->transition == GuiManager::TransitionNone; });
+    RunGameFrames(200, [](int) {
+      return MenuObjects.MenuGui->transition == GuiManager::TransitionNone;
+    });
     float y = nearbyintf((slider->rect.y1 + slider->rect.y2) / 2);
     float from = nearbyintf(slider->rect.x1 + 1);
     float to =
@@ -120,7 +121,7 @@ TEST_F(MenuFlowTest, EscAndTheExitItemEndTheProgramAfterTheMenuHasLeft) {
     if (c.by_escape)
       ended = Frames(60, PressKey(Key::Escape));
     else
-      ended = Click(MenuGui, 5, 60);
+      ended = Click(MenuObjects.MenuGui, 5, 60);
     EXPECT_TRUE(ended);
     EXPECT_EQ(GuiChoices.MenuChoice, 5);
     // The orderly shutdown writes the options back from the main menu.
@@ -133,25 +134,25 @@ TEST_F(MenuFlowTest, EscAndTheExitItemEndTheProgramAfterTheMenuHasLeft) {
 
 TEST_F(MenuFlowTest, OptionsPreviewTheVolumesAndCancelPutsThemBack) {
   ReachMainMenu();
-  Choose(MenuGui, 3, Screen::Options);
-  Drag(SoundSlider, 0.9f);
-  Drag(MusicSlider, 0.8f);
+  Choose(MenuObjects.MenuGui, 3, Screen::Options);
+  Drag(MenuObjects.SoundSlider, 0.9f);
+  Drag(MenuObjects.MusicSlider, 0.8f);
   EXPECT_NEAR(MenuFlow.SoundPreview, 90, 2);
   EXPECT_NEAR(MenuFlow.MusicPreview, 80, 2);
   EXPECT_EQ(engine->State_GetInt(EngineState::EffectVolume), MenuFlow.SoundPreview);
   EXPECT_EQ(ScreenState, Screen::Options);
 
-  Choose(MenuGui, 60, Screen::MainMenu);
+  Choose(MenuObjects.MenuGui, 60, Screen::MainMenu);
   EXPECT_EQ(MusicVolume, 40);
   EXPECT_EQ(SoundVolume, 30);
   EXPECT_EQ(engine->State_GetInt(EngineState::EffectVolume), 30);
 
   // OK keeps what the sliders show.
-  Choose(MenuGui, 3, Screen::Options);
-  EXPECT_EQ(SoundSlider->GetValue(), 30);
-  Drag(SoundSlider, 0.5f);
+  Choose(MenuObjects.MenuGui, 3, Screen::Options);
+  EXPECT_EQ(MenuObjects.SoundSlider->GetValue(), 30);
+  Drag(MenuObjects.SoundSlider, 0.5f);
   int16_t chosen = MenuFlow.SoundPreview;
-  Choose(MenuGui, 50, Screen::MainMenu);
+  Choose(MenuObjects.MenuGui, 50, Screen::MainMenu);
   EXPECT_EQ(SoundVolume, chosen);
   EXPECT_EQ(engine->State_GetInt(EngineState::EffectVolume), chosen);
   EXPECT_EQ(MusicVolume, 40);
@@ -159,11 +160,11 @@ TEST_F(MenuFlowTest, OptionsPreviewTheVolumesAndCancelPutsThemBack) {
 
 TEST_F(MenuFlowTest, FullscreenToggledAndCancelledStaysForTheNextStartOnly) {
   ReachMainMenu();
-  Choose(MenuGui, 3, Screen::Options);
+  Choose(MenuObjects.MenuGui, 3, Screen::Options);
   bool before = Options.Fullscreen;
-  Click(MenuGui, 40, 3);
+  Click(MenuObjects.MenuGui, 40, 3);
   EXPECT_EQ(Options.Fullscreen, !before);
-  Choose(MenuGui, 60, Screen::MainMenu);
+  Choose(MenuObjects.MenuGui, 60, Screen::MainMenu);
   EXPECT_EQ(Options.Fullscreen, !before);
   EXPECT_TRUE(engine->State_GetBool(EngineState::Windowed));
 }
@@ -175,13 +176,13 @@ TEST_F(MenuFlowTest, AQuickClickChoosesAnItemAndFlipsAToggle) {
     SCOPED_TRACE(moved_with_click ? "moved onto the control with the click"
                                   : "over the control a frame before");
     ReachMainMenu();
-    QuickClick(MenuGui, 3, moved_with_click, 0);
+    QuickClick(MenuObjects.MenuGui, 3, moved_with_click, 0);
     RunUntilScreen(Screen::Options, 300);
     ASSERT_EQ(ScreenState, Screen::Options);
     const bool before = Options.Fullscreen;
-    QuickClick(MenuGui, 40, moved_with_click, 3);
+    QuickClick(MenuObjects.MenuGui, 40, moved_with_click, 3);
     EXPECT_EQ(Options.Fullscreen, !before);
-    QuickClick(MenuGui, 60, moved_with_click, 0);
+    QuickClick(MenuObjects.MenuGui, 60, moved_with_click, 0);
     RunUntilScreen(Screen::MainMenu, 300);
     ASSERT_EQ(ScreenState, Screen::MainMenu);
   }
@@ -200,8 +201,8 @@ TEST_F(MenuFlowTest, LanguageItemStartsTheProgramBesideTheGameAndEnds) {
     }
     EXPECT_EQ(LanguageProgramPath(), folder() + "Language");
     ReachMainMenu();
-    Choose(MenuGui, 3, Screen::Options);
-    EXPECT_TRUE(Click(MenuGui, 30, 5));
+    Choose(MenuObjects.MenuGui, 3, Screen::Options);
+    EXPECT_TRUE(Click(MenuObjects.MenuGui, 30, 5));
     EXPECT_EQ(ScreenState, Screen::Options);
     EXPECT_EQ(GuiChoices.OptionsChoice, 30);
     // The game does not wait for the program; give it a moment to run.
@@ -228,10 +229,10 @@ TEST_F(MenuFirstStartTest, FirstNameOkStoresTheTypedNameAndCancelGivesNoname) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
     EnterFirstNameScreen();
-    MenuGui->Enter();
+    MenuObjects.MenuGui->Enter();
     RunGameFrames(40);
-    NameBox->SetText(c.typed);
-    Choose(MenuGui, c.control, Screen::MainMenu);
+    MenuObjects.NameBox->SetText(c.typed);
+    Choose(MenuObjects.MenuGui, c.control, Screen::MainMenu);
     EXPECT_STREQ(PlayerName, c.expected);
     std::string players = ReadProgramFile("Settings/players.ini");
     EXPECT_NE(players.find(std::string("Name=") + c.expected), std::string::npos)
@@ -243,50 +244,50 @@ TEST_F(MenuFirstStartTest, FirstNameOkStoresTheTypedNameAndCancelGivesNoname) {
 
 TEST_F(MenuFlowTest, ProfilesAddRenameCancelAndChooseKeepTheirNames) {
   ReachMainMenu();
-  Choose(MenuGui, 1, Screen::Profiles);
+  Choose(MenuObjects.MenuGui, 1, Screen::Profiles);
   ASSERT_EQ(Profiles.ProfileCount, 1);
 
   // Rename, then Cancel: the old name stays, in memory and in the file.
-  Choose(MenuGui, 700, Screen::RenameProfile);
-  Choose(MenuGui, 102, Screen::Profiles);
+  Choose(MenuObjects.MenuGui, 700, Screen::RenameProfile);
+  Choose(MenuObjects.MenuGui, 102, Screen::Profiles);
   EXPECT_STREQ(PlayerName, "Tester");
   EXPECT_STREQ(Profiles.ProfileNames[0], "Tester");
   EXPECT_NE(ReadProgramFile("Settings/players.ini").find("Name=Tester"),
             std::string::npos);
 
   // Add, then Cancel: no new slot, and the active player is the old one.
-  Choose(MenuGui, 500, Screen::NewProfileName);
+  Choose(MenuObjects.MenuGui, 500, Screen::NewProfileName);
   EXPECT_EQ(Profiles.ActiveProfile, 2);
-  Choose(MenuGui, 102, Screen::Profiles);
+  Choose(MenuObjects.MenuGui, 102, Screen::Profiles);
   EXPECT_EQ(Profiles.ProfileCount, 1);
   EXPECT_EQ(Profiles.ActiveProfile, 1);
   EXPECT_STREQ(PlayerName, "Tester");
 
   // Add with a name: the new slot becomes the active one.
-  Choose(MenuGui, 500, Screen::NewProfileName);
-  NameBox->SetText("Second");
-  Choose(MenuGui, 101, Screen::Profiles);
+  Choose(MenuObjects.MenuGui, 500, Screen::NewProfileName);
+  MenuObjects.NameBox->SetText("Second");
+  Choose(MenuObjects.MenuGui, 101, Screen::Profiles);
   EXPECT_EQ(Profiles.ProfileCount, 2);
   EXPECT_EQ(Profiles.ActiveProfile, 2);
   EXPECT_STREQ(PlayerName, "Second");
-  EXPECT_TRUE(SlotToggles[1]->IsPressed());
+  EXPECT_TRUE(MenuObjects.SlotToggles[1]->IsPressed());
 
   // Slot 1 at once; an empty slot cannot be chosen.
-  Click(MenuGui, 100, 3);
+  Click(MenuObjects.MenuGui, 100, 3);
   EXPECT_EQ(Profiles.ActiveProfile, 1);
   EXPECT_STREQ(PlayerName, "Tester");
-  Click(MenuGui, 400, 3);
+  Click(MenuObjects.MenuGui, 400, 3);
   EXPECT_EQ(Profiles.ActiveProfile, 1);
-  EXPECT_FALSE(SlotToggles[3]->IsPressed());
-  EXPECT_TRUE(SlotToggles[0]->IsPressed());
+  EXPECT_FALSE(MenuObjects.SlotToggles[3]->IsPressed());
+  EXPECT_TRUE(MenuObjects.SlotToggles[0]->IsPressed());
   EXPECT_EQ(ScreenState, Screen::Profiles);
 
   // Rename with a name, then OK stores the active slot.
-  Choose(MenuGui, 700, Screen::RenameProfile);
-  NameBox->SetText("Renamed");
-  Choose(MenuGui, 101, Screen::Profiles);
+  Choose(MenuObjects.MenuGui, 700, Screen::RenameProfile);
+  MenuObjects.NameBox->SetText("Renamed");
+  Choose(MenuObjects.MenuGui, 101, Screen::Profiles);
   EXPECT_STREQ(Profiles.ProfileNames[0], "Renamed");
-  Choose(MenuGui, 800, Screen::MainMenu);
+  Choose(MenuObjects.MenuGui, 800, Screen::MainMenu);
   engine->State_SetString(EngineState::IniFile, "Settings/players.ini");
   EXPECT_STREQ(engine->Ini_ReadString("Player01", "Name", ""), "Renamed");
   EXPECT_EQ(engine->Ini_ReadInt("Global", "Active", 0), 1);
@@ -296,28 +297,31 @@ TEST_F(MenuFlowTest, DeletingTheActiveProfilePressesTheNewActiveOne) {
   WriteFile("Settings/players.ini",
             "[Global]\nActive=2\nTotal=2\n[Player01]\nName=One\n[Player02]\nName=Two\n");
   ReachMainMenu();
-  Choose(MenuGui, 1, Screen::Profiles);
+  Choose(MenuObjects.MenuGui, 1, Screen::Profiles);
   ASSERT_EQ(Profiles.ActiveProfile, 2);
-  Click(MenuGui, 600, 60);
+  Click(MenuObjects.MenuGui, 600, 60);
   EXPECT_EQ(Profiles.ProfileCount, 1);
   for (int slot = 1; slot <= 4; ++slot)
-    EXPECT_EQ(SlotToggles[slot - 1]->IsPressed(), slot == Profiles.ActiveProfile) << slot;
+    EXPECT_EQ(MenuObjects.SlotToggles[slot - 1]->IsPressed(),
+              slot == Profiles.ActiveProfile)
+        << slot;
 }
 
 TEST_F(MenuFlowTest, HelpPagesHoldEightItemsAndTheLastPageFlipsToTheFirst) {
   // Nine items of our own on two pages; the game's own go back at the end.
   Animation* own[kMaxHelpItems];
-  int16_t own_count = HelpItemCount, own_pages = HelpPageCount;
-  std::copy(std::begin(HelpAnimations), std::end(HelpAnimations), own);
+  int16_t own_count = MenuObjects.HelpItemCount, own_pages = MenuObjects.HelpPageCount;
+  std::copy(std::begin(MenuObjects.HelpAnimations), std::end(MenuObjects.HelpAnimations),
+            own);
   std::vector<std::unique_ptr<Animation>> items;
   for (int i = 0; i < 9; ++i) {
     items.push_back(std::make_unique<Animation>(0, 4, 8, 0, 0, 10, 10));
     items.back()->SetMode(AnimationMode::LOOP);
     items.back()->Play();
-    HelpAnimations[i] = items.back().get();
+    MenuObjects.HelpAnimations[i] = items.back().get();
   }
-  HelpItemCount = 9;
-  HelpPageCount = 2;
+  MenuObjects.HelpItemCount = 9;
+  MenuObjects.HelpPageCount = 2;
   auto moved = [&](int first, int last) {
     int count = 0;
     for (int i = first; i <= last; ++i) count += items[i]->GetFrame() != 0;
@@ -325,65 +329,65 @@ TEST_F(MenuFlowTest, HelpPagesHoldEightItemsAndTheLastPageFlipsToTheFirst) {
   };
 
   ReachMainMenu();
-  Choose(MenuGui, 4, Screen::Help);
-  ASSERT_EQ(HelpPage, 1);
+  Choose(MenuObjects.MenuGui, 4, Screen::Help);
+  ASSERT_EQ(ScreenEntry.HelpPage, 1);
   RunGameFrames(20);
   // Only the shown page's animations run.
   EXPECT_EQ(moved(0, 7), 8);
   EXPECT_EQ(moved(8, 8), 0);
 
-  Click(HelpGui, 1, 20);
-  EXPECT_EQ(HelpPage, 2);
+  Click(MenuObjects.HelpGui, 1, 20);
+  EXPECT_EQ(ScreenEntry.HelpPage, 2);
   EXPECT_EQ(moved(8, 8), 1);
-  Click(HelpGui, 1, 20);
-  EXPECT_EQ(HelpPage, 1);
+  Click(MenuObjects.HelpGui, 1, 20);
+  EXPECT_EQ(ScreenEntry.HelpPage, 1);
 
   // The menu item fades back to the main menu, which drops the help GUI.
-  Click(HelpGui, 2, 0);
+  Click(MenuObjects.HelpGui, 2, 0);
   RunUntilScreen(Screen::MainMenu, 300);
   EXPECT_EQ(ScreenState, Screen::MainMenu);
-  EXPECT_EQ(HelpGui, nullptr);
+  EXPECT_EQ(MenuObjects.HelpGui, nullptr);
 
-  std::copy(std::begin(own), std::end(own), HelpAnimations);
-  HelpItemCount = own_count;
-  HelpPageCount = own_pages;
+  std::copy(std::begin(own), std::end(own), MenuObjects.HelpAnimations);
+  MenuObjects.HelpItemCount = own_count;
+  MenuObjects.HelpPageCount = own_pages;
 }
 
 TEST_F(MenuFlowTest, HardOnPageTwoSetsTheHardGameAndShowsItsTable) {
   WriteFile("Settings/menu/hs01hard.ini", "[05]\nScore=777\nName=Hardy\n");
   WriteFile("Settings/menu/hs01medium.ini", "[05]\nScore=555\nName=Middle\n");
   ReachMainMenu();
-  Choose(MenuGui, 2, Screen::LevelPackSelection);
+  Choose(MenuObjects.MenuGui, 2, Screen::LevelPackSelection);
   RunGameFrames(60);
-  Click(LevelPackGui, 1, 40);
+  Click(MenuObjects.LevelPackGui, 1, 40);
   EXPECT_EQ(GameProgress.LevelPack, 1);
   EXPECT_EQ(PanelSlide.PackPanelOffset, -800);
   EXPECT_EQ(HighScoreTable.Scores[4], 555);
 
-  Click(LevelPackGui, 32, 5);
+  Click(MenuObjects.LevelPackGui, 32, 5);
   EXPECT_EQ(GameProgress.Difficulty, 2);
   EXPECT_EQ(GameProgress.ScoreMultiplier, 2.0f);
   EXPECT_EQ(GameProgress.Lives, DifficultyTable.StartLives[2]);
   EXPECT_EQ(GameProgress.BaseBallSpeed, DifficultyTable.BallSpeed[2]);
   EXPECT_EQ(HighScoreTable.Scores[4], 777);
   EXPECT_STREQ(HighScoreTable.Names[4], "Hardy");
-  EXPECT_TRUE(DifficultyToggles[2]->IsPressed());
-  EXPECT_FALSE(DifficultyToggles[1]->IsPressed());
+  EXPECT_TRUE(MenuObjects.DifficultyToggles[2]->IsPressed());
+  EXPECT_FALSE(MenuObjects.DifficultyToggles[1]->IsPressed());
 
   // Back to page one and the pack again: the table of the difficulty that
   // will be played, the hard one.
-  Click(LevelPackGui, 33, 40);
+  Click(MenuObjects.LevelPackGui, 33, 40);
   EXPECT_EQ(PanelSlide.PackPanelOffset, 0);
-  Click(LevelPackGui, 1, 40);
+  Click(MenuObjects.LevelPackGui, 1, 40);
   EXPECT_EQ(GameProgress.Difficulty, 2);
   EXPECT_EQ(HighScoreTable.Scores[4], 777);
 }
 
 TEST_F(MenuFlowTest, ThePackPanelSlidesAcrossInAboutAQuarterSecond) {
   ReachMainMenu();
-  Choose(MenuGui, 2, Screen::LevelPackSelection);
+  Choose(MenuObjects.MenuGui, 2, Screen::LevelPackSelection);
   RunGameFrames(60);
-  Click(LevelPackGui, 1, 0);
+  Click(MenuObjects.LevelPackGui, 1, 0);
   RunGameFrames(100, [](int) { return PanelSlide.PackPanelOffset < 0; });
   int frames =
       1 + RunGameFrames(100, [](int) { return PanelSlide.PackPanelOffset <= -800; });
@@ -392,7 +396,7 @@ TEST_F(MenuFlowTest, ThePackPanelSlidesAcrossInAboutAQuarterSecond) {
   // 800 pixels at 3000 per second, the last frame clamped.
   EXPECT_NEAR(static_cast<float>(frames) * FrameDelta, 800.0f / 3000, FrameDelta);
   // The pack buttons' page is one screen to the left, the toggles moved in.
-  EXPECT_NEAR(LevelPackGui->GetControl(30)->rect.x1, 142.5f, 0.01f);
+  EXPECT_NEAR(MenuObjects.LevelPackGui->GetControl(30)->rect.x1, 142.5f, 0.01f);
 }
 
 TEST_F(MenuFlowTest, APackWithASavedGameOffersNewGameAndContinue) {
@@ -400,33 +404,34 @@ TEST_F(MenuFlowTest, APackWithASavedGameOffersNewGameAndContinue) {
             "[Global]\nActive=1\nTotal=1\n[Player01]\nName=Tester\nQuenat=1\nMaya=1\n"
             "Puzzles=1\nCurLP=1\nCurLev=1\nCurScore=900\n");
   ReachMainMenu();
-  Choose(MenuGui, 2, Screen::LevelPackSelection);
+  Choose(MenuObjects.MenuGui, 2, Screen::LevelPackSelection);
   RunGameFrames(60);
-  Click(LevelPackGui, 1, 40);
-  for (int id : {36, 37}) EXPECT_TRUE(LevelPackGui->GetControl(id)->visible) << id;
-  EXPECT_FALSE(LevelPackGui->GetControl(35)->visible);
+  Click(MenuObjects.LevelPackGui, 1, 40);
+  for (int id : {36, 37})
+    EXPECT_TRUE(MenuObjects.LevelPackGui->GetControl(id)->visible) << id;
+  EXPECT_FALSE(MenuObjects.LevelPackGui->GetControl(35)->visible);
   LevelStats.TotalTime = 50;
   LevelStats.Time = 3;
-  Click(LevelPackGui, 37, 0);
+  Click(MenuObjects.LevelPackGui, 37, 0);
   RunUntilScreen(Screen::Playing, 300);
   EXPECT_EQ(ScreenState, Screen::Playing);
-  EXPECT_FALSE(NewGame);
+  EXPECT_FALSE(GameFlow.NewGame);
   EXPECT_EQ(LevelStats.TotalTime, 50);
 }
 
 TEST_F(MenuFlowTest, TheSkyScrollsOneRepeatingTextureWidthEveryTwoHundredSeconds) {
   ReachMainMenu();
   // A sky 300 s on: the texture coordinates are one and a half widths in.
-  BackdropClock = 300;
+  MenuDrawing.BackdropClock = 300;
   RunGameFrames(10);
-  float u = BackdropClock / 200;
+  float u = MenuDrawing.BackdropClock / 200;
   EXPECT_GT(u, 1.5f);
-  EXPECT_NEAR(MenuBackdrop.v[0].tu, u, 1e-4f);
-  EXPECT_NEAR(MenuBackdrop.v[1].tu, u + 1, 1e-4f);
-  EXPECT_NEAR(MenuBackdrop.v[2].tu, u + 1, 1e-4f);
-  EXPECT_NEAR(MenuBackdrop.v[3].tu, u, 1e-4f);
-  EXPECT_EQ(MenuBackdrop.v[0].tv, 0);
-  EXPECT_EQ(MenuBackdrop.v[2].tv, 1);
+  EXPECT_NEAR(MenuObjects.MenuBackdrop.v[0].tu, u, 1e-4f);
+  EXPECT_NEAR(MenuObjects.MenuBackdrop.v[1].tu, u + 1, 1e-4f);
+  EXPECT_NEAR(MenuObjects.MenuBackdrop.v[2].tu, u + 1, 1e-4f);
+  EXPECT_NEAR(MenuObjects.MenuBackdrop.v[3].tu, u, 1e-4f);
+  EXPECT_EQ(MenuObjects.MenuBackdrop.v[0].tv, 0);
+  EXPECT_EQ(MenuObjects.MenuBackdrop.v[2].tv, 1);
   // Beyond 1 the sky only goes on when its texture repeats.
   uint32_t sky = play->engine.DeviceTexture(GameAssets.MenuBackdropTexture);
   ASSERT_NE(sky, 0u);

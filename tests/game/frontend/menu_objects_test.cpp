@@ -26,6 +26,7 @@
 #include "game/frontend/screen_fades.h"
 #include "game/play/ball_and_bat.h"
 #include "game/play/game_state.h"
+#include "game/play/paused_balls.h"
 #include "tests/game/frontend/frontend_fixture.h"
 #include "tests/support/test_pictures.h"
 
@@ -48,7 +49,7 @@ class MenuObjectsTest : public FrontendTest {
     Font5 = fonts[4].get();
   }
   void TearDown() override {
-    if (MenuGui) DestroyMenuObjects();
+    if (MenuObjects.MenuGui) DestroyMenuObjects();
     Font1 = Font2 = Font3 = Font4 = Font5 = nullptr;
     FrontendTest::TearDown();
   }
@@ -76,35 +77,36 @@ TEST_F(MenuObjectsTest, BuildsTheMainMenuGuiInItsOrder) {
   SoundVolume = 70;
   Options.Fullscreen = true;
   CreateMenuObjects();
-  ASSERT_NE(MenuGui, nullptr);
-  EXPECT_EQ(Ids(MenuGui),
+  ASSERT_NE(MenuObjects.MenuGui, nullptr);
+  EXPECT_EQ(Ids(MenuObjects.MenuGui),
             (std::vector<int>{1,   2,   3,   4,   5,   10,  20,  30,  40,  50,  60,
                               100, 200, 300, 400, 103, 500, 600, 700, 800, 101, 102}));
-  EXPECT_EQ(MusicSlider->GetValue(), 30);
-  EXPECT_EQ(SoundSlider->GetValue(), 70);
-  EXPECT_EQ(SoundSlider->style, SliderStyle::Thumb);
-  EXPECT_TRUE(FullscreenToggle->IsPressed());
-  EXPECT_TRUE(FullscreenToggle->toggle);
-  EXPECT_EQ(MenuGui->GetControl(103), NameBox);
-  EXPECT_STREQ(NameBox->GetText(), "");
-  EXPECT_EQ(MenuGui->nav_mode, GuiNavMode::None);
-  for (int i = 0; i < 4; ++i) EXPECT_FALSE(SlotToggles[i]->IsPressed());
+  EXPECT_EQ(MenuObjects.MusicSlider->GetValue(), 30);
+  EXPECT_EQ(MenuObjects.SoundSlider->GetValue(), 70);
+  EXPECT_EQ(MenuObjects.SoundSlider->style, SliderStyle::Thumb);
+  EXPECT_TRUE(MenuObjects.FullscreenToggle->IsPressed());
+  EXPECT_TRUE(MenuObjects.FullscreenToggle->toggle);
+  EXPECT_EQ(MenuObjects.MenuGui->GetControl(103), MenuObjects.NameBox);
+  EXPECT_STREQ(MenuObjects.NameBox->GetText(), "");
+  EXPECT_EQ(MenuObjects.MenuGui->nav_mode, GuiNavMode::None);
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(MenuObjects.SlotToggles[i]->IsPressed());
 
   // The sprites of the data model, the empty slots left empty.
   for (int slot : {0, 1, 2, 3, 4, 5, 6, 7, 8, 20, 30, 32, 37, 38})
-    EXPECT_NE(MenuSprites[slot], nullptr) << slot;
-  for (int slot : {9, 19, 31, 39}) EXPECT_EQ(MenuSprites[slot], nullptr) << slot;
-  EXPECT_EQ(MenuSprites[kPanelSprite]->GetWidth(), 264);
-  EXPECT_EQ(MenuSprites[kFirstCloudSprite]->GetColor(2), 0xDEFFFFFFu);
+    EXPECT_NE(MenuObjects.MenuSprites[slot], nullptr) << slot;
+  for (int slot : {9, 19, 31, 39})
+    EXPECT_EQ(MenuObjects.MenuSprites[slot], nullptr) << slot;
+  EXPECT_EQ(MenuObjects.MenuSprites[kPanelSprite]->GetWidth(), 264);
+  EXPECT_EQ(MenuObjects.MenuSprites[kFirstCloudSprite]->GetColor(2), 0xDEFFFFFFu);
   float hx, hy;
-  MenuSprites[kEyesSprite]->GetHotSpot(&hx, &hy);
+  MenuObjects.MenuSprites[kEyesSprite]->GetHotSpot(&hx, &hy);
   EXPECT_EQ(hy, 34.5f);
-  EXPECT_EQ(MenuBackdrop.v[2].y, 386);
-  EXPECT_EQ(MenuBackdrop.v[1].col, 0xFFFFFFFFu);
-  EXPECT_EQ(FadeSprite->GetColor(3), 0u);
-  EXPECT_EQ(FadeAlpha, 0);
+  EXPECT_EQ(MenuObjects.MenuBackdrop.v[2].y, 386);
+  EXPECT_EQ(MenuObjects.MenuBackdrop.v[1].col, 0xFFFFFFFFu);
+  EXPECT_EQ(ScreenFades.FadeSprite->GetColor(3), 0u);
+  EXPECT_EQ(ScreenFades.FadeAlpha, 0);
   EXPECT_EQ(PanelSlide.MenuTransition, 0);
-  ASSERT_NE(CursorTrail, nullptr);
+  ASSERT_NE(MenuObjects.CursorTrail, nullptr);
 }
 
 TEST_F(MenuObjectsTest, TheMainMenuSlidesInWithFourteenTextItems) {
@@ -114,8 +116,8 @@ TEST_F(MenuObjectsTest, TheMainMenuSlidesInWithFourteenTextItems) {
   // Every control is updated, hidden ones too: 14 text items move the slide.
   int frames = 0;
   float last = 0;
-  while (MenuGui->transition != GuiManager::TransitionNone && frames < 100) {
-    MenuGui->Update(kDt);
+  while (MenuObjects.MenuGui->transition != GuiManager::TransitionNone && frames < 100) {
+    MenuObjects.MenuGui->Update(kDt);
     ++frames;
     if (frames == 1) {
       EXPECT_EQ(PanelSlide.MenuTransition, 14 * kDt);
@@ -157,9 +159,9 @@ TEST_F(MenuObjectsTest, EachMenuScreenShowsItsOwnControls) {
     SCOPED_TRACE(c.screen);
     c.enter();
     EXPECT_EQ(ScreenState, c.screen);
-    EXPECT_EQ(Shown(MenuGui), c.shown);
+    EXPECT_EQ(Shown(MenuObjects.MenuGui), c.shown);
     // The sprite was made without a picture; it draws whatever it is given.
-    EXPECT_EQ(MenuSprites[kPanelSprite]->GetTexture(), c.panel);
+    EXPECT_EQ(MenuObjects.MenuSprites[kPanelSprite]->GetTexture(), c.panel);
   }
   // Keep DestroyMenuObjects from freeing the made-up handles.
   GameAssets.MenuTextures[kMainPanelTexture] =
@@ -173,8 +175,8 @@ TEST_F(MenuObjectsTest, EntryFunctionsPrepareTheirScreens) {
   MusicVolume = 12;
   SoundVolume = 34;
   EnterOptionsScreen();
-  EXPECT_EQ(MusicSlider->GetValue(), 12);
-  EXPECT_EQ(SoundSlider->GetValue(), 34);
+  EXPECT_EQ(MenuObjects.MusicSlider->GetValue(), 12);
+  EXPECT_EQ(MenuObjects.SoundSlider->GetValue(), 34);
 
   // The profile screen reads the file and presses the active slot.
   WriteFile("Settings/players.ini",
@@ -184,56 +186,56 @@ TEST_F(MenuObjectsTest, EntryFunctionsPrepareTheirScreens) {
   EXPECT_EQ(Profiles.ActiveProfile, 1);  // a damaged "Active" reads as 1
   EXPECT_STREQ(Profiles.ProfileNames[1], "Ben");
   EXPECT_STREQ(Profiles.ProfileNames[2], "NoName");
-  EXPECT_TRUE(SlotToggles[0]->IsPressed());
-  EXPECT_FALSE(SlotToggles[1]->IsPressed());
+  EXPECT_TRUE(MenuObjects.SlotToggles[0]->IsPressed());
+  EXPECT_FALSE(MenuObjects.SlotToggles[1]->IsPressed());
 
   std::snprintf(PlayerName, sizeof PlayerName, "Ben");
   EnterRenameScreen();
-  EXPECT_STREQ(NameBox->GetText(), "Ben");
+  EXPECT_STREQ(MenuObjects.NameBox->GetText(), "Ben");
   EXPECT_STREQ(PlayerName, "");
 
-  NameBox->SetText("typed");
+  MenuObjects.NameBox->SetText("typed");
   std::snprintf(PlayerName, sizeof PlayerName, "Ann");
   EnterNewProfileScreen();
-  EXPECT_STREQ(NameBox->GetText(), "");
+  EXPECT_STREQ(MenuObjects.NameBox->GetText(), "");
   EXPECT_STREQ(PlayerName, "");
   EXPECT_STREQ(Profiles.ProfileNames[2], "");  // ProfileCount 3
   EXPECT_STREQ(Profiles.ProfileNames[1], "Ben");
 
-  NameBox->SetText("typed");
+  MenuObjects.NameBox->SetText("typed");
   std::snprintf(PlayerName, sizeof PlayerName, "Ann");
   EnterFirstNameScreen();
-  EXPECT_STREQ(NameBox->GetText(), "");
+  EXPECT_STREQ(MenuObjects.NameBox->GetText(), "");
   EXPECT_STREQ(PlayerName, "");
 }
 
 TEST_F(MenuObjectsTest, TheMainMenuDropsTheGuisItWasAskedToAndArmsItsFades) {
   CreateMenuObjects();
   EnterHelpScreen();
-  ASSERT_NE(HelpGui, nullptr);
+  ASSERT_NE(MenuObjects.HelpGui, nullptr);
   EXPECT_EQ(ScreenState, Screen::Help);
-  EXPECT_EQ(Ids(HelpGui), (std::vector<int>{1, 2}));
-  EXPECT_TRUE(MenuFade.FadeOutFirst);
+  EXPECT_EQ(Ids(MenuObjects.HelpGui), (std::vector<int>{1, 2}));
+  EXPECT_TRUE(ScreenFades.MenuFade.FadeOutFirst);
 
-  FadeAlpha = 200;
-  FadeSprite->SetColor(0xC8000000);
+  ScreenFades.FadeAlpha = 200;
+  ScreenFades.FadeSprite->SetColor(0xC8000000);
   EnterMainMenu();
-  EXPECT_NE(HelpGui, nullptr);  // not asked to drop it
-  EXPECT_TRUE(PacksFade.FadeOutFirst);
-  EXPECT_TRUE(HelpFade.FadeOutFirst);
-  EXPECT_EQ(FadeAlpha, 0);
-  EXPECT_EQ(FadeSprite->GetColor(0), 0u);
+  EXPECT_NE(MenuObjects.HelpGui, nullptr);  // not asked to drop it
+  EXPECT_TRUE(ScreenFades.PacksFade.FadeOutFirst);
+  EXPECT_TRUE(ScreenFades.HelpFade.FadeOutFirst);
+  EXPECT_EQ(ScreenFades.FadeAlpha, 0);
+  EXPECT_EQ(ScreenFades.FadeSprite->GetColor(0), 0u);
 
-  DropHelpGui = true;
+  ScreenEntry.DropHelpGui = true;
   EnterMainMenu();
-  EXPECT_EQ(HelpGui, nullptr);
-  EXPECT_FALSE(DropHelpGui);
+  EXPECT_EQ(MenuObjects.HelpGui, nullptr);
+  EXPECT_FALSE(ScreenEntry.DropHelpGui);
 
   EnterLevelPackScreen();
-  DropLevelPackGui = true;
+  ScreenEntry.DropLevelPackGui = true;
   EnterMainMenu();
-  EXPECT_EQ(LevelPackGui, nullptr);
-  EXPECT_FALSE(DropLevelPackGui);
+  EXPECT_EQ(MenuObjects.LevelPackGui, nullptr);
+  EXPECT_FALSE(ScreenEntry.DropLevelPackGui);
 }
 
 class LevelPackScreenTest : public MenuObjectsTest {
@@ -248,7 +250,7 @@ class LevelPackScreenTest : public MenuObjectsTest {
   }
   std::vector<int> ShownPacks() {
     std::vector<int> packs;
-    for (int id : Shown(LevelPackGui))
+    for (int id : Shown(MenuObjects.LevelPackGui))
       if (id >= 1 && id <= 11) packs.push_back(id);
     return packs;
   }
@@ -269,37 +271,38 @@ TEST_F(LevelPackScreenTest, BuildsTheTwoPagesWithTheOpenPacks) {
   EnterLevelPackScreen();
   EXPECT_EQ(ScreenState, Screen::LevelPackSelection);
   EXPECT_EQ(PanelSlide.PackPanelOffset, 0);
-  EXPECT_EQ(Ids(LevelPackGui), (std::vector<int>{100, 30, 31, 32, 33, 35, 36, 37, 1, 2, 3,
-                                                 4, 5, 6, 7, 8, 9, 10, 11}));
+  EXPECT_EQ(Ids(MenuObjects.LevelPackGui),
+            (std::vector<int>{100, 30, 31, 32, 33, 35, 36, 37, 1, 2, 3, 4, 5, 6, 7, 8, 9,
+                              10, 11}));
   EXPECT_EQ(ShownPacks(), (std::vector<int>{1, 6}));
-  EXPECT_FALSE(LevelPackGui->GetControl(37)->visible);
-  EXPECT_TRUE(LevelPackGui->GetControl(35)->visible);
+  EXPECT_FALSE(MenuObjects.LevelPackGui->GetControl(37)->visible);
+  EXPECT_TRUE(MenuObjects.LevelPackGui->GetControl(35)->visible);
 
   // Always normal difficulty and the table of pack 1 at normal.
   EXPECT_EQ(GameProgress.Difficulty, 1);
   EXPECT_EQ(GameProgress.ScoreMultiplier, 1.0f);
   EXPECT_EQ(GameProgress.BaseBallSpeed, 410);
-  EXPECT_TRUE(DifficultyToggles[1]->IsPressed());
-  EXPECT_FALSE(DifficultyToggles[0]->IsPressed());
+  EXPECT_TRUE(MenuObjects.DifficultyToggles[1]->IsPressed());
+  EXPECT_FALSE(MenuObjects.DifficultyToggles[0]->IsPressed());
   EXPECT_EQ(HighScoreTable.Scores[4], 777);
   EXPECT_EQ(HighScoreTable.Rank, 0);
 
   // Pack buttons: two columns of five, pack 11 below.
-  EXPECT_EQ(PackButtons[0]->rect.x1, 255);
-  EXPECT_EQ(PackButtons[4]->rect.y1, 455);
-  EXPECT_EQ(PackButtons[5]->rect.x1, 455);
-  EXPECT_EQ(PackButtons[10]->rect.x1, 355);
-  EXPECT_EQ(PackButtons[10]->rect.y1, 505);
+  EXPECT_EQ(MenuObjects.PackButtons[0]->rect.x1, 255);
+  EXPECT_EQ(MenuObjects.PackButtons[4]->rect.y1, 455);
+  EXPECT_EQ(MenuObjects.PackButtons[5]->rect.x1, 455);
+  EXPECT_EQ(MenuObjects.PackButtons[10]->rect.x1, 355);
+  EXPECT_EQ(MenuObjects.PackButtons[10]->rect.y1, 505);
 
-  EXPECT_STREQ(PackNames[0], "First");
-  EXPECT_STREQ(PackNames[4], "Fifth");
-  EXPECT_STREQ(PackNames[5], "Sixth");
-  EXPECT_STREQ(PackNames[1], "");
-  EXPECT_EQ(std::string(PackNames[8]), std::string(254, 'm'));
-  EXPECT_STREQ(PackNames[10], "");
+  EXPECT_STREQ(MenuObjects.PackNames[0], "First");
+  EXPECT_STREQ(MenuObjects.PackNames[4], "Fifth");
+  EXPECT_STREQ(MenuObjects.PackNames[5], "Sixth");
+  EXPECT_STREQ(MenuObjects.PackNames[1], "");
+  EXPECT_EQ(std::string(MenuObjects.PackNames[8]), std::string(254, 'm'));
+  EXPECT_STREQ(MenuObjects.PackNames[10], "");
 
-  EXPECT_TRUE(PlayFade.FadeOutFirst);
-  EXPECT_TRUE(MenuFade.FadeOutFirst);
+  EXPECT_TRUE(ScreenFades.PlayFade.FadeOutFirst);
+  EXPECT_TRUE(ScreenFades.MenuFade.FadeOutFirst);
 }
 
 TEST_F(LevelPackScreenTest, OpensPacksByCampaignProgressAndPuzzlePieces) {
@@ -328,13 +331,13 @@ TEST_F(HelpTest, TheFifthLanguageHasOneEmptyItem) {
   engine->State_SetString(EngineState::IniFile, "options.ini");
   Options.LanguageIndex = 4;
   CreateMenuObjects();
-  EXPECT_EQ(HelpItemCount, 1);
-  EXPECT_EQ(HelpPageCount, 1);
-  EXPECT_EQ(HelpTextures[0], 0u);
-  EXPECT_STREQ(HelpTexts[0], "");
-  ASSERT_NE(HelpAnimations[0], nullptr);
-  EXPECT_EQ(HelpAnimations[0]->GetWidth(), 20);
-  EXPECT_EQ(HelpAnimations[1], nullptr);
+  EXPECT_EQ(MenuObjects.HelpItemCount, 1);
+  EXPECT_EQ(MenuObjects.HelpPageCount, 1);
+  EXPECT_EQ(MenuObjects.HelpTextures[0], 0u);
+  EXPECT_STREQ(MenuObjects.HelpTexts[0], "");
+  ASSERT_NE(MenuObjects.HelpAnimations[0], nullptr);
+  EXPECT_EQ(MenuObjects.HelpAnimations[0]->GetWidth(), 20);
+  EXPECT_EQ(MenuObjects.HelpAnimations[1], nullptr);
 }
 
 TEST_F(HelpTest, ReadsTheItemsOfTheLanguagesFile) {
@@ -345,17 +348,17 @@ TEST_F(HelpTest, ReadsTheItemsOfTheLanguagesFile) {
   WriteFile("Data/help1.png", "");  // unreadable: the item keeps handle 0
   Options.LanguageIndex = 2;
   CreateMenuObjects();
-  EXPECT_EQ(HelpItemCount, 2);
-  EXPECT_STREQ(HelpTexts[0], "Uno");
-  EXPECT_EQ(HelpAnimations[0]->GetWidth(), 30);
-  EXPECT_EQ(HelpAnimations[0]->GetHeight(), 10);
-  EXPECT_EQ(HelpAnimations[0]->GetFrameCount(), 4);
-  EXPECT_TRUE(HelpAnimations[0]->IsPlaying());
+  EXPECT_EQ(MenuObjects.HelpItemCount, 2);
+  EXPECT_STREQ(MenuObjects.HelpTexts[0], "Uno");
+  EXPECT_EQ(MenuObjects.HelpAnimations[0]->GetWidth(), 30);
+  EXPECT_EQ(MenuObjects.HelpAnimations[0]->GetHeight(), 10);
+  EXPECT_EQ(MenuObjects.HelpAnimations[0]->GetFrameCount(), 4);
+  EXPECT_TRUE(MenuObjects.HelpAnimations[0]->IsPlaying());
   float hx, hy;
-  HelpAnimations[0]->GetHotSpot(&hx, &hy);
+  MenuObjects.HelpAnimations[0]->GetHotSpot(&hx, &hy);
   EXPECT_EQ(hx, 15);
   EXPECT_EQ(hy, 5);
-  EXPECT_EQ(std::string(HelpTexts[1]), std::string(254, 't'));
+  EXPECT_EQ(std::string(MenuObjects.HelpTexts[1]), std::string(254, 't'));
 }
 
 TEST_F(HelpTest, AFileOfThreeHundredItemsLoadsTwoHundredFiftyFive) {
@@ -365,10 +368,10 @@ TEST_F(HelpTest, AFileOfThreeHundredItemsLoadsTwoHundredFiftyFive) {
   WriteFile("Settings/Language/helpd.ini", file);
   Options.LanguageIndex = 1;
   CreateMenuObjects();
-  EXPECT_EQ(HelpItemCount, 255);
-  EXPECT_EQ(HelpPageCount, 40);
-  EXPECT_STREQ(HelpTexts[254], "T255");
-  EXPECT_NE(HelpAnimations[254], nullptr);
+  EXPECT_EQ(MenuObjects.HelpItemCount, 255);
+  EXPECT_EQ(MenuObjects.HelpPageCount, 40);
+  EXPECT_STREQ(MenuObjects.HelpTexts[254], "T255");
+  EXPECT_NE(MenuObjects.HelpAnimations[254], nullptr);
 }
 
 class MenuTexturesTest : public MenuObjectsTest {
@@ -393,40 +396,43 @@ TEST_F(MenuTexturesTest, FreeingAndLoadingTheGroupsRemakesTheirSprites) {
   EXPECT_EQ(GameAssets.HardTexture, 0u);  // no such picture
   EXPECT_NE(GameAssets.PackNormalTextures[0], 0u);
   EXPECT_NE(GameAssets.PackLockedTextures[10], 0u);
-  EXPECT_EQ(MenuSprites[kLevelPackBackgroundSprite]->GetTexture(),
+  EXPECT_EQ(MenuObjects.MenuSprites[kLevelPackBackgroundSprite]->GetTexture(),
             GameAssets.MenuTextures[kLevelPackBackgroundTexture]);
   EXPECT_NE(GameAssets.MenuTextures[kLevelPackBackgroundTexture], 0u);
   LoadLevelPackTextures();  // a second load leaks nothing
   FreeLevelPackTextures();
   EXPECT_EQ(GameAssets.EasyTexture, 0u);
   EXPECT_EQ(GameAssets.PackLockedTextures[10], 0u);
-  EXPECT_EQ(MenuSprites[kLevelPackBackgroundSprite], nullptr);
+  EXPECT_EQ(MenuObjects.MenuSprites[kLevelPackBackgroundSprite], nullptr);
 
   LoadMainMenuTextures();
   EXPECT_NE(GameAssets.MenuBackdropTexture, 0u);
-  EXPECT_EQ(MenuBackdrop.tex, GameAssets.MenuBackdropTexture);
-  EXPECT_EQ(FlareSprite->GetTexture(), GameAssets.FlareTexture);
+  EXPECT_EQ(MenuObjects.MenuBackdrop.tex, GameAssets.MenuBackdropTexture);
+  EXPECT_EQ(MenuObjects.FlareSprite->GetTexture(), GameAssets.FlareTexture);
   float hx, hy;
-  FlareSprite->GetHotSpot(&hx, &hy);
+  MenuObjects.FlareSprite->GetHotSpot(&hx, &hy);
   EXPECT_EQ(hx, 32);
-  EXPECT_EQ(MenuSprites[kEyesSprite]->GetTexture(),
+  EXPECT_EQ(MenuObjects.MenuSprites[kEyesSprite]->GetTexture(),
             GameAssets.MenuTextures[kEyesTexture]);
-  EXPECT_EQ(PanelLowerHalf->GetTexture(), GameAssets.PanelLowerTexture);
-  EXPECT_EQ(PanelLowerHalf->GetWidth(), 251);
+  EXPECT_EQ(MenuObjects.PanelLowerHalf->GetTexture(), GameAssets.PanelLowerTexture);
+  EXPECT_EQ(MenuObjects.PanelLowerHalf->GetWidth(), 251);
   FreeMainMenuTextures();
   EXPECT_EQ(GameAssets.MenuBackdropTexture, 0u);
-  EXPECT_EQ(MenuBackdrop.tex, 0u);
-  for (Sprite* sprite : {FlareSprite, MenuSprites[0], MenuSprites[2], MenuSprites[3],
-                         MenuSprites[8], PanelUpperHalf, PanelLowerHalf})
+  EXPECT_EQ(MenuObjects.MenuBackdrop.tex, 0u);
+  for (Sprite* sprite :
+       {MenuObjects.FlareSprite, MenuObjects.MenuSprites[0], MenuObjects.MenuSprites[2],
+        MenuObjects.MenuSprites[3], MenuObjects.MenuSprites[8],
+        MenuObjects.PanelUpperHalf, MenuObjects.PanelLowerHalf})
     EXPECT_EQ(sprite, nullptr);
-  EXPECT_NE(MenuSprites[kPanelSprite], nullptr);  // kept: its users set the picture
+  EXPECT_NE(MenuObjects.MenuSprites[kPanelSprite],
+            nullptr);  // kept: its users set the picture
   EXPECT_EQ(harness.LiveTextures(), textures_at_start);
 }
 
 TEST_F(MenuObjectsTest, PausingKeepsTheTimeLeftOfEveryBonus) {
   CreateMenuObjects();
   GuiManager pause;
-  PauseGui = &pause;
+  ScreenEntry.PauseGui = &pause;
   float now = engine->Timer_GetTime();
   PowerUps.StickyEnd = now + 5;
   PowerUps.BallSizeEnd = now - 3;  // already over: still a positive time
@@ -441,7 +447,7 @@ TEST_F(MenuObjectsTest, PausingKeepsTheTimeLeftOfEveryBonus) {
   EXPECT_NEAR(PowerUps.PausedRemaining[3], now, 0.01);
   EXPECT_NEAR(PowerUps.PausedRemaining[4], 2, 0.01);
   EXPECT_EQ(pause.transition, GuiManager::TransitionEntering);
-  PauseGui = nullptr;
+  ScreenEntry.PauseGui = nullptr;
 }
 
 TEST_F(MenuObjectsTest, PausingAndQuittingKeepEveryBallsVelocity) {
@@ -452,16 +458,16 @@ TEST_F(MenuObjectsTest, PausingAndQuittingKeepEveryBallsVelocity) {
   }
   PlayField.Balls[1]->Alive = false;  // a lost ball keeps its slot and its value
   EnterPauseMenu();
-  EXPECT_EQ(PausedBallVelocities[0][0], 1);
-  EXPECT_EQ(PausedBallVelocities[0][1], 2);
-  EXPECT_EQ(PausedBallVelocities[1][2], -3);
-  EXPECT_EQ(PausedBallVelocities[0][3], 0);      // beyond the used slots
-  EXPECT_EQ(PlayField.Balls[2]->Velocity.x, 3);  // the balls keep theirs
+  EXPECT_EQ(PausedBalls.PausedBallVelocities[0][0], 1);
+  EXPECT_EQ(PausedBalls.PausedBallVelocities[0][1], 2);
+  EXPECT_EQ(PausedBalls.PausedBallVelocities[1][2], -3);
+  EXPECT_EQ(PausedBalls.PausedBallVelocities[0][3], 0);  // beyond the used slots
+  EXPECT_EQ(PlayField.Balls[2]->Velocity.x, 3);          // the balls keep theirs
 
   PlayField.Balls[0]->Velocity = Vector2(7, 8);
   EnterQuitConfirm();
-  EXPECT_EQ(PausedBallVelocities[0][0], 7);
-  EXPECT_EQ(PausedBallVelocities[1][0], 8);
+  EXPECT_EQ(PausedBalls.PausedBallVelocities[0][0], 7);
+  EXPECT_EQ(PausedBalls.PausedBallVelocities[1][0], 8);
   for (int i = 0; i < 3; ++i) {
     delete PlayField.Balls[i];
     PlayField.Balls[i] = nullptr;
@@ -471,14 +477,14 @@ TEST_F(MenuObjectsTest, PausingAndQuittingKeepEveryBallsVelocity) {
 TEST_F(MenuObjectsTest, QuitConfirmationKeepsThePausedTimes) {
   CreateMenuObjects();
   GuiManager confirm;
-  ConfirmGui = &confirm;
+  ScreenEntry.ConfirmGui = &confirm;
   PowerUps.PausedRemaining[0] = 99;
   EnterQuitConfirm();
   EXPECT_EQ(ScreenState, Screen::QuitConfirm);
   EXPECT_EQ(PowerUps.PausedRemaining[0], 99);
-  EXPECT_TRUE(PacksFade.FadeOutFirst);
+  EXPECT_TRUE(ScreenFades.PacksFade.FadeOutFirst);
   EXPECT_EQ(confirm.transition, GuiManager::TransitionEntering);
-  ConfirmGui = nullptr;
+  ScreenEntry.ConfirmGui = nullptr;
 }
 
 TEST_F(MenuObjectsTest, DestroyingWritesTheOptionsBackAndFreesEverything) {
@@ -487,11 +493,11 @@ TEST_F(MenuObjectsTest, DestroyingWritesTheOptionsBackAndFreesEverything) {
   MusicVolume = 66;
   DestroyMenuObjects();
   EXPECT_EQ(IniValue("options.ini", "Global volume", "Music"), "66");
-  EXPECT_EQ(MenuGui, nullptr);
-  EXPECT_EQ(FadeSprite, nullptr);
-  EXPECT_EQ(CursorTrail, nullptr);
-  for (Sprite* sprite : MenuSprites) EXPECT_EQ(sprite, nullptr);
-  EXPECT_EQ(HelpAnimations[4], nullptr);
+  EXPECT_EQ(MenuObjects.MenuGui, nullptr);
+  EXPECT_EQ(ScreenFades.FadeSprite, nullptr);
+  EXPECT_EQ(MenuObjects.CursorTrail, nullptr);
+  for (Sprite* sprite : MenuObjects.MenuSprites) EXPECT_EQ(sprite, nullptr);
+  EXPECT_EQ(MenuObjects.HelpAnimations[4], nullptr);
 }
 
 }  // namespace

@@ -134,12 +134,12 @@ class AudibleProgram {
 
 // Into the first level of pack 1 from the level-pack screen.
 bool EnterFirstLevel(PlayHarness& play) {
-  play.Click(LevelPackGui, 1);
+  play.Click(MenuObjects.LevelPackGui, 1);
   play.RunUntil(200, [](int) {
     return PanelSlide.PackPanelOffset <= -800 && !MenuFlow.PackSlideLeft;
   });
-  const int play_item = LevelPackGui->GetControl(35)->visible ? 35 : 36;
-  play.Click(LevelPackGui, play_item);
+  const int play_item = MenuObjects.LevelPackGui->GetControl(35)->visible ? 35 : 36;
+  play.Click(MenuObjects.LevelPackGui, play_item);
   play.RunUntil(600, [](int) { return ScreenState == Screen::Playing; });
   return ScreenState == Screen::Playing;
 }

@@ -62,7 +62,7 @@ TEST_F(PuzzleTest, TheNextPieceFliesInAndLandsWithItsBursts) {
   PuzzleCount = 3;
   BuildPuzzleScreen();
   ScreenState = Screen::PackComplete;
-  PuzzlePiece& next = PuzzlePieces[2];
+  PuzzlePiece& next = Puzzle.PuzzlePieces[2];
   EXPECT_EQ(next.Scale, 15);
   // 15 per second: the bursts come at 0.9 s, the piece lands at 0.93 s.
   RunGameFrames(100, [&](int) { return !next.BurstPending; });
@@ -72,8 +72,8 @@ TEST_F(PuzzleTest, TheNextPieceFliesInAndLandsWithItsBursts) {
   RunGameFrames(10);
   EXPECT_EQ(next.Scale, 1);
   // The earned pieces and the others do not fly.
-  EXPECT_EQ(PuzzlePieces[0].Scale, 15);
-  EXPECT_TRUE(PuzzlePieces[3].BurstPending);
+  EXPECT_EQ(Puzzle.PuzzlePieces[0].Scale, 15);
+  EXPECT_TRUE(Puzzle.PuzzlePieces[3].BurstPending);
 }
 
 TEST_F(PuzzleTest, CompletingAPackOpensTheNextOnceAndClosesItsSavedGame) {
@@ -84,9 +84,9 @@ TEST_F(PuzzleTest, CompletingAPackOpensTheNextOnceAndClosesItsSavedGame) {
   FinishPack(1);
   EXPECT_EQ(PuzzleCount, 2);
   EXPECT_EQ(Profiles.QuenatUnlocked, 2);
-  EXPECT_GT(
-      UnlockBursts[0]->EmitterAge() + static_cast<float>(UnlockBursts[0]->LiveCount()),
-      0);
+  EXPECT_GT(MenuObjects.UnlockBursts[0]->EmitterAge() +
+                static_cast<float>(MenuObjects.UnlockBursts[0]->LiveCount()),
+            0);
   EXPECT_EQ(Profile("Puzzles"), "2");
   EXPECT_EQ(Profile("Quenat"), "2");
   // The saved game is closed in the file and in memory: no continue item.
@@ -94,7 +94,7 @@ TEST_F(PuzzleTest, CompletingAPackOpensTheNextOnceAndClosesItsSavedGame) {
   EXPECT_EQ(Profile("CurScore"), "0");
   EXPECT_EQ(Profile("CurLP"), "1");
   EXPECT_FALSE(HasSavedGame(1, 1));
-  EXPECT_EQ(PuzzleBackground, nullptr);
+  EXPECT_EQ(Puzzle.PuzzleBackground, nullptr);
 
   // Again: piece 2 is shown flying, but nothing is earned or opened.
   FinishPack(1);
@@ -132,10 +132,10 @@ TEST_F(PuzzleTest, PackElevenEndsTheGameWithTheWholePicture) {
   BuildPuzzleScreen();
   ScreenState = Screen::GameComplete;
   RunGameFrames(5);
-  for (const PuzzlePiece& piece : PuzzlePieces) EXPECT_EQ(piece.Scale, 1);
+  for (const PuzzlePiece& piece : Puzzle.PuzzlePieces) EXPECT_EQ(piece.Scale, 1);
   RunGameFrames(2, nullptr, PressKey(Key::Space));
   EXPECT_EQ(ScreenState, Screen::LevelPackSelection);
-  EXPECT_EQ(PuzzlePieces[0].PieceSprite, nullptr);
+  EXPECT_EQ(Puzzle.PuzzlePieces[0].PieceSprite, nullptr);
   EXPECT_EQ(PuzzleCount, 11);
   EXPECT_FALSE(HasSavedGame(1, 11));
 }
@@ -174,8 +174,8 @@ TEST_F(PuzzleTest, ThePacksLastLevelCountsUpItsStatisticsAndShowsThePuzzle) {
     SCOPED_TRACE(c.pack);
     EnterLevelPackScreen();
     GameProgress.LevelPack = c.pack;
-    NewGame = true;
-    PlayFade.EndTime = engine->Timer_GetTime() + 1;
+    GameFlow.NewGame = true;
+    ScreenFades.PlayFade.EndTime = engine->Timer_GetTime() + 1;
     RunUntilScreen(Screen::Playing, 200);
     ASSERT_EQ(ScreenState, Screen::Playing);
     PlayScript click = ClickAt(1);
@@ -190,18 +190,18 @@ TEST_F(PuzzleTest, ThePacksLastLevelCountsUpItsStatisticsAndShowsThePuzzle) {
     ScreenState = Screen::LevelCleared;
     RunGameFrames(300);
     ASSERT_EQ(ScreenState, Screen::LevelResults);
-    EXPECT_EQ(StatisticsCountUp.Score, 1234);
-    EXPECT_EQ(StatisticsCountUp.Minutes, 1);
-    EXPECT_EQ(StatisticsCountUp.Seconds, 1);
+    EXPECT_EQ(Results.StatisticsCountUp.Score, 1234);
+    EXPECT_EQ(Results.StatisticsCountUp.Minutes, 1);
+    EXPECT_EQ(Results.StatisticsCountUp.Seconds, 1);
     RunGameFrames(3, nullptr, click);
     RunUntilScreen(c.end_screen, 200);
     ASSERT_EQ(ScreenState, c.end_screen);
-    EXPECT_NE(PuzzleBackground, nullptr);
+    EXPECT_NE(Puzzle.PuzzleBackground, nullptr);
     // The next pack's statistics start from zero.
-    EXPECT_TRUE(StatisticsCountUp.Restart);
+    EXPECT_TRUE(Results.StatisticsCountUp.Restart);
     RunGameFrames(2, nullptr, PressKey(Key::Space));
     EXPECT_EQ(ScreenState, Screen::LevelPackSelection);
-    EXPECT_EQ(PuzzleBackground, nullptr);
+    EXPECT_EQ(Puzzle.PuzzleBackground, nullptr);
   }
   EXPECT_EQ(PuzzleCount, 2);
   EXPECT_EQ(Profiles.QuenatUnlocked, 2);

@@ -25,12 +25,12 @@ bool Contains(const std::vector<std::string>& seen, const std::string& value) {
 
 std::string ShownTime() {
   char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d", StatisticsCountUp.Minutes,
-                StatisticsCountUp.Seconds);
+  std::snprintf(text, sizeof text, "%02d:%02d", Results.StatisticsCountUp.Minutes,
+                Results.StatisticsCountUp.Seconds);
   return text;
 }
 
-int ShownScore() { return StatisticsCountUp.Score; }
+int ShownScore() { return Results.StatisticsCountUp.Score; }
 
 // The pack's last level cleared through the frame function: the panel
 // counts up one step a frame on the results screen.
@@ -67,7 +67,7 @@ TEST_F(PackStatisticsTest, TheTimeCountsInStepsOfFivePastItsTargetThenSettles) {
     EXPECT_TRUE(Contains(seen, passed)) << passed;
   EXPECT_FALSE(Contains(seen, "00:60"));
   EXPECT_EQ(seen.back(), "02:06");
-  EXPECT_EQ(StatisticsCountUp.TotalSeconds, 126);
+  EXPECT_EQ(Results.StatisticsCountUp.TotalSeconds, 126);
 }
 
 TEST_F(PackStatisticsTest, TheScoreStepsByItsTargetsSizeAndOvershootsOnce) {
@@ -86,31 +86,31 @@ TEST_F(StatisticsTest, StagesRunOneAfterAnotherAndRestartFromZero) {
   LevelStats.TotalCapsulesCaught = 25;
   RenderStatistics();
   // The score steps first; the later stages wait.
-  EXPECT_EQ(StatisticsCountUp.Score, 2);
-  EXPECT_EQ(StatisticsCountUp.TotalSeconds, 0);
+  EXPECT_EQ(Results.StatisticsCountUp.Score, 2);
+  EXPECT_EQ(Results.StatisticsCountUp.TotalSeconds, 0);
   for (int i = 0; i < 20; ++i) RenderStatistics();
-  EXPECT_EQ(StatisticsCountUp.Score, 4);
-  EXPECT_EQ(StatisticsCountUp.TotalSeconds, 2);
-  EXPECT_EQ(StatisticsCountUp.Destroyed, 3);
+  EXPECT_EQ(Results.StatisticsCountUp.Score, 4);
+  EXPECT_EQ(Results.StatisticsCountUp.TotalSeconds, 2);
+  EXPECT_EQ(Results.StatisticsCountUp.Destroyed, 3);
   // 25 capsules count in fives.
-  EXPECT_EQ(StatisticsCountUp.Capsules, 25);
+  EXPECT_EQ(Results.StatisticsCountUp.Capsules, 25);
 
   RestartStatisticsCountUp();
   RenderStatistics();
-  EXPECT_EQ(StatisticsCountUp.Score, 2);
-  EXPECT_EQ(StatisticsCountUp.Capsules, 0);
-  EXPECT_FALSE(StatisticsCountUp.Restart);
+  EXPECT_EQ(Results.StatisticsCountUp.Score, 2);
+  EXPECT_EQ(Results.StatisticsCountUp.Capsules, 0);
+  EXPECT_FALSE(Results.StatisticsCountUp.Restart);
 }
 
 TEST_F(StatisticsTest, AScoreAtTheEndOfItsTypeSettlesThere) {
   // A saved score edited to the largest int32: the last step must not wrap.
   GameProgress.Score = INT32_MAX;
   RenderStatistics();
-  StatisticsCountUp.Score = INT32_MAX - 5;
+  Results.StatisticsCountUp.Score = INT32_MAX - 5;
   RenderStatistics();
-  EXPECT_EQ(StatisticsCountUp.Score, INT32_MAX);
+  EXPECT_EQ(Results.StatisticsCountUp.Score, INT32_MAX);
   RenderStatistics();
-  EXPECT_EQ(StatisticsCountUp.Score, INT32_MAX);
+  EXPECT_EQ(Results.StatisticsCountUp.Score, INT32_MAX);
 }
 
 }  // namespace

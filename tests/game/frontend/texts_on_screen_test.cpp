@@ -236,72 +236,76 @@ class TextsOnScreenTest : public GameWorldTest,
     RunUntilScreen(Screen::MainMenu);
     ASSERT_EQ(ScreenState, Screen::MainMenu);
     std::strcpy(PlayerName, kLongName);
-    SettleGui(MenuGui);
+    SettleGui(MenuObjects.MenuGui);
     Check("main menu", {}, 0, &kMenuPanel);
-    CheckHovered(MenuGui, {1, 2, 3, 4, 5}, "main menu", {}, 0, &kMenuPanel);
+    CheckHovered(MenuObjects.MenuGui, {1, 2, 3, 4, 5}, "main menu", {}, 0, &kMenuPanel);
 
     EnterOptionsScreen();
-    MenuGui->Enter();
-    SettleGui(MenuGui);
+    MenuObjects.MenuGui->Enter();
+    SettleGui(MenuObjects.MenuGui);
     // The knobs at both ends of their tracks and in the middle.
     for (int value : {0, 50, 100}) {
-      MusicSlider->SetValue(value);
-      SoundSlider->SetValue(100 - value);
-      FullscreenToggle->SetPressed(value == 100);
+      MenuObjects.MusicSlider->SetValue(value);
+      MenuObjects.SoundSlider->SetValue(100 - value);
+      MenuObjects.FullscreenToggle->SetPressed(value == 100);
       Settle(1);
       Check("options, sliders at " + std::to_string(value),
             {GameAssets.SliderTexture, GameAssets.FullscreenToggleTexture}, 0,
             &kMenuPanel);
     }
-    CheckHovered(MenuGui, {30, 50, 60}, "options",
+    CheckHovered(MenuObjects.MenuGui, {30, 50, 60}, "options",
                  {GameAssets.SliderTexture, GameAssets.FullscreenToggleTexture}, 0,
                  &kMenuPanel);
 
     EnterProfilesScreen();
-    MenuGui->Enter();
-    SettleGui(MenuGui);
+    MenuObjects.MenuGui->Enter();
+    SettleGui(MenuObjects.MenuGui);
     Check("profiles", {GameAssets.SlotToggleTexture}, 0, &kMenuPanel);
-    CheckHovered(MenuGui, {500, 600, 700, 800}, "profiles",
+    CheckHovered(MenuObjects.MenuGui, {500, 600, 700, 800}, "profiles",
                  {GameAssets.SlotToggleTexture}, 0, &kMenuPanel);
 
     // The three name entries share their drawing; the rename one gets a name.
     EnterFirstNameScreen();
-    MenuGui->Enter();
-    SettleGui(MenuGui);
+    MenuObjects.MenuGui->Enter();
+    SettleGui(MenuObjects.MenuGui);
     Check("first name entry", {}, 0, &kMenuPanel);
     EnterNewProfileScreen();
-    MenuGui->Enter();
-    SettleGui(MenuGui);
+    MenuObjects.MenuGui->Enter();
+    SettleGui(MenuObjects.MenuGui);
     Check("new profile's name entry", {}, 0, &kMenuPanel);
     EnterRenameScreen();
-    MenuGui->Enter();
-    SettleGui(MenuGui);
+    MenuObjects.MenuGui->Enter();
+    SettleGui(MenuObjects.MenuGui);
     // A name typed into the box shows whole.
     for (const char* name : {"BobCarla", kLongName}) {
-      NameBox->SetText("");
+      MenuObjects.NameBox->SetText("");
       for (const char* c = name; *c; ++c)
-        NameBox->OnKey(0, static_cast<unsigned char>(*c));
+        MenuObjects.NameBox->OnKey(0, static_cast<unsigned char>(*c));
       Settle(1);
       DrawnScreen screen =
           Check(std::string("name entry, typed ") + name, {}, 0, &kMenuPanel);
-      EXPECT_STREQ(NameBox->GetText(), name) << "the box refused letters";
+      EXPECT_STREQ(MenuObjects.NameBox->GetText(), name) << "the box refused letters";
       EXPECT_TRUE(Shows(screen, name)) << name;
     }
-    CheckHovered(MenuGui, {101, 102}, "name entry", {}, 0, &kMenuPanel);
+    CheckHovered(MenuObjects.MenuGui, {101, 102}, "name entry", {}, 0, &kMenuPanel);
     std::strcpy(PlayerName, kLongName);
     EnterMainMenu();
   }
 
   void HelpPages() {
     EnterHelpScreen();
-    for (int page = 1; page <= (HelpPageCount > 0 ? HelpPageCount : 1); ++page) {
-      HelpPage = page;
-      SettleGui(HelpGui);
+    for (int page = 1;
+         page <= (MenuObjects.HelpPageCount > 0 ? MenuObjects.HelpPageCount : 1);
+         ++page) {
+      ScreenEntry.HelpPage = page;
+      SettleGui(MenuObjects.HelpGui);
       std::vector<TextureHandle> pictures;
-      for (int i = (page - 1) * 8; i < page * 8 && i < HelpItemCount; ++i)
-        if (HelpAnimations[i]) pictures.push_back(HelpAnimations[i]->GetTexture());
+      for (int i = (page - 1) * 8; i < page * 8 && i < MenuObjects.HelpItemCount; ++i)
+        if (MenuObjects.HelpAnimations[i])
+          pictures.push_back(MenuObjects.HelpAnimations[i]->GetTexture());
       Check("help page " + std::to_string(page), pictures, 1, &kHelpPanel);
-      if (page == 1) CheckHovered(HelpGui, {1, 2}, "help page 1", pictures, 1);
+      if (page == 1)
+        CheckHovered(MenuObjects.HelpGui, {1, 2}, "help page 1", pictures, 1);
     }
     EnterMainMenu();
   }
@@ -317,9 +321,9 @@ class TextsOnScreenTest : public GameWorldTest,
          {GameAssets.EasyTexture, GameAssets.NormalTexture, GameAssets.HardTexture})
       pictures.push_back(t);
     EnterLevelPackScreen();
-    SettleGui(LevelPackGui);
+    SettleGui(MenuObjects.LevelPackGui);
     Check("level packs", pictures);
-    CheckHovered(LevelPackGui, {100}, "level packs", pictures);
+    CheckHovered(MenuObjects.LevelPackGui, {100}, "level packs", pictures);
     // Page two with each pack chosen and a full high-score table.
     for (int pack = 1; pack <= 10; ++pack) {
       GameProgress.LevelPack = static_cast<int16_t>(pack);
@@ -331,11 +335,11 @@ class TextsOnScreenTest : public GameWorldTest,
       Settle(2);
       Check("pack " + std::to_string(pack) + " chosen", pictures);
     }
-    CheckHovered(LevelPackGui, {33, 35, 36}, "pack chosen", pictures);
+    CheckHovered(MenuObjects.LevelPackGui, {33, 35, 36}, "pack chosen", pictures);
     // With a saved game Continue stands where Play stood.
-    LevelPackGui->ShowControl(35, false);
-    LevelPackGui->ShowControl(37, true);
-    CheckHovered(LevelPackGui, {37}, "pack chosen, saved game", pictures);
+    MenuObjects.LevelPackGui->ShowControl(35, false);
+    MenuObjects.LevelPackGui->ShowControl(37, true);
+    CheckHovered(MenuObjects.LevelPackGui, {37}, "pack chosen, saved game", pictures);
   }
 
   void PlayScreens() {
@@ -360,15 +364,15 @@ class TextsOnScreenTest : public GameWorldTest,
     EXPECT_TRUE(Shows(play_screen, " :500")) << "the sticky bat's timer";
 
     EnterPauseMenu();
-    SettleGui(PauseGui);
+    SettleGui(ScreenEntry.PauseGui);
     Check("pause", {}, 0, &kDialogPanel);
-    CheckHovered(PauseGui, {1, 2}, "pause", {}, 0, &kDialogPanel);
+    CheckHovered(ScreenEntry.PauseGui, {1, 2}, "pause", {}, 0, &kDialogPanel);
     ScreenState = Screen::Playing;
     Settle(1);
     EnterQuitConfirm();
-    SettleGui(ConfirmGui);
+    SettleGui(ScreenEntry.ConfirmGui);
     Check("quit question", {}, 0, &kDialogPanel);
-    CheckHovered(ConfirmGui, {1, 2}, "quit question", {}, 0, &kDialogPanel);
+    CheckHovered(ScreenEntry.ConfirmGui, {1, 2}, "quit question", {}, 0, &kDialogPanel);
     ScreenState = Screen::Playing;
     Settle(1);
 

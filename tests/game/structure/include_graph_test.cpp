@@ -127,6 +127,7 @@ TEST(IncludeGraphTest, GameplayIncludesPointDown) {
       {"level_objects", Field},
       {"lizards", Field},
       {"object_templates", Field},
+      {"paused_balls", Field},
       {"plasma_shot", Field},
       {"ball_contacts", Rules},
       {"behaviours", Rules},
