@@ -199,19 +199,9 @@ void ReportRatios(const std::vector<Run>& mine, const std::vector<Run>& other) {
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   const double play_seconds = argc > 2 ? std::max(1.0, std::atof(argv[2])) : 20.0;
-  const fs::path here = fs::canonical("/proc/self/exe").parent_path();
-  const fs::path probe = here / "libtolmaric_play_probe.so";
-  std::vector<fs::path> builds = {here};
-  if (argc > 3) builds.push_back(fs::absolute(argv[3]));
-  if (!getenv("DISPLAY")) {
-    std::fprintf(stderr, "bench_play: no X display (run it under xvfb-run)\n");
-    return 2;
-  }
-  for (const fs::path& bin : builds)
-    if (!fs::exists(bin / "Tolmaric")) {
-      std::fprintf(stderr, "bench_play: no game program in %s\n", bin.c_str());
-      return 2;
-    }
+  std::vector<fs::path> builds;
+  if (!bench::ChooseBuilds("bench_play", argc, argv, &builds)) return 2;
+  const fs::path probe = builds[0] / "libtolmaric_play_probe.so";
   std::vector<std::vector<Run>> results(builds.size());
   for (int r = 0; r < runs; ++r)
     for (size_t turn = 0; turn < builds.size(); ++turn) {

@@ -134,19 +134,9 @@ void Report(const std::string& build, bool vsync, const std::vector<Run>& runs) 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   const double menu_seconds = argc > 2 ? std::max(1.0, std::atof(argv[2])) : 5.0;
-  const fs::path here = fs::canonical("/proc/self/exe").parent_path();
-  const fs::path probe = here / "libtolmaric_present_probe.so";
-  std::vector<fs::path> builds = {here};
-  if (argc > 3) builds.push_back(fs::absolute(argv[3]));
-  if (!getenv("DISPLAY")) {
-    std::fprintf(stderr, "bench_startup: no X display (run it under xvfb-run)\n");
-    return 2;
-  }
-  for (const fs::path& bin : builds)
-    if (!fs::exists(bin / "Tolmaric")) {
-      std::fprintf(stderr, "bench_startup: no game program in %s\n", bin.c_str());
-      return 2;
-    }
+  std::vector<fs::path> builds;
+  if (!bench::ChooseBuilds("bench_startup", argc, argv, &builds)) return 2;
+  const fs::path probe = builds[0] / "libtolmaric_present_probe.so";
   std::vector<std::vector<Run>> results(builds.size() * 2);
   for (int r = 0; r < runs; ++r)
     for (int vsync = 1; vsync >= 0; --vsync)

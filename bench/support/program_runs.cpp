@@ -159,4 +159,21 @@ void PrintSpread(const char* what, std::vector<double> v, const char* format) {
   std::printf("\n");
 }
 
+bool ChooseBuilds(const char* name, int argc, char** argv,
+                  std::vector<std::filesystem::path>* builds) {
+  namespace fs = std::filesystem;
+  builds->assign({fs::canonical("/proc/self/exe").parent_path()});
+  if (argc > 3) builds->push_back(fs::absolute(argv[3]));
+  if (!getenv("DISPLAY")) {
+    std::fprintf(stderr, "%s: no X display (run it under xvfb-run)\n", name);
+    return false;
+  }
+  for (const fs::path& bin : *builds)
+    if (!fs::exists(bin / "Tolmaric")) {
+      std::fprintf(stderr, "%s: no game program in %s\n", name, bin.c_str());
+      return false;
+    }
+  return true;
+}
+
 }  // namespace bench

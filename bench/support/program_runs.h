@@ -49,6 +49,12 @@ bool NextProbeLine(ProgramRun* run, double deadline, std::string* line);
 // Asks the program to end as the system does (SIGINT), kills it after 5 s.
 void StopProgram(ProgramRun* run);
 
+// The builds to run, this benchmark's own bin folder first and the one named
+// by argv[3] after it; false, having said why, without a display or where a
+// folder holds no game program.
+bool ChooseBuilds(const char* name, int argc, char** argv,
+                  std::vector<std::filesystem::path>* builds);
+
 // The value at p (0..1) of the sorted values, 0 for none.
 double Percentile(std::vector<double> v, double p);
 // "  what   min median max" with format for each; "no runs" for none.

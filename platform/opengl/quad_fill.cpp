@@ -114,17 +114,25 @@ bool OpaqueRows::Covers(int x0, int y0, int x1, int y1) const {
   return true;
 }
 
+namespace {
+
+// An axis-aligned rectangle whose corners go round from 0 along x first, with
+// u constant along its vertical edges and v along its horizontal ones.
+bool RunsAcross(const DeviceVertex* quad, const ScreenPoint* p) {
+  return p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x &&
+         quad[0].u == quad[3].u && quad[1].u == quad[2].u && quad[0].v == quad[1].v &&
+         quad[2].v == quad[3].v;
+}
+
+}  // namespace
+
 bool TexelsRead(const DeviceVertex* quad, const ScreenMapping& mapping, int width,
                 int height, bool wrap, int* x0, int* y0, int* x1, int* y1) {
   ScreenPoint p[4];
   for (int k = 0; k < 4; k++)
     if (!ToScreen(quad[k], mapping, &p[k])) return false;
-  // An axis-aligned rectangle, corner by corner either way round, with u
-  // constant along its vertical edges and v along its horizontal ones.
-  const bool across = p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x &&
-                      p[1].x == p[2].x && quad[0].u == quad[3].u &&
-                      quad[1].u == quad[2].u && quad[0].v == quad[1].v &&
-                      quad[2].v == quad[3].v;
+  // An axis-aligned rectangle, corner by corner either way round.
+  const bool across = RunsAcross(quad, p);
   const bool down = p[0].x == p[1].x && p[2].x == p[3].x && p[0].y == p[3].y &&
                     p[1].y == p[2].y && quad[0].u == quad[1].u &&
                     quad[2].u == quad[3].u && quad[0].v == quad[3].v &&
@@ -153,11 +161,7 @@ bool OnTexelCentres(const DeviceVertex* quad, const ScreenMapping& mapping, int 
   ScreenPoint p[4];
   for (int k = 0; k < 4; k++)
     if (!ToScreen(quad[k], mapping, &p[k])) return false;
-  const bool across = p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x &&
-                      p[1].x == p[2].x && quad[0].u == quad[3].u &&
-                      quad[1].u == quad[2].u && quad[0].v == quad[1].v &&
-                      quad[2].v == quad[3].v;
-  if (!across) return false;
+  if (!RunsAcross(quad, p)) return false;
   // Texels per pixel one, and the texel position at a pixel centre (where
   // filtering reads from) a whole number, both as far as single precision
   // puts them. Not mirrored: filtering a mirrored quad can give its edge

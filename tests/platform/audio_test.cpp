@@ -284,8 +284,11 @@ TEST_F(AudioLayer, ALoudSumBendsBelowFullScaleAndAQuietOneIsUntouched) {
     EXPECT_GE(PeakBoth(m), c.low);
     EXPECT_LE(PeakBoth(m), c.high);
     // Louder in, louder out: the bend keeps the order of the values.
-    for (size_t i = 1; i < m.left.size(); i++)
-      if (tone[i] > tone[i - 1]) ASSERT_GE(m.left[i], m.left[i - 1]) << i;
+    for (size_t i = 1; i < m.left.size(); i++) {
+      if (tone[i] > tone[i - 1]) {
+        ASSERT_GE(m.left[i], m.left[i - 1]) << i;
+      }
+    }
     Render(kRate / 10);  // the playbacks end
   }
 }
