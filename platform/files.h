@@ -50,7 +50,9 @@ bool ReadWholeFile(const std::string& path, std::string* out);
 
 // Writes data as the new content of path: a temporary file in the same folder
 // is written, synced and renamed over the old one, so the file holds either
-// the old or the new content, never a mix. Creates no folders.
+// the old or the new content, never a mix. Creates no folders. A link stays a
+// link: its target is written, and made when it does not exist yet. False,
+// with the failure reason set, when nothing could be written.
 bool WriteWholeFile(const std::string& path, std::string_view data);
 
 // Matches a name against a wildcard of '*' and '?' without regard to ASCII

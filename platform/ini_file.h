@@ -39,16 +39,18 @@ class IniEdit {
   // call refused, when its folder is missing or the file cannot be read.
   bool Open(const std::string& path);
   bool IsOpen() const { return open_; }
-  // The file's path with its names as found on disk.
+  // The file's path with its names as found on disk (as given when its
+  // folder is missing).
   const std::string& resolved_path() const { return resolved_; }
   bool Lookup(std::string_view section, std::string_view key, std::string* value) const;
   void Update(std::string_view section, std::string_view key, std::string_view value);
-  // Replaces the file with the text, when anything was updated. False when
+  // Replaces the file with the text, when anything was updated. False, with
+  // the failure reason set (the open's own where the open failed), when
   // that fails; the file then keeps what it held.
   bool Commit();
 
  private:
-  std::string resolved_, text_;
+  std::string resolved_, text_, failure_;
   bool open_ = false, changed_ = false;
 };
 

@@ -61,10 +61,11 @@ enum class InstanceLockResult {
   Unavailable,    // no lock file could be opened (or the name is unusable)
 };
 InstanceLockResult TakeInstanceLock(const std::string& name, InstanceLock** lock);
-// The same kind of lock on the file `name`.lock in `folder`: copies that would
-// write the same files there meet on it, whoever runs them and wherever
-// their runtime folders are. Unavailable where the file cannot be made (a
-// folder that cannot be written).
+// The same kind of lock on the file `name`.lock in `folder` and on the folder
+// itself: copies that would write the same files there meet on it, whoever
+// runs them, wherever their runtime folders are, and whether or not they may
+// write the folder or the file. Unavailable only where neither the file nor
+// the folder can be opened.
 InstanceLockResult TakeFolderLock(const std::string& folder, const std::string& name,
                                   InstanceLock** lock);
 // Releases a lock from TakeInstanceLock or TakeFolderLock; null is ignored.

@@ -1,5 +1,6 @@
 // Ini operations on the file of EngineState::IniFile. Numbers are read and
-// written in the C locale's form whatever the user's locale is.
+// written in the C locale's form whatever the user's locale is. A write that
+// cannot land leaves one log line and nothing else.
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "engine/core/engine_impl.h"
+#include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
 
@@ -20,13 +22,23 @@ namespace {
 platform::IniEdit* HeldEdit(EngineImpl& engine, bool add) {
   IniState& ini = engine.ini;
   if (ini.group_depth == 0 || (ini.held.empty() && !add)) return nullptr;
+  // A file whose folder is missing is held under its name as given, so that
+  // the group's end reports it like any other save that cannot land.
   std::string resolved;
-  if (!platform::ResolvePathForWrite(ini.file, &resolved)) return nullptr;
+  if (!platform::ResolvePathForWrite(ini.file, &resolved)) resolved = ini.file;
   for (platform::IniEdit& edit : ini.held)
     if (edit.resolved_path() == resolved) return &edit;
   if (!add) return nullptr;
   ini.held.emplace_back().Open(resolved);
   return &ini.held.back();
+}
+
+// A save that cannot land is never shown to the player, but it is not lost
+// in silence: one log line names the file and the reason.
+void LogUnsaved(EngineImpl& engine, const std::string& file) {
+  const std::string reason = platform::TakeFailureReason();
+  engine.System_Log("Can't write ini file %s: %s", file.c_str(),
+                    reason.empty() ? "unknown reason" : reason.c_str());
 }
 
 bool ReadValue(EngineImpl& engine, const char* section, const char* key,
@@ -45,7 +57,9 @@ void WriteValue(EngineImpl& engine, const char* section, const char* key,
       held->Update(section, key, value);
     return;
   }
-  platform::IniWriteValue(engine.ini.file, section, key, value);
+  platform::ClearFailureReason();
+  if (!platform::IniWriteValue(engine.ini.file, section, key, value))
+    LogUnsaved(engine, engine.ini.file);
 }
 
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -157,7 +171,10 @@ void EngineImpl::Ini_BeginGroup() { ++ini.group_depth; }
 void EngineImpl::Ini_EndGroup() {
   if (ini.group_depth == 0 || --ini.group_depth > 0) return;
   // A file that cannot be replaced (full disk, read-only) keeps its last
-  // whole state; like every ini write, nothing is reported.
-  for (platform::IniEdit& edit : ini.held) edit.Commit();
+  // whole state.
+  for (platform::IniEdit& edit : ini.held) {
+    platform::ClearFailureReason();
+    if (!edit.Commit()) LogUnsaved(*this, edit.resolved_path());
+  }
   ini.held.clear();
 }

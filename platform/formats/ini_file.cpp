@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/text_case.h"
 
@@ -217,9 +218,18 @@ bool IniWriteValue(const std::string& path, std::string_view section,
 bool IniEdit::Open(const std::string& path) {
   open_ = changed_ = false;
   text_.clear();
-  if (!ResolvePathForWrite(path, &resolved_)) return false;
+  failure_.clear();
+  if (!ResolvePathForWrite(path, &resolved_)) {
+    resolved_ = path;
+    failure_ = "no folder for " + path;
+    SetFailureReason(failure_);
+    return false;
+  }
   // A file that exists but cannot be read is left alone rather than replaced.
-  if (PathExists(resolved_) && !ReadWholeFile(resolved_, &text_)) return false;
+  if (PathExists(resolved_) && !ReadWholeFile(resolved_, &text_)) {
+    failure_ = FailureReason();
+    return false;
+  }
   open_ = true;
   return true;
 }
@@ -237,7 +247,10 @@ void IniEdit::Update(std::string_view section, std::string_view key,
 }
 
 bool IniEdit::Commit() {
-  if (!open_) return false;
+  if (!open_) {
+    SetFailureReason(failure_);
+    return false;
+  }
   if (!changed_) return true;
   if (!WriteWholeFile(resolved_, text_)) return false;
   changed_ = false;

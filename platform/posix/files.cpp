@@ -243,21 +243,54 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& name) 
   for (const std::string& entry_name : stale) unlink((folder + entry_name).c_str());
 }
 
+// As many links in a row as the system itself follows.
+constexpr int kMaxLinks = 40;
+
+// The end of the chain of links that starts at path (path itself when it is
+// no link), which need not exist; a relative target counts from its link's
+// folder. False, with the reason, for a chain that loops or cannot be read.
+bool FollowLinks(const std::string& path, std::string* target) {
+  std::string current = path;
+  for (int links = 0; links <= kMaxLinks; ++links) {
+    struct stat st;
+    if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      *target = current;
+      return true;
+    }
+    char text[PATH_MAX];
+    ssize_t n = readlink(current.c_str(), text, sizeof text);
+    if (n <= 0 || static_cast<size_t>(n) >= sizeof text) {
+      if (n >= 0) errno = n == 0 ? ENOENT : ENAMETOOLONG;
+      SetFailureReasonFromErrno("read link " + current);
+      return false;
+    }
+    std::string next(text, static_cast<size_t>(n));
+    if (next[0] != '/') {
+      std::string folder, name;
+      SplitLast(current, &folder, &name);
+      next = folder + next;
+    }
+    current = next;
+  }
+  errno = ELOOP;
+  SetFailureReasonFromErrno("follow " + path);
+  return false;
+}
+
 }  // namespace
 
 bool WriteWholeFile(const std::string& path, std::string_view data) {
   if (path.empty() || path.back() == '/') return false;
-  // Write through a link to its target, so the link stays a link.
-  std::string target = path;
+  // Write through a link to its target, so the link stays a link; a target
+  // that does not exist yet is made, as a file of that name would be.
+  std::string target;
+  if (!FollowLinks(path, &target)) return false;
   struct stat st;
-  bool existed = lstat(path.c_str(), &st) == 0;
-  if (existed && S_ISLNK(st.st_mode)) {
-    char real[PATH_MAX];
-    if (!realpath(path.c_str(), real)) return false;
-    target = real;
-    existed = stat(target.c_str(), &st) == 0;
+  bool existed = stat(target.c_str(), &st) == 0;
+  if ((existed && !S_ISREG(st.st_mode)) || target.back() == '/') {
+    SetFailureReason(target + " is not a file");
+    return false;
   }
-  if (existed && !S_ISREG(st.st_mode)) return false;
   // A file the user made read-only stays as it is, even where the folder
   // would let a rename replace it (and for root, who may write anything).
   if (existed && ((st.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0)) {

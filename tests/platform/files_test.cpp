@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/failure.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/unprivileged.h"
 #include "tests/support/zip_builder.h"
@@ -105,6 +106,65 @@ TEST(WriteWholeFile, WritesThroughALinkAndKeepsIt) {
   ASSERT_TRUE(platform::WriteWholeFile(dir.path() + "link.ini", "new"));
   EXPECT_TRUE(std::filesystem::is_symlink(dir.path() + "link.ini"));
   EXPECT_EQ(ReadText(dir.path() + "real.ini"), "new");
+}
+
+// A link whose target does not exist yet gets its target made, as a file of
+// the link's own name would be; a relative target counts from the link's
+// folder, not from the current one.
+TEST(WriteWholeFile, WritesThroughADanglingLinkToItsTarget) {
+  namespace fs = std::filesystem;
+  ScratchFolder dir;
+  dir.Make("Settings/x");
+  dir.Make("Saves/x");
+  struct Case {
+    const char* link;
+    std::string target;  // as the link holds it
+    const char* lands;   // where the file is then found
+  } cases[] = {
+      {"Settings/absolute.ini", dir.path() + "Saves/absolute.ini", "Saves/absolute.ini"},
+      {"Settings/relative.ini", "../Saves/relative.ini", "Saves/relative.ini"},
+      {"Settings/beside.ini", "beside-target.ini", "Settings/beside-target.ini"},
+      {"Settings/chain.ini", "chain-next.ini", "Saves/chain-last.ini"},
+  };
+  fs::create_symlink("../Saves/chain-last.ini", dir.path() + "Settings/chain-next.ini");
+  for (const Case& c : cases) {
+    std::string link = dir.path() + c.link;
+    fs::create_symlink(c.target, link);
+    ASSERT_TRUE(platform::WriteWholeFile(link, "[A]\nk=1\n")) << c.link;
+    EXPECT_TRUE(fs::is_symlink(link)) << c.link;
+    EXPECT_EQ(ReadText(dir.path() + c.lands), "[A]\nk=1\n") << c.link;
+    ASSERT_TRUE(platform::WriteWholeFile(link, "[A]\nk=2\n")) << c.link;
+    EXPECT_EQ(ReadText(link), "[A]\nk=2\n") << c.link;
+  }
+  EXPECT_FALSE(fs::exists(dir.path() + "beside-target.ini"));
+  EXPECT_FALSE(fs::exists(fs::current_path() / "beside-target.ini"));
+}
+
+// Links that lead nowhere a file can be written: refused with a reason, and
+// nothing is made or changed.
+TEST(WriteWholeFile, RefusesLinksThatCannotEndInAFile) {
+  namespace fs = std::filesystem;
+  ScratchFolder dir;
+  std::string folder = dir.Make("Settings/");
+  fs::create_symlink("loop-b.ini", folder + "loop-a.ini");
+  fs::create_symlink("loop-a.ini", folder + "loop-b.ini");
+  fs::create_symlink("self.ini", folder + "self.ini");
+  fs::create_symlink(dir.path(), folder + "folder.ini");
+  fs::create_symlink("missing/players.ini", folder + "no-folder.ini");
+  fs::create_symlink("sub/", folder + "slash.ini");
+  for (const char* name :
+       {"loop-a.ini", "self.ini", "folder.ini", "no-folder.ini", "slash.ini"}) {
+    platform::ClearFailureReason();
+    EXPECT_FALSE(platform::WriteWholeFile(folder + name, "new")) << name;
+    EXPECT_FALSE(platform::FailureReason().empty()) << name;
+    EXPECT_TRUE(fs::is_symlink(folder + name)) << name;
+  }
+  EXPECT_FALSE(fs::exists(folder + "missing"));
+  EXPECT_FALSE(fs::exists(folder + "sub"));
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(folder))
+    left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left.size(), 6u);
 }
 
 TEST(WriteWholeFile, FailsInAReadOnlyFolderAndKeepsTheOldFile) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 
 #include "platform/shell_open.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/unprivileged.h"
 
 extern char** environ;
 
@@ -334,8 +336,9 @@ TEST(InstanceLock, LiesInTheTemporaryFolderUnderTheUsersNumberWithoutARuntimeFol
 }
 
 // The folder lock meets copies that share a folder, whatever their runtime
-// folders; where its file cannot be made it is Unavailable, not held.
-TEST(FolderLock, IsOnePerFolderAndUnavailableWhereNoFileCanBeMade) {
+// folders; where neither its file nor the folder can be opened it is
+// Unavailable, not held.
+TEST(FolderLock, IsOnePerFolderAndUnavailableWhereNothingCanBeOpened) {
   test_support::ScratchFolder scratch;
   test_support::ScratchFolder other_runtime;
   std::string name = UniqueName("lock");
@@ -353,12 +356,10 @@ TEST(FolderLock, IsOnePerFolderAndUnavailableWhereNoFileCanBeMade) {
   }
   platform::ReleaseInstanceLock(first);
 
-  std::filesystem::create_directory(scratch.path() + "in_the_way.lock");
   struct Case {
     std::string folder, name;
   } unavailable[] = {
       {scratch.path() + "no/such/folder/", name},
-      {scratch.path(), "in_the_way"},  // a folder where the file would be
       {"", name},
       {scratch.path(), "../" + name},
   };
@@ -369,6 +370,96 @@ TEST(FolderLock, IsOnePerFolderAndUnavailableWhereNoFileCanBeMade) {
         << c.folder << c.name;
     EXPECT_EQ(lock, nullptr);
   }
+}
+
+// Root opens any file, so each case runs as an ordinary user: a copy must
+// be kept out whatever the lock file and the folder let that user do, and
+// the only copy must still start. Each piece takes the lock, is refused a
+// second time, and takes it again once the first is given back.
+TEST(FolderLock, HoldsWhereTheLockFileOrTheFolderCannotBeWritten) {
+  namespace fs = std::filesystem;
+  const fs::perms read_only =
+      fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  const fs::perms folder_read_only =
+      read_only | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+  enum class InPlace { Nothing, File, Pipe, Folder };
+  struct Case {
+    const char* what;
+    InPlace in_place;
+    fs::perms file_mode;
+    bool folder_writable;
+  } cases[] = {
+      {"a read-only lock file", InPlace::File, read_only, true},
+      {"a lock file nobody may open", InPlace::File, fs::perms::none, true},
+      {"a folder that cannot be written, no lock file", InPlace::Nothing, {}, false},
+      {"a folder that cannot be written, a read-only lock file", InPlace::File, read_only,
+       false},
+      {"a read-only pipe where the lock file would be", InPlace::Pipe, read_only, true},
+      {"a folder where the lock file would be", InPlace::Folder, {}, true},
+  };
+  for (const Case& c : cases) {
+    test_support::ScratchFolder scratch;
+    std::string folder = scratch.Make("game/");
+    std::string name = UniqueName("lock");
+    std::string file = folder + name + ".lock";
+    if (c.in_place == InPlace::File) std::ofstream(file).put('\n');
+    if (c.in_place == InPlace::Pipe) {
+      ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    }
+    if (c.in_place == InPlace::Folder) fs::create_directory(file);
+    if (c.in_place == InPlace::File || c.in_place == InPlace::Pipe)
+      fs::permissions(file, c.file_mode);
+    if (!c.folder_writable) fs::permissions(folder, folder_read_only);
+    auto result = test_support::RunUnprivileged(scratch.path(), [&] {
+      InstanceLock* first = nullptr;
+      InstanceLock* second = nullptr;
+      bool ok =
+          platform::TakeFolderLock(folder, name, &first) == InstanceLockResult::Taken &&
+          platform::TakeFolderLock(folder, name, &second) ==
+              InstanceLockResult::HeldByAnother;
+      platform::ReleaseInstanceLock(first);
+      ok = ok &&
+           platform::TakeFolderLock(folder, name, &second) == InstanceLockResult::Taken;
+      platform::ReleaseInstanceLock(second);
+      return ok;
+    });
+    if (result == test_support::Unprivileged::Unavailable)
+      GTEST_SKIP() << "no unprivileged user to run as";
+    EXPECT_EQ(result, test_support::Unprivileged::Passed) << c.what;
+  }
+}
+
+// A copy another user started holds the folder; the lock file is that
+// user's own, closed to everyone else, and the folder cannot be written by
+// the ordinary user (as root: the holder is root, the piece runs as another
+// user; as anyone else both are the same user, and the file is closed to
+// its owner too).
+TEST(FolderLock, KeepsOutACopyThatCannotOpenTheHoldersLockFile) {
+  namespace fs = std::filesystem;
+  test_support::ScratchFolder scratch;
+  std::string folder = scratch.Make("game/");
+  std::string elsewhere = scratch.Make("elsewhere/");
+  std::string name = UniqueName("lock");
+  InstanceLock* holder = nullptr;
+  ASSERT_EQ(platform::TakeFolderLock(folder, name, &holder), InstanceLockResult::Taken);
+  fs::permissions(
+      folder + name + ".lock",
+      geteuid() == 0 ? fs::perms::owner_read | fs::perms::owner_write : fs::perms::none);
+  auto second_copy = [&](InstanceLockResult expected) {
+    return test_support::RunUnprivileged(elsewhere, [&] {
+      InstanceLock* lock = nullptr;
+      InstanceLockResult got = platform::TakeFolderLock(folder, name, &lock);
+      platform::ReleaseInstanceLock(lock);
+      return got == expected;
+    });
+  };
+  auto refused = second_copy(InstanceLockResult::HeldByAnother);
+  platform::ReleaseInstanceLock(holder);
+  if (refused == test_support::Unprivileged::Unavailable)
+    GTEST_SKIP() << "no unprivileged user to run as";
+  EXPECT_EQ(refused, test_support::Unprivileged::Passed);
+  // Once the holder is gone, the same copy is the only one and starts.
+  EXPECT_EQ(second_copy(InstanceLockResult::Taken), test_support::Unprivileged::Passed);
 }
 
 TEST(InstanceLock, RefusesNamesThatAreNotOneFileName) {

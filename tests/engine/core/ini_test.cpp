@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -291,4 +293,63 @@ TEST_F(IniTest, AGroupThatCannotBeWrittenLeavesTheFileAsItWas) {
   int entries = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++entries;
   EXPECT_EQ(entries, 1);
+}
+
+// The players' file as a link to a file not made yet: the save makes the
+// link's target and later reads find it there.
+TEST_F(IniTest, ASaveThroughADanglingLinkLandsInItsTarget) {
+  namespace fs = std::filesystem;
+  dir.Make("Settings/x");
+  fs::create_symlink("../Saves/players.ini", dir.path() + "Settings/players.ini");
+  dir.Make("Saves/x");
+  UseIniFile(dir.path() + "Settings/players.ini");
+  EXPECT_EQ(engine->Ini_ReadInt("Global", "Total", -1), -1);
+  engine->Ini_WriteInt("Global", "Total", 2);
+  engine->Ini_BeginGroup();
+  engine->Ini_WriteString("Player01", "Name", "Ann");
+  engine->Ini_WriteInt("Player01", "CurLev", 4);
+  engine->Ini_EndGroup();
+  EXPECT_TRUE(fs::is_symlink(dir.path() + "Settings/players.ini"));
+  EXPECT_EQ(engine->Ini_ReadInt("Global", "Total", -1), 2);
+  EXPECT_STREQ(engine->Ini_ReadString("Player01", "Name", ""), "Ann");
+  std::string text;
+  ASSERT_TRUE(platform::ReadWholeFile(dir.path() + "Saves/players.ini", &text));
+  EXPECT_EQ(text, "[Global]\nTotal=2\n[Player01]\nName=Ann\nCurLev=4\n");
+}
+
+// A save that cannot land leaves the file it would have replaced as it was
+// and says so in the log, one line per save, alone or grouped.
+TEST_F(IniTest, ASaveThatCannotLandIsLoggedAndKeepsTheOldFile) {
+  namespace fs = std::filesystem;
+  const std::string log = dir.path() + "engine.log";
+  std::snprintf(engine->log_file, sizeof engine->log_file, "%s", log.c_str());
+  WriteBytes(dir.path() + "locked.ini", "[A]\nk=1\n");
+  fs::permissions(dir.path() + "locked.ini", fs::perms::owner_read);
+  dir.Make("Settings/x");
+  fs::create_symlink("loop.ini", dir.path() + "Settings/loop.ini");
+  fs::create_symlink(dir.path(), dir.path() + "Settings/folder.ini");
+  const char* files[] = {"locked.ini", "Settings/loop.ini", "Settings/folder.ini",
+                         "Missing/players.ini"};
+  for (const char* file : files) {
+    for (bool grouped : {false, true}) {
+      fs::remove(log);
+      UseIniFile(dir.path() + file);
+      if (grouped) engine->Ini_BeginGroup();
+      engine->Ini_WriteInt("A", "k", 2);
+      if (grouped) engine->Ini_WriteInt("A", "j", 2);
+      if (grouped) engine->Ini_EndGroup();
+      std::string text;
+      ASSERT_TRUE(platform::ReadWholeFile(log, &text)) << file << grouped;
+      EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+      EXPECT_EQ(text.rfind("Can't write ini file " + dir.path() + file + ": ", 0), 0u)
+          << text;
+      EXPECT_EQ(text.find("unknown reason"), std::string::npos) << text;
+    }
+  }
+  EXPECT_EQ(engine->Ini_ReadInt("A", "k", 0), 0);
+  UseIniFile(dir.path() + "locked.ini");
+  EXPECT_EQ(engine->Ini_ReadInt("A", "k", 0), 1);
+  EXPECT_FALSE(fs::exists(dir.path() + "Missing"));
+  EXPECT_TRUE(fs::is_symlink(dir.path() + "Settings/loop.ini"));
+  engine->log_file[0] = '\0';
 }

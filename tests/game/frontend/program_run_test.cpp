@@ -13,6 +13,7 @@
 #include "game/frontend/program_entry.h"
 #include "platform/process.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 
@@ -109,6 +110,32 @@ TEST_F(ProgramRunTest, ASecondCopyOnTheSameFolderIsRefusedWhateverItsRuntimeFold
 
   EXPECT_EQ(status.end, platform::ProgramStatus::End::Exited);
   EXPECT_EQ(status.code, 1);
+  EXPECT_NE(ReadAll(folder.path() + "stderr.txt").find("Tolmaric already running!"),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists(folder.path() + "Tolmaric.log"));
+}
+
+// Root may open any file, so the second copy runs as an ordinary user: a
+// lock file it may only read still keeps it out.
+TEST_F(ProgramRunTest, ASecondCopyIsRefusedWhereTheLockFileIsReadOnly) {
+  std::string timeout = platform::FindOnSearchPath("timeout");
+  ASSERT_FALSE(timeout.empty());
+  platform::InstanceLock* lock = nullptr;
+  ASSERT_EQ(platform::TakeFolderLock(folder.path(), kSettingsLockName, &lock),
+            platform::InstanceLockResult::Taken);
+  fs::permissions(folder.path() + kSettingsLockName + ".lock",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  auto result = test_support::RunUnprivileged(folder.path(), [&] {
+    platform::ProgramStatus status =
+        Run("ASAN_OPTIONS=detect_leaks=0 " + timeout + " --preserve-status -s INT 20");
+    return status.end == platform::ProgramStatus::End::Exited && status.code == 1;
+  });
+  platform::ReleaseInstanceLock(lock);
+  if (result == test_support::Unprivileged::Unavailable)
+    GTEST_SKIP() << "no unprivileged user to run as";
+
+  EXPECT_EQ(result, test_support::Unprivileged::Passed)
+      << ReadAll(folder.path() + "stderr.txt");
   EXPECT_NE(ReadAll(folder.path() + "stderr.txt").find("Tolmaric already running!"),
             std::string::npos);
   EXPECT_FALSE(fs::exists(folder.path() + "Tolmaric.log"));
