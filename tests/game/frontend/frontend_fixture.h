@@ -17,6 +17,9 @@ namespace frontend_test {
 
 class FrontendTest : public ::testing::Test {
  protected:
+  explicit FrontendTest(
+      test_support::TestWindow window = test_support::TestWindow::Scripted)
+      : harness(window) {}
   void SetUp() override;
   void TearDown() override;
 
