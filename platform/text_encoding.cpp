@@ -47,12 +47,14 @@ int CodePointTo8Bit(uint32_t cp) {
   return Find(kCp1251, cp);
 }
 
-uint32_t FirstCodePoint(std::string_view s) {
+uint32_t TakeCodePoint(std::string_view* utf8) {
+  std::string_view s = *utf8;
   if (s.empty()) return 0;
+  utf8->remove_prefix(1);
   auto byte = [&](size_t i) { return static_cast<uint8_t>(s[i]); };
   uint8_t b0 = byte(0);
   if (b0 < 0x80) return b0;
-  int extra;
+  size_t extra;
   uint32_t cp;
   if ((b0 & 0xE0) == 0xC0) {
     extra = 1;
@@ -66,12 +68,13 @@ uint32_t FirstCodePoint(std::string_view s) {
   } else {
     return 0;
   }
-  if (s.size() < static_cast<size_t>(extra) + 1) return 0;
-  for (int i = 1; i <= extra; i++) {
-    uint8_t b = byte(static_cast<size_t>(i));
+  if (s.size() < extra + 1) return 0;
+  for (size_t i = 1; i <= extra; i++) {
+    uint8_t b = byte(i);
     if ((b & 0xC0) != 0x80) return 0;
     cp = (cp << 6) | (b & 0x3Fu);
   }
+  utf8->remove_prefix(extra);
   return cp;
 }
 

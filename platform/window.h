@@ -1,7 +1,8 @@
 // The main window and its events. The events arrive already shaped as the
 // engine's window procedure expects them: keys as Windows virtual-key numbers,
 // typed characters joined to their key press as 8-bit bytes (Windows-1252, or
-// Windows-1251 for Cyrillic letters; 0 when there is none), focus changes
+// Windows-1251 for Cyrillic letters; 0 when there is none), a character that
+// came without a key press of its own as a key press of key 0, focus changes
 // strictly alternating, and the close box as a close request.
 //
 // Two backends: the SDL window, and a scripted window with no system window at
@@ -16,6 +17,7 @@
 namespace platform {
 
 enum class EventType {
+  // A character typed without a key press of its own comes with key 0.
   KeyDown,       // key, scan, repeat, chr; system when Alt is held (or F10)
   KeyUp,         // key, scan; system when Alt is held
   MouseDown,     // key 1, 2 or 4; x, y; double_click for the second press

@@ -95,7 +95,11 @@ float BitmapFont::MeasureRange(const char* begin, const char* end) const {
     if (g < 0) continue;
     sum += glyphs_[g]->GetWidth() + pre_[g] + post_[g] + tracking_;
   }
-  return sum * scale_;
+  // A glyph may step back (negative pre spacing or tracking), but a line as a
+  // whole never measures below nothing: a negative width would move right-
+  // and centre-aligned lines past their anchor. The pen still steps as the
+  // font says.
+  return std::max(0.0f, sum * scale_);
 }
 
 float BitmapFont::GetStringWidth(const char* text) const {

@@ -180,16 +180,19 @@ int GuiManager::Update(float dt) {
   }
 
   KeyCode key = engine->Input_GetLastKey();
+  int chr = engine->Input_GetLastChar();
+  // A character typed without a key of its own comes as key 0.
+  bool typed = key != 0 || chr != 0;
   bool horizontal = nav_mode & GuiNavMode::Horizontal;
   bool vertical = nav_mode & GuiNavMode::Vertical;
   if ((horizontal && key == Key::Left) || (vertical && key == Key::Up)) {
     MoveFocus(false);
   } else if ((horizontal && key == Key::Right) || (vertical && key == Key::Down)) {
     MoveFocus(true);
-  } else if (focused && key != 0 && key != Key::LButton && key != Key::RButton) {
+  } else if (focused && typed && key != Key::LButton && key != Key::RButton) {
     // The handler may move the focus; the id is the one of the control asked.
     GuiControl* control = focused;
-    if (control->OnKey(key, engine->Input_GetLastChar())) return control->id;
+    if (control->OnKey(key, chr)) return control->id;
   }
 
   if (captured) {

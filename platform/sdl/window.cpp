@@ -1,5 +1,6 @@
 // The SDL2 window. Pump gathers SDL's events and translates them in order:
 // a key press takes the typed character of the text event that follows it,
+// and text that no key press took is typed character by character as key 0;
 // focus changes are passed on only when the state changes, and mouse
 // positions are mapped from the window into the frame's pixels.
 //
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/failure.h"
@@ -224,21 +226,31 @@ class SdlWindow final : public Window {
           bool down = ev.type == SDL_KEYDOWN;
           out.type = down ? EventType::KeyDown : EventType::KeyUp;
           out.key = VirtualKeyFromSdl(ev.key.keysym.scancode, ev.key.keysym.sym);
-          if (out.key == 0) break;
-          out.scan = ScanCodeFromSdl(ev.key.keysym.scancode);
-          out.side_key = SideKeyFromSdl(ev.key.keysym.scancode);
           out.repeat = down && ev.key.repeat != 0;
-          out.system = (ev.key.keysym.mod & KMOD_ALT) != 0 || out.key == kVkF10;
-          if (down) {
-            out.chr = ControlCharacter(out.key);
-            if (i + 1 < events.size() && events[i + 1].type == SDL_TEXTINPUT) {
-              out.chr = CodePointTo8Bit(FirstCodePoint(events[i + 1].text.text));
-              i++;
-            }
+          // What a press typed comes as a text event right behind it.
+          std::string_view typed;
+          bool has_text =
+              down && i + 1 < events.size() && events[i + 1].type == SDL_TEXTINPUT;
+          if (has_text) typed = events[++i].text.text;
+          if (out.key != 0) {
+            out.scan = ScanCodeFromSdl(ev.key.keysym.scancode);
+            out.side_key = SideKeyFromSdl(ev.key.keysym.scancode);
+            out.system = (ev.key.keysym.mod & KMOD_ALT) != 0 || out.key == kVkF10;
+            if (down)
+              out.chr = has_text ? CodePointTo8Bit(TakeCodePoint(&typed))
+                                 : ControlCharacter(out.key);
+            ready_.push_back(out);
           }
-          ready_.push_back(out);
+          // The rest of the text, or all of it where the key has no number,
+          // types character by character.
+          QueueTypedText(typed, out.repeat);
           break;
         }
+        case SDL_TEXTINPUT:
+          // Text that no key press took: typed by character (input methods,
+          // on-screen keyboards, remote desktops).
+          QueueTypedText(ev.text.text, false);
+          break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
           Event out;
@@ -359,6 +371,20 @@ class SdlWindow final : public Window {
     SetFailureReason("no display: nothing shows a window of SDL's \"" + name +
                      "\" video driver (set SDL_VIDEODRIVER to use it on purpose)");
     return false;
+  }
+
+  // Each character of the text that the code pages have, as a key press of
+  // key 0 that types it; the others are dropped.
+  void QueueTypedText(std::string_view text, bool repeat) {
+    while (!text.empty()) {
+      int chr = CodePointTo8Bit(TakeCodePoint(&text));
+      if (chr == 0) continue;
+      Event out;
+      out.type = EventType::KeyDown;
+      out.chr = chr;
+      out.repeat = repeat;
+      ready_.push_back(out);
+    }
   }
 
   // On X11 a window's pixels and its coordinates are the same units.

@@ -82,6 +82,73 @@ TEST_F(SdlWindowTest, KeyPressesCarryTheirVirtualKeyAndTypedByte) {
   }
 }
 
+// Text that comes without a key press of its own (input methods, on-screen
+// keyboards, remote desktops) is typed too, one press per character, with
+// key 0; a key press still takes the text right behind it, once.
+TEST_F(SdlWindowTest, TextWithoutAKeyOfItsOwnTypesAsKeyZero) {
+  enum Kind { Down, Up, Text };
+  struct Sent {
+    Kind kind;
+    const char* what;  // an SDL key name, or UTF-8 text
+  };
+  struct Got {
+    EventType type;
+    int key, chr;
+  };
+  const EventType D = EventType::KeyDown, U = EventType::KeyUp;
+  struct Case {
+    const char* name;
+    std::vector<Sent> sent;
+    std::vector<Got> got;
+  } cases[] = {
+      {"a key and its text",
+       {{Down, "A"}, {Text, "a"}, {Up, "A"}},
+       {{D, 0x41, 'a'}, {U, 0x41, 0}}},
+      {"text alone", {{Text, "\xC3\xAB"}}, {{D, 0, 0xEB}}},           // ë
+      {"Cyrillic text alone", {{Text, "\xD0\xB9"}}, {{D, 0, 0xE9}}},  // й
+      {"a commit of several characters",
+       {{Text, "M\xC3\xBC\xC3\xB1\xC3\xA9"}},  // Müñé
+       {{D, 0, 'M'}, {D, 0, 0xFC}, {D, 0, 0xF1}, {D, 0, 0xE9}}},
+      {"characters neither code page has", {{Text, "\xE4\xB8\xAD"}}, {}},
+      {"some of them", {{Text, "a\xF0\x9F\x98\x80!"}}, {{D, 0, 'a'}, {D, 0, '!'}}},
+      {"a key without a number that types",
+       {{Down, "F13"}, {Text, "\xC3\xB1"}, {Up, "F13"}},
+       {{D, 0, 0xF1}}},
+      {"a key without a number alone", {{Down, "F13"}, {Up, "F13"}}, {}},
+      {"a key whose text has two characters",
+       {{Down, "A"}, {Text, "ab"}, {Up, "A"}},
+       {{D, 0x41, 'a'}, {D, 0, 'b'}, {U, 0x41, 0}}},
+      {"text after the key's release",
+       {{Down, "A"}, {Up, "A"}, {Text, "a"}},
+       {{D, 0x41, 0}, {U, 0x41, 0}, {D, 0, 'a'}}},
+      {"keys, then text of its own",
+       {{Down, "Left Shift"},
+        {Down, "A"},
+        {Text, "A"},
+        {Up, "A"},
+        {Up, "Left Shift"},
+        {Text, "\xC3\xA9"}},
+       {{D, 0x10, 0}, {D, 0x41, 'A'}, {U, 0x41, 0}, {U, 0x10, 0}, {D, 0, 0xE9}}},
+  };
+  for (const Case& c : cases) {
+    for (const Sent& s : c.sent) {
+      bool sent =
+          s.kind == Text ? inject::Text(s.what) : inject::Key(s.what, s.kind == Down);
+      ASSERT_TRUE(sent) << c.name;
+    }
+    std::vector<Event> got = Drain();
+    ASSERT_EQ(got.size(), c.got.size()) << c.name;
+    for (size_t i = 0; i < got.size(); i++) {
+      EXPECT_EQ(got[i].type, c.got[i].type) << c.name << " " << i;
+      EXPECT_EQ(got[i].key, c.got[i].key) << c.name << " " << i;
+      EXPECT_EQ(got[i].chr, c.got[i].chr) << c.name << " " << i;
+      EXPECT_FALSE(got[i].repeat) << c.name << " " << i;
+      EXPECT_FALSE(got[i].system) << c.name << " " << i;
+    }
+  }
+  EXPECT_FALSE(window->IsKeyDown(0));
+}
+
 TEST_F(SdlWindowTest, HeldKeysRepeatAndAltMakesSystemKeys) {
   inject::Key("Z", true);
   inject::Key("Z", true, true);

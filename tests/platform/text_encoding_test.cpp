@@ -21,17 +21,28 @@ TEST(TextEncoding, CodePointsBecomeTheBytesOfTheGamesCodePages) {
         << std::hex << c.code_point;
 }
 
-TEST(TextEncoding, FirstCodePointReadsOneUtf8Sequence) {
-  EXPECT_EQ(platform::FirstCodePoint("A"), 'A');
-  EXPECT_EQ(platform::FirstCodePoint("\xC3\xA9tait"), 0xE9u);
-  EXPECT_EQ(platform::FirstCodePoint("\xD0\x96"), 0x0416u);
-  EXPECT_EQ(platform::FirstCodePoint("\xE2\x82\xAC"), 0x20ACu);
-  EXPECT_EQ(platform::FirstCodePoint("\xF0\x9F\x98\x80"), 0x1F600u);
-  // Empty, cut short, or not a lead byte: nothing.
-  EXPECT_EQ(platform::FirstCodePoint(""), 0u);
-  EXPECT_EQ(platform::FirstCodePoint("\xE2\x82"), 0u);
-  EXPECT_EQ(platform::FirstCodePoint("\x82"), 0u);
-  EXPECT_EQ(platform::FirstCodePoint("\xC3("), 0u);
+TEST(TextEncoding, TakeCodePointReadsOneUtf8SequenceAtATime) {
+  struct Case {
+    const char* text;
+    uint32_t code_point;
+    const char* rest;
+  } cases[] = {
+      {"A", 'A', ""},
+      {"\xC3\xA9tait", 0xE9, "tait"},
+      {"\xD0\x96", 0x0416, ""},
+      {"\xE2\x82\xAC!", 0x20AC, "!"},
+      {"\xF0\x9F\x98\x80", 0x1F600, ""},
+      // Empty, cut short, or not a lead byte: nothing, and one byte is gone.
+      {"", 0, ""},
+      {"\xE2\x82", 0, "\x82"},
+      {"\x82", 0, ""},
+      {"\xC3(", 0, "("},
+  };
+  for (const Case& c : cases) {
+    std::string_view text = c.text;
+    EXPECT_EQ(platform::TakeCodePoint(&text), c.code_point) << c.text;
+    EXPECT_EQ(text, c.rest) << c.text;
+  }
 }
 
 }  // namespace

@@ -37,12 +37,14 @@ void ScriptedInput::Push(const ScriptedFrameInput& in) {
     event.y = in.y;
     platform::PushEvent(event);
   }
-  if (in.key != 0) {
+  if (in.key != 0 || in.chr != 0) {
     platform::Event down;
     down.type = platform::EventType::KeyDown;
     down.key = in.key;
     down.chr = in.chr;
     platform::PushEvent(down);
+  }
+  if (in.key != 0) {
     platform::Event up;
     up.type = platform::EventType::KeyUp;
     up.key = in.key;

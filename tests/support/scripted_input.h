@@ -14,7 +14,7 @@ struct ScriptedFrameInput {
   bool right = false;  // held during the frame
   int wheel = 0;       // notches turned this frame
   int key = 0;         // a key pressed (and released) this frame
-  int chr = 0;         // the character that key gives
+  int chr = 0;         // the character that key gives; with key 0, typed alone
 };
 
 class ScriptedInput {

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine_impl.h"
 #include "platform/testing/recording_graphics.h"
+#include "platform/testing/sdl_event_injection.h"
 #include "platform/window.h"
 #include "tests/support/engine_harness.h"
 
@@ -33,8 +34,9 @@ void PushWindowEvent(platform::EventType type, int key) {
 
 }  // namespace
 
-TestEngine::TestEngine()
-    : inside_(std::make_unique<EngineHarness>()),
+TestEngine::TestEngine(TestWindow window)
+    : inside_(std::make_unique<EngineHarness>(
+          window == TestWindow::Sdl ? HarnessDevice::OpenGL : HarnessDevice::Recording)),
       engine(inside_->engine),
       device(inside_->device),
       folder(inside_->folder) {}
@@ -72,6 +74,10 @@ void TestEngine::PushMouseButton(int button, bool down) {
 
 void TestEngine::PushCloseRequest() {
   PushWindowEvent(platform::EventType::CloseRequest, 0);
+}
+
+bool TestEngine::TypeText(const char* utf8) {
+  return platform::sdl_injection::Text(utf8);
 }
 
 void TestEngine::SetTime(float seconds) { inside_->impl->timer.time = seconds; }

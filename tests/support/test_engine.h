@@ -56,10 +56,15 @@ struct DeviceTextureView {
   const uint32_t* pixels = nullptr;
 };
 
+enum class TestWindow {
+  Scripted,  // the scripted window and the recording device
+  Sdl,       // the SDL window on the offscreen driver and the real device
+};
+
 class TestEngine {
  public:
-  // The recording device and the scripted window; the test clock at 0.
-  TestEngine();
+  // The test clock at 0.
+  explicit TestEngine(TestWindow window = TestWindow::Scripted);
   ~TestEngine();
   TestEngine(const TestEngine&) = delete;
   TestEngine& operator=(const TestEngine&) = delete;
@@ -80,6 +85,9 @@ class TestEngine {
   // right) going down or up, and the window's close button.
   static void PushMouseButton(int button, bool down);
   static void PushCloseRequest();
+  // Text (UTF-8) as the system sends it without a key press, into the SDL
+  // window's queue; false when it could not be sent.
+  static bool TypeText(const char* utf8);
 
   // The time: the engine timer's reading in seconds.
   void SetTime(float seconds);

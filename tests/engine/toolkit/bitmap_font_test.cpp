@@ -145,6 +145,44 @@ TEST_F(BitmapFontTest, AlignmentRoundsTheCentreToEven) {
   }
 }
 
+// 'A' steps the pen back by 1 (3 wide, pre -5, post 1), 'B' forward by 20.
+TEST_F(BitmapFontTest, GlyphsThatStepBackNeverMakeALineNarrowerThanNothing) {
+  BitmapFont font(Font("Char = \"A\", 0, 0, 3, 4, -5, 1\n"
+                       "Char = 42 , 10, 0, 20, 10, 0, 0\n")
+                      .c_str());
+  struct Case {
+    const char* text;
+    float tracking, width;
+  } cases[] = {
+      {"A", 0, 0},   {"AAA", 0, 0}, {"AB", 0, 19},  // only the line's sum is held
+      {"BA", 0, 19}, {"B", -25, 0}, {"BB", -5, 30},
+  };
+  for (const Case& c : cases) {
+    font.SetTracking(c.tracking);
+    EXPECT_FLOAT_EQ(font.GetStringWidth(c.text), c.width) << c.text << c.tracking;
+  }
+  font.SetTracking(0);
+
+  // The pen keeps the font's steps; only the anchor of a line that would
+  // measure below nothing stays at x.
+  struct Placed {
+    int align;
+    const char* text;
+    float first_x, second_x;
+  } placed[] = {
+      {TextAlign::Left, "AB", -5, -1},   {TextAlign::Right, "AB", 76, 80},
+      {TextAlign::Right, "AA", 95, 94},  {TextAlign::Center, "AA", 95, 94},
+      {TextAlign::Center, "AB", 85, 89},  // 19 / 2 = 9.5 rounds to the even 10
+  };
+  for (const Placed& p : placed) {
+    std::vector<Quad> q =
+        Draw(font, p.align == TextAlign::Left ? 0 : 100, 0, p.align, p.text);
+    ASSERT_EQ(q.size(), 2u);
+    EXPECT_FLOAT_EQ(q[0].v[0].x, p.first_x) << p.align << p.text;
+    EXPECT_FLOAT_EQ(q[1].v[0].x, p.second_x) << p.align << p.text;
+  }
+}
+
 TEST_F(BitmapFontTest, LinesStepByTheRoundedScaledHeightAndAlignApart) {
   BitmapFont font(Font(kGlyphs).c_str());
   struct Case {

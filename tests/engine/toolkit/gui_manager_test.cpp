@@ -227,6 +227,16 @@ TEST_F(GuiManagerTest, KeysGoOnlyToTheFocusedControl) {
   EXPECT_EQ(CallsOf(log, "a"), (Log{"focus+", "key 65,65", "key 27,27"}));
 }
 
+// Input methods and remote desktops type characters without a key of their
+// own: key 0 with a character still reaches the focused control.
+TEST_F(GuiManagerTest, ACharacterTypedWithoutAKeyReachesTheFocusedControl) {
+  Probe* a = Add("a", 1, 0, 0, 100, 100);
+  a->log_moves = false;
+  gui.SetFocus(1);
+  Run({KeyPress(0, 0xEB), At(500, 500), KeyPress(0, 'z')});
+  EXPECT_EQ(CallsOf(log, "a"), (Log{"focus+", "key 0,235", "key 0,122"}));
+}
+
 TEST_F(GuiManagerTest, ArrowKeysMoveTheFocusByNavigationMode) {
   using namespace GuiNavMode;
   // a, c and f take the focus; b is disabled, d static, e hidden.

@@ -23,7 +23,7 @@ struct Input {
   bool right = false;  // held during the frame
   int wheel = 0;       // notches turned this frame
   KeyCode key = 0;     // a key pressed (and released) this frame
-  int chr = 0;         // the character that key gives
+  int chr = 0;         // the character that key gives; with key 0, typed alone
 };
 
 // Runs the frames through a headless engine and returns Update's result of

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/toolkit/bitmap_font.h"
 #include "engine/toolkit/gui_manager.h"
@@ -134,6 +135,53 @@ TEST_F(EditBoxTest, TheCaretBlinksWhileFocusedAndIsDrawnAtItsPlace) {
   EXPECT_EQ(drawn.lines[0][1].y, 206);
   EXPECT_EQ(drawn.lines[0][0].color, 0xFFF9EF6Bu);
   EXPECT_EQ(font->GetScale(), 1);
+}
+
+// The name box on the SDL window, typed into by characters alone, with no
+// key presses: the way input methods, on-screen keyboards and remote
+// desktops type.
+class NameBoxTypingTest : public FrontendTest {
+ protected:
+  NameBoxTypingTest() : FrontendTest(test_support::TestWindow::Sdl) {}
+};
+
+struct Typing {
+  Engine* engine = nullptr;
+  GuiManager* gui = nullptr;
+  std::vector<std::string> texts;
+  size_t sent = 0;
+};
+Typing Current;
+
+// One text per frame: each arrives before the next frame's update.
+bool TypingFrame() {
+  Current.gui->Update(Current.engine->Timer_GetDelta());
+  if (Current.sent == Current.texts.size()) return true;
+  EXPECT_TRUE(test_support::TestEngine::TypeText(Current.texts[Current.sent++].c_str()));
+  return false;
+}
+
+TEST_F(NameBoxTypingTest, ANameTypedByCharactersAloneArrivesWhole) {
+  BitmapFont font(WriteTestFont().c_str());
+  GuiManager gui;
+  EditBox* box = new EditBox(103, 337, 437, 118, &font, "");
+  gui.AddControl(box);
+  gui.SetFocus(103);
+  ASSERT_TRUE(box->IsFocused());
+
+  // "Zoë Müñé" in UTF-8, with a character neither code page has (dropped).
+  Current = Typing{engine,
+                   &gui,
+                   {"Z", "o", "\xC3\xAB", " ", "\xE4\xB8\xAD", "M", "\xC3\xBC",
+                    "\xC3\xB1", "\xC3\xA9"},
+                   0};
+  ASSERT_TRUE(test_support::TestEngine::TypeText(Current.texts[Current.sent++].c_str()));
+  engine->State_SetInt(EngineState::FrameRateLimit, 0);
+  engine->State_SetFunc(EngineState::FrameFunction, TypingFrame);
+  engine->System_Start();
+  EXPECT_EQ(Current.sent, Current.texts.size());
+  EXPECT_STREQ(box->GetText(), "Zo\xEB M\xFC\xF1\xE9");
+  Current = Typing{};
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-// A fresh program for each front-end test that runs no frames: the engine on
-// its test backends with the scratch folder as the program's folder,
-// GameEngine pointing at it, and every record of the game and the front end
-// at its start value. Tests that run frames use the play harness
-// (game_world.h).
+// A fresh program for each front-end test that runs no frames of the game:
+// the engine on its test backends (or on the SDL window, for typing through
+// it) with the scratch folder as the program's folder, GameEngine pointing at
+// it, and every record of the game and the front end at its start value.
+// Tests that run the game's frames use the play harness (game_world.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +17,9 @@ namespace frontend_test {
 
 class FrontendTest : public ::testing::Test {
  protected:
+  explicit FrontendTest(
+      test_support::TestWindow window = test_support::TestWindow::Scripted)
+      : harness(window) {}
   void SetUp() override;
   void TearDown() override;
 
