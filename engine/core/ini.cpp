@@ -152,9 +152,13 @@ const char* EngineImpl::Ini_ReadString(const char* section, const char* key,
   return ini.result;
 }
 
-void EngineImpl::Ini_BeginGroup() { ++ini.group_depth; }
+void Ini_BeginGroup() {
+  if (EngineSingleton) ++EngineSingleton->ini.group_depth;
+}
 
-void EngineImpl::Ini_EndGroup() {
+void Ini_EndGroup() {
+  if (!EngineSingleton) return;
+  IniState& ini = EngineSingleton->ini;
   if (ini.group_depth == 0 || --ini.group_depth > 0) return;
   // A file that cannot be replaced (full disk, read-only) keeps its last
   // whole state; like every ini write, nothing is reported.
