@@ -198,12 +198,6 @@ class Engine {
                                const char* value) = 0;
   virtual const char* Ini_ReadString(const char* section, const char* key,
                                      const char* def) = 0;
-  // The ini writes between Ini_BeginGroup and its Ini_EndGroup are held in
-  // memory, where reads see them, and reach each file in one whole replace
-  // at the outermost Ini_EndGroup: a record of several keys lands on disk
-  // wholly or not at all. Groups nest.
-  virtual void Ini_BeginGroup() = 0;
-  virtual void Ini_EndGroup() = 0;
 
   virtual void Random_SetSeed(int seed) = 0;
   virtual int Random_Int(int min, int max) = 0;
@@ -284,3 +278,12 @@ class Engine {
 
 // Gives the one engine object, adding a reference; null for a wrong version.
 Engine* CreateEngine(int version);
+
+// The ini writes between Ini_BeginGroup and its Ini_EndGroup are held in
+// memory, where reads see them, and reach each file in one whole replace at
+// the outermost Ini_EndGroup: a record of several keys lands on disk wholly
+// or not at all. Groups nest. They act on the one engine object, and do
+// nothing while there is none; they stand outside the interface so that its
+// operations keep their fixed slots.
+void Ini_BeginGroup();
+void Ini_EndGroup();

@@ -58,8 +58,6 @@ class EngineImpl final : public Engine {
   void Ini_WriteString(const char* section, const char* key, const char* value) override;
   const char* Ini_ReadString(const char* section, const char* key,
                              const char* def) override;
-  void Ini_BeginGroup() override;
-  void Ini_EndGroup() override;
 
   void Random_SetSeed(int seed) override;
   int Random_Int(int min, int max) override;

@@ -166,15 +166,19 @@ const char* EngineImpl::Ini_ReadString(const char* section, const char* key,
   return ini.result;
 }
 
-void EngineImpl::Ini_BeginGroup() { ++ini.group_depth; }
+void Ini_BeginGroup() {
+  if (EngineSingleton) ++EngineSingleton->ini.group_depth;
+}
 
-void EngineImpl::Ini_EndGroup() {
+void Ini_EndGroup() {
+  if (!EngineSingleton) return;
+  IniState& ini = EngineSingleton->ini;
   if (ini.group_depth == 0 || --ini.group_depth > 0) return;
   // A file that cannot be replaced (full disk, read-only) keeps its last
   // whole state.
   for (platform::IniEdit& edit : ini.held) {
     platform::ClearFailureReason();
-    if (!edit.Commit()) LogUnsaved(*this, edit.resolved_path());
+    if (!edit.Commit()) LogUnsaved(*EngineSingleton, edit.resolved_path());
   }
   ini.held.clear();
 }

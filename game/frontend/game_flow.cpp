@@ -17,6 +17,7 @@
 #include "game/frontend/profiles.h"
 #include "game/frontend/puzzle.h"
 #include "game/frontend/results.h"
+#include "game/frontend/save_group.h"
 #include "game/frontend/screen_entry.h"
 #include "game/frontend/screen_fades.h"
 #include "game/play/assets.h"
@@ -172,8 +173,11 @@ void UpdatePlayingScreen() {
   if (ScreenState == Screen::Playing && GameProgress.Lives < 0) {
     GameFlow.GameOverShade = 0;
     if (ScreenFades.FadeSprite) ScreenFades.FadeSprite->SetColor(0x00000000);
-    SaveProfileProgress();
-    SaveHighScores();
+    {
+      SaveGroup group;
+      SaveProfileProgress();
+      SaveHighScores();
+    }
     GameEngine->Effect_Play(GameAssets.GameOverSound);
     GameEngine->Input_SetMousePos(400, 580);
     Bat.Pos.x = 400;
@@ -243,15 +247,20 @@ void DrawPausedScreen() {
 void UpdateQuitConfirmScreen() {
   int choice = TakeGuiChoice(ScreenEntry.ConfirmGui, &GuiChoices.MenuChoice);
   if (choice == 1) {
-    SaveHighScores();
-    SaveProfileProgress();
-    PowerUps.BallLaunched = false;
-    int16_t level = GameProgress.LevelIndex;
-    // A speed a capsule set during the level must not become the base speed
-    // of the next game.
-    ResetLiveBallSpeed();
-    EndLevel();
-    StoreSavedGame(GameProgress.LevelPack, level, GameProgress.Score);
+    {
+      // The table, the progress and the saved game of this moment land
+      // together: players.ini is replaced once, with both of its records.
+      SaveGroup group;
+      SaveHighScores();
+      SaveProfileProgress();
+      PowerUps.BallLaunched = false;
+      int16_t level = GameProgress.LevelIndex;
+      // A speed a capsule set during the level must not become the base
+      // speed of the next game.
+      ResetLiveBallSpeed();
+      EndLevel();
+      StoreSavedGame(GameProgress.LevelPack, level, GameProgress.Score);
+    }
     ReturnToLevelPacks();
   } else if (choice == 2) {
     RestorePausedBallVelocities();

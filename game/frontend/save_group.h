@@ -3,19 +3,12 @@
 // a power cut leaves the player's record wholly old or wholly new.
 #pragma once
 
-#include "game/play/game_state.h"
+#include "engine/core/engine.h"
 
 class SaveGroup {
  public:
-  SaveGroup() : engine_(GameEngine) {
-    if (engine_) engine_->Ini_BeginGroup();
-  }
-  ~SaveGroup() {
-    if (engine_) engine_->Ini_EndGroup();
-  }
+  SaveGroup() { Ini_BeginGroup(); }
+  ~SaveGroup() { Ini_EndGroup(); }
   SaveGroup(const SaveGroup&) = delete;
   SaveGroup& operator=(const SaveGroup&) = delete;
-
- private:
-  Engine* engine_;
 };

@@ -217,18 +217,18 @@ TEST_F(IniTest, AGroupOfWritesReachesItsFilesInOneReplaceEach) {
   UseIniFile(dir.path() + "single.ini");
   write_record();
 
-  engine->Ini_BeginGroup();
+  Ini_BeginGroup();
   UseIniFile(dir.path() + "options.ini");
   write_record();
   EXPECT_EQ(engine->Ini_ReadInt("Global", "Active", 0), 3);  // reads see held writes
   UseIniFile(dir.path() + "other.ini");
   engine->Ini_WriteInt("A", "k", 1);
-  engine->Ini_BeginGroup();  // an inner group ends with the outer one
+  Ini_BeginGroup();  // an inner group ends with the outer one
   engine->Ini_WriteInt("A", "j", 2);
-  engine->Ini_EndGroup();
+  Ini_EndGroup();
   EXPECT_EQ(FileText(), original);
   EXPECT_FALSE(platform::PathExists(dir.path() + "other.ini"));
-  engine->Ini_EndGroup();
+  Ini_EndGroup();
 
   std::string single;
   ASSERT_TRUE(platform::ReadWholeFile(dir.path() + "single.ini", &single));
@@ -238,7 +238,7 @@ TEST_F(IniTest, AGroupOfWritesReachesItsFilesInOneReplaceEach) {
 
   // After the group every write goes straight to its file again, and an
   // unmatched end changes nothing.
-  engine->Ini_EndGroup();
+  Ini_EndGroup();
   engine->Ini_WriteInt("A", "k", 5);
   std::string other;
   ASSERT_TRUE(platform::ReadWholeFile(dir.path() + "other.ini", &other));
@@ -246,29 +246,29 @@ TEST_F(IniTest, AGroupOfWritesReachesItsFilesInOneReplaceEach) {
 
   // A group without writes leaves no file behind.
   UseIniFile(dir.path() + "never.ini");
-  engine->Ini_BeginGroup();
+  Ini_BeginGroup();
   EXPECT_EQ(engine->Ini_ReadInt("A", "k", 9), 9);
-  engine->Ini_EndGroup();
+  Ini_EndGroup();
   EXPECT_FALSE(platform::PathExists(dir.path() + "never.ini"));
 }
 
 TEST_F(IniTest, AGroupThatCannotBeWrittenLeavesTheFileAsItWas) {
   namespace fs = std::filesystem;
   UseIniFile(dir.path() + "Settings/players.ini");
-  engine->Ini_BeginGroup();
+  Ini_BeginGroup();
   engine->Ini_WriteInt("P", "k", 1);  // missing folder: not created
   EXPECT_EQ(engine->Ini_ReadInt("P", "k", 0), 0);
-  engine->Ini_EndGroup();
+  Ini_EndGroup();
   EXPECT_FALSE(platform::PathExists(dir.path() + "Settings"));
 
   // A file the user made read-only, in a folder that is not.
   UseIniFile(dir.path() + "locked.ini");
   WriteBytes(dir.path() + "locked.ini", "[A]\nk=1\nj=1\n");
   fs::permissions(dir.path() + "locked.ini", fs::perms::owner_read);
-  engine->Ini_BeginGroup();
+  Ini_BeginGroup();
   engine->Ini_WriteInt("A", "k", 3);
   engine->Ini_WriteInt("A", "j", 3);
-  engine->Ini_EndGroup();
+  Ini_EndGroup();
   EXPECT_EQ(engine->Ini_ReadInt("A", "k", 0), 1);
   EXPECT_EQ(engine->Ini_ReadInt("A", "j", 0), 1);
 
@@ -279,10 +279,10 @@ TEST_F(IniTest, AGroupThatCannotBeWrittenLeavesTheFileAsItWas) {
   fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
   UseIniFile(folder + "options.ini");
   auto result = test_support::RunUnprivileged(dir.path(), [&] {
-    engine->Ini_BeginGroup();
+    Ini_BeginGroup();
     engine->Ini_WriteInt("A", "k", 2);
     engine->Ini_WriteInt("A", "j", 2);
-    engine->Ini_EndGroup();
+    Ini_EndGroup();
     return !WriteBytes(folder + "probe", "");
   });
   if (result == test_support::Unprivileged::Unavailable)
@@ -305,10 +305,10 @@ TEST_F(IniTest, ASaveThroughADanglingLinkLandsInItsTarget) {
   UseIniFile(dir.path() + "Settings/players.ini");
   EXPECT_EQ(engine->Ini_ReadInt("Global", "Total", -1), -1);
   engine->Ini_WriteInt("Global", "Total", 2);
-  engine->Ini_BeginGroup();
+  Ini_BeginGroup();
   engine->Ini_WriteString("Player01", "Name", "Ann");
   engine->Ini_WriteInt("Player01", "CurLev", 4);
-  engine->Ini_EndGroup();
+  Ini_EndGroup();
   EXPECT_TRUE(fs::is_symlink(dir.path() + "Settings/players.ini"));
   EXPECT_EQ(engine->Ini_ReadInt("Global", "Total", -1), 2);
   EXPECT_STREQ(engine->Ini_ReadString("Player01", "Name", ""), "Ann");
@@ -334,10 +334,10 @@ TEST_F(IniTest, ASaveThatCannotLandIsLoggedAndKeepsTheOldFile) {
     for (bool grouped : {false, true}) {
       fs::remove(log);
       UseIniFile(dir.path() + file);
-      if (grouped) engine->Ini_BeginGroup();
+      if (grouped) Ini_BeginGroup();
       engine->Ini_WriteInt("A", "k", 2);
       if (grouped) engine->Ini_WriteInt("A", "j", 2);
-      if (grouped) engine->Ini_EndGroup();
+      if (grouped) Ini_EndGroup();
       std::string text;
       ASSERT_TRUE(platform::ReadWholeFile(log, &text)) << file << grouped;
       EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
@@ -352,4 +352,24 @@ TEST_F(IniTest, ASaveThatCannotLandIsLoggedAndKeepsTheOldFile) {
   EXPECT_FALSE(fs::exists(dir.path() + "Missing"));
   EXPECT_TRUE(fs::is_symlink(dir.path() + "Settings/loop.ini"));
   engine->log_file[0] = '\0';
+}
+
+// The group functions reach the one engine object: without one they do
+// nothing, and an engine made afterwards starts with no group open.
+TEST(IniGroupTest, WithoutAnEngineAGroupDoesNothing) {
+  ASSERT_EQ(EngineSingleton, nullptr);
+  Ini_BeginGroup();
+  Ini_EndGroup();
+  Ini_BeginGroup();
+  test_support::ScratchFolder dir;
+  auto* engine = static_cast<EngineImpl*>(CreateEngine(EngineInterfaceVersion));
+  const std::string path = dir.path() + "options.ini";
+  ASSERT_LT(path.size(), sizeof(engine->ini.file));
+  std::strcpy(engine->ini.file, path.c_str());
+  engine->Ini_WriteInt("A", "k", 1);
+  std::string text;
+  EXPECT_TRUE(platform::ReadWholeFile(path, &text));
+  EXPECT_EQ(text, "[A]\nk=1\n");
+  engine->ini.file[0] = '\0';
+  engine->Release();
 }

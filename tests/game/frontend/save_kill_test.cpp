@@ -1,5 +1,5 @@
 // The game's saves under kill -9: a child process runs one of the game's own
-// writers and is killed at a random moment while it writes; the file must
+// writers and is killed at a random moment while it writes; each file must
 // then hold wholly the save before or wholly the save after, never a mix.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,13 +12,20 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "engine/toolkit/gui_manager.h"
+#include "game/frontend/game_flow.h"
+#include "game/frontend/gui_choice.h"
 #include "game/frontend/high_scores.h"
+#include "game/frontend/menu_textures.h"
 #include "game/frontend/options.h"
 #include "game/frontend/profiles.h"
+#include "game/frontend/screen_entry.h"
 #include "game/play/game_state.h"
 #include "tests/game/frontend/frontend_fixture.h"
 
@@ -37,7 +44,7 @@ struct ChildProgress {
 
 struct SaveCase {
   const char* name;
-  const char* file;
+  std::vector<const char*> files;
   // Writes the files and sets the globals the save starts from.
   std::function<void()> prepare;
   // The save as the game makes it.
@@ -64,18 +71,27 @@ void SetName(char (&name)[kNameLength], const char* text) {
   std::snprintf(name, sizeof name, "%s", text);
 }
 
+constexpr const char* kTableFile = "Settings/menu/hs03medium.ini";
+
 class SaveKillTest : public FrontendTest {
  protected:
   // Runs the save uninterrupted and returns its length in seconds; before
-  // and after receive the file's content on either side of it.
-  double RunWhole(const SaveCase& c, std::string* before, std::string* after) {
+  // and after receive the files' contents on either side of it.
+  double RunWhole(const SaveCase& c, std::vector<std::string>* before,
+                  std::vector<std::string>* after) {
     c.prepare();
-    *before = ReadFile(c.file);
+    *before = ReadFiles(c);
     Clock::time_point start = Clock::now();
     c.save();
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    *after = ReadFile(c.file);
+    *after = ReadFiles(c);
     return seconds;
+  }
+
+  std::vector<std::string> ReadFiles(const SaveCase& c) const {
+    std::vector<std::string> contents;
+    for (const char* file : c.files) contents.push_back(ReadFile(file));
+    return contents;
   }
 
   // One child that starts the save and is killed after delay; true when it
@@ -104,6 +120,21 @@ class SaveKillTest : public FrontendTest {
     return inside;
   }
 
+  // The table of pack 3 at normal, loaded, with a new third place for Pia.
+  void PrepareNewHighScore() {
+    WriteFile(kTableFile,
+              "[01]\nScore=100\nName=E1\n[02]\nScore=200\nName=E2\n[03]\n"
+              "Score=300\nName=E3\n[04]\nScore=400\nName=E4\n[05]\nScore=500\n"
+              "Name=E5\n");
+    LoadHighScores(3, 1);
+    HighScoreTable.Rank = 3;
+    HighScoreTable.NewHighScore = true;
+    GameProgress.LevelPack = 3;
+    GameProgress.Difficulty = 1;
+    GameProgress.Score = 350;
+    SetName(PlayerName, "Pia");
+  }
+
   void SetUp() override {
     FrontendTest::SetUp();
     void* shared = mmap(nullptr, sizeof(ChildProgress), PROT_READ | PROT_WRITE,
@@ -117,17 +148,20 @@ class SaveKillTest : public FrontendTest {
   }
 
   ChildProgress* progress = nullptr;
+  std::unique_ptr<GuiManager> confirm_gui;
 };
 
 TEST_F(SaveKillTest, EverySaveIsWhollyOldOrWhollyNewAfterAKill) {
   const SaveCase cases[] = {
-      {"saved game", kProfilesFile,
+      {"saved game",
+       {kProfilesFile},
        [this] {
          WriteFile(kProfilesFile, FourProfiles(2));
          Profiles.ActiveProfile = 2;
        },
        [] { SaveSavedGame(9, 6, 123456); }},
-      {"progress", kProfilesFile,
+      {"progress",
+       {kProfilesFile},
        [this] {
          WriteFile(kProfilesFile, FourProfiles(1));
          Profiles.ActiveProfile = 3;
@@ -136,14 +170,16 @@ TEST_F(SaveKillTest, EverySaveIsWhollyOldOrWhollyNewAfterAKill) {
          PuzzleCount = 9;
        },
        [] { SaveProfileProgress(); }},
-      {"profile delete", kProfilesFile,
+      {"profile delete",
+       {kProfilesFile},
        [this] {
          WriteFile(kProfilesFile, FourProfiles(2));
          Profiles.ProfileCount = 4;
          Profiles.ActiveProfile = 2;
        },
        [] { DeleteProfile(1); }},
-      {"profile rename", kProfilesFile,
+      {"profile rename",
+       {kProfilesFile},
        [this] {
          WriteFile(kProfilesFile, FourProfiles(1));
          Profiles.ProfileCount = 4;
@@ -151,7 +187,8 @@ TEST_F(SaveKillTest, EverySaveIsWhollyOldOrWhollyNewAfterAKill) {
          SetName(PlayerName, "Zed");
        },
        [] { SaveRenamedProfile(); }},
-      {"options", kOptionsFile,
+      {"options",
+       {kOptionsFile},
        [this] {
          WriteFile(kOptionsFile,
                    "[Global volume]\nMusic=50\nSound=50\n[Video mode]\nFullscreen=0\n"
@@ -162,47 +199,71 @@ TEST_F(SaveKillTest, EverySaveIsWhollyOldOrWhollyNewAfterAKill) {
          Options.BatSensitivity = 55.5f;
        },
        [] { SaveOptions(); }},
-      {"high scores", "Settings/menu/hs03medium.ini",
-       [this] {
-         WriteFile("Settings/menu/hs03medium.ini",
-                   "[01]\nScore=100\nName=E1\n[02]\nScore=200\nName=E2\n[03]\n"
-                   "Score=300\nName=E3\n[04]\nScore=400\nName=E4\n[05]\nScore=500\n"
-                   "Name=E5\n");
-         LoadHighScores(3, 1);
-         HighScoreTable.Rank = 3;
-         HighScoreTable.NewHighScore = true;
-         GameProgress.LevelPack = 3;
-         GameProgress.Difficulty = 1;
-         GameProgress.Score = 350;
-         SetName(PlayerName, "Pia");
-       },
+      {"high scores",
+       {kTableFile},
+       [this] { PrepareNewHighScore(); },
        [] { SaveHighScores(); }},
+      // The quit confirmation's yes: the table, the progress and the saved
+      // game of one moment, in two files.
+      {"quit",
+       {kProfilesFile, kTableFile},
+       [this] {
+         // What an earlier whole run left in this process goes first.
+         DeleteLevelPackGui();
+         FreeLevelPackTextures();
+         FreeMainMenuTextures();
+         WriteFile(kProfilesFile, FourProfiles(2));
+         Profiles.ProfileCount = 4;
+         Profiles.ActiveProfile = 2;
+         Profiles.QuenatUnlocked = 5;
+         Profiles.MayaUnlocked = 4;
+         PuzzleCount = 6;
+         PrepareNewHighScore();
+         GameProgress.LevelIndex = 4;
+         // A confirmation whose yes has been clicked and whose panel has left.
+         confirm_gui = std::make_unique<GuiManager>();
+         confirm_gui->Leave();
+         ScreenEntry.ConfirmGui = confirm_gui.get();
+         GuiChoices.MenuChoice = 1;
+         ScreenState = Screen::QuitConfirm;
+       },
+       [] { UpdateQuitConfirmScreen(); }},
   };
 
   std::mt19937 random(20261216);
   for (const SaveCase& c : cases) {
     SCOPED_TRACE(c.name);
     // The time a whole save takes: the middle of three runs.
-    std::string before, after;
+    std::vector<std::string> before, after;
     double runs[3];
     for (double& run : runs) run = RunWhole(c, &before, &after);
     std::sort(runs, runs + 3);
     double seconds = runs[1];
-    ASSERT_NE(before, after);
+    for (size_t i = 0; i < c.files.size(); ++i) ASSERT_NE(before[i], after[i]);
     // Kills spread over the time a whole save takes, so most land inside it.
     auto window = std::chrono::microseconds(static_cast<long>(seconds * 1e6) + 50);
     std::uniform_int_distribution<long> delay(0, window.count());
-    int inside = 0, torn = 0;
+    // Torn: a file neither wholly before nor wholly after. Apart: whole
+    // files, some before and some after (replaces of two files are two).
+    int inside = 0, torn = 0, apart = 0;
     for (int kill = 0; kill < kKillsPerSave; ++kill) {
       if (KillDuringSave(c, std::chrono::microseconds(delay(random)))) ++inside;
-      std::string content = ReadFile(c.file);
-      if (content != before && content != after) {
-        ++torn;
-        if (torn == 1) ADD_FAILURE() << "a torn save:\n" << content;
+      std::vector<std::string> contents = ReadFiles(c);
+      bool any_before = false, any_after = false;
+      for (size_t i = 0; i < contents.size(); ++i) {
+        if (contents[i] == before[i]) {
+          any_before = true;
+        } else if (contents[i] == after[i]) {
+          any_after = true;
+        } else {
+          ++torn;
+          if (torn == 1) ADD_FAILURE() << "a torn " << c.files[i] << ":\n" << contents[i];
+        }
       }
+      if (any_before && any_after) ++apart;
     }
-    std::printf("%-15s %d kills, %d inside the save (%.1f ms), %d torn\n", c.name,
-                kKillsPerSave, inside, seconds * 1e3, torn);
+    std::printf("%-15s %d kills, %d inside the save (%.1f ms), %d torn, %d apart\n",
+                c.name, kKillsPerSave, inside, seconds * 1e3, torn, apart);
     EXPECT_EQ(torn, 0);
   }
 }
