@@ -9,6 +9,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "tests/support/picture_reader.h"
 #include "tools/media/manifest.h"
@@ -140,6 +141,33 @@ TEST(MediaPictures, TheBatRestsOnTheSameLookBeforeAndAfterAHit) {
   };
   EXPECT_LT(difference(0, 2), 0.002f) << "the two ends differ";
   EXPECT_GT(difference(0, 1), 0.02f) << "a hit shows nothing";
+}
+
+TEST(MediaPictures, TheDialogPanelShowsThePlayFieldPastItsRoundedCorners) {
+  // The pause, quit and statistics panel is drawn over the play field: past
+  // the rounded frame the field shows, while the frame and the inside cover
+  // it. Its name ends in ".jpg", a kind without alpha, so the corners stay
+  // clear only if the file keeps its transparency.
+  const Entry* e = FindEntry("Data/menu/tx044_00.jpg");
+  ASSERT_NE(e, nullptr);
+  media::Image img;
+  ASSERT_TRUE(Decode(*e, img));
+  const int w = img.Width(), h = img.Height();
+  for (int corner = 0; corner < 4; ++corner) {
+    SCOPED_TRACE(corner);
+    auto at = [&](int dx, int dy) {
+      return img.At(corner % 2 ? w - 1 - dx : dx, corner / 2 ? h - 1 - dy : dy).a;
+    };
+    // The triangle in the corner that the frame's curve leaves out.
+    int covered = 0;
+    for (int dy = 0; dy < 6; ++dy)
+      for (int dx = 0; dx + dy < 6; ++dx) covered += at(dx, dy) > 0;
+    EXPECT_EQ(covered, 0) << "pixels outside the frame's curve hide the field";
+    EXPECT_GT(at(20, 20), 0.99f) << "inside the frame, near the corner";
+  }
+  for (const auto& [x, y] :
+       {std::pair{w / 2, 3}, {w / 2, h - 4}, {3, h / 2}, {w - 4, h / 2}, {w / 2, h / 2}})
+    EXPECT_GT(img.At(x, y).a, 0.99f) << "the frame or the inside at " << x << ", " << y;
 }
 
 TEST(MediaPictures, ManifestHoldsTheNamesTheGameAsksFor) {

@@ -53,27 +53,38 @@ struct FontStyle {
   float outline;     // dark rim in pixels
   Rgba top, bottom;  // fill gradient from the top of the line to its bottom
   Rgba glow;         // soft halo (alpha 0: none)
+  // Clear pixels around each glyph, wide enough for the rim and halo to fade
+  // out in. It sets the line height and how far below the pen the ink sits,
+  // which the screens are laid out with.
+  int margin;
 };
 
 // Sizes follow the places the screens give their texts: font 2 labels the
 // options above the sliders and the toggle, font 3 the help items beside
 // their pictures; fonts 4 and 5 are drawn scaled down (menu items at 0.4,
 // titles up to 0.9), font 5 also holds a typed name in its box.
-// Fonts 2 and 3 share face, size and rim, so every glyph advances alike in
-// both: the game measures some lines with font 3 and draws parts of them
-// with font 2 (the level-cleared line, the head-up display's values).
+// Fonts 2 and 3 share face, size, rim and margin, so every glyph advances
+// alike in both and their lines sit on one baseline: the game measures some
+// lines with font 3 and draws parts of them with font 2 (the level-cleared
+// line, the head-up display's values). Font 3 is also drawn unshadowed over
+// the drifting clouds of the pack screen: its rim is a solid dark pixel (it
+// fades out at 2 pixels, just inside the margin) and its gold is deep enough
+// to stand apart from white.
 constexpr Face kFace23 = Face::CondensedBold;
 constexpr int kSize23 = 14;
-constexpr float kRim23 = 1.0f;
+constexpr float kRim23 = 1.5f;
+constexpr int kMargin23 = 2;
 
 FontStyle StyleOf(int n, bool cyrillic) {
   switch (n) {
     case 1:
-      return {Face::SansBold, 24, 1.5f, Hex(0xFFFFFF), Hex(0xFFE9A0), Rgb(0, 0, 0, 0)};
+      return {Face::SansBold, 24, 1.5f, Hex(0xFFFFFF), Hex(0xFFE9A0), Rgb(0, 0, 0, 0), 3};
     case 2:
-      return {kFace23, kSize23, kRim23, Hex(0xFFFFFF), Hex(0xB8DCFF), Rgb(0, 0, 0, 0)};
+      return {kFace23,       kSize23,         kRim23,   Hex(0xFFFFFF),
+              Hex(0xB8DCFF), Rgb(0, 0, 0, 0), kMargin23};
     case 3:
-      return {kFace23, kSize23, kRim23, Hex(0xFFF4D0), Hex(0xE0B050), Rgb(0, 0, 0, 0)};
+      return {kFace23,       kSize23,         kRim23,   Hex(0xFFE8A8),
+              Hex(0xD89A38), Rgb(0, 0, 0, 0), kMargin23};
     case 4:
       // Cyrillic runs wider: a pack's "done" title keeps its place beside
       // the pack's picture in Russian too.
@@ -82,10 +93,11 @@ FontStyle StyleOf(int n, bool cyrillic) {
               2.5f,
               Hex(0xFFF6D8),
               Hex(0xD89A30),
-              Rgb(0, 0, 0, 0)};
+              Rgb(0, 0, 0, 0),
+              4};
     default:
       return {Face::SerifCondensedBold, 50, 2.5f, Hex(0xFFFFFF), Hex(0xA8E8FF),
-              Rgb(0.4f, 0.8f, 1, 0.6f)};
+              Rgb(0.4f, 0.8f, 1, 0.6f), 7};
   }
 }
 
@@ -101,7 +113,7 @@ std::mutex& FtLock() {
 
 bool MakeFont(const std::string& fnt_path, int n, bool cyrillic) {
   FontStyle st = StyleOf(n, cyrillic);
-  const int pad = static_cast<int>(std::ceil(st.outline + (st.glow.a > 0 ? 4 : 1)));
+  const int pad = st.margin;
   struct Raster {
     int code, left, top, w, h, advance;
     std::vector<float> cover;

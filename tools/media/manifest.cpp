@@ -21,12 +21,18 @@ std::string Three(int n) {
   return buf;
 }
 
-// A picture entry: a strip of `frames` equal frames in one row.
+enum class Pixels { AsNamed, WithAlpha };
+
+// A picture entry: a strip of `frames` equal frames in one row. A ".jpg" name
+// is written as JPEG unless the picture must keep its transparent parts: the
+// engine reads a picture by its content, so those are PNG under the name the
+// game asks for.
 Entry Picture(std::string path, int frame_w, int frame_h, int frames, std::string what,
-              std::function<Image()> paint) {
+              std::function<Image()> paint, Pixels pixels = Pixels::AsNamed) {
   Entry e;
   e.path = std::move(path);
-  bool jpeg = e.path.size() > 4 && e.path.compare(e.path.size() - 4, 4, ".jpg") == 0;
+  bool jpeg = pixels == Pixels::AsNamed && e.path.size() > 4 &&
+              e.path.compare(e.path.size() - 4, 4, ".jpg") == 0;
   e.format = jpeg ? Format::Jpeg : Format::Png;
   e.frame_width = frame_w;
   e.frame_height = frame_h;
@@ -166,8 +172,9 @@ void AddMenus(std::vector<Entry>& m) {
       Picture("Data/menu/tx039_00.png", 18, 37, 1, "slider thumb", PaintSliderThumb));
   m.push_back(Picture("Data/menu/tx042_00.png", 232, 232, 1, "options picture",
                       PaintOptionsPicture));
-  m.push_back(
-      Picture("Data/menu/tx044_00.jpg", 393, 299, 1, "dialog panel", PaintDialogPanel));
+  // Drawn over the play field, which shows past its rounded corners.
+  m.push_back(Picture("Data/menu/tx044_00.jpg", 393, 299, 1, "dialog panel",
+                      PaintDialogPanel, Pixels::WithAlpha));
   m.push_back(
       Picture("Data/menu/eyes.jpg", 208, 69, 1, "eyes that follow the mouse", PaintEyes));
   m.push_back(Picture("Data/menu/Flare.png", 64, 64, 1, "menu sparkle", PaintFlare));

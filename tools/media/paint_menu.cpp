@@ -400,7 +400,6 @@ Image PaintOptionsPicture() {
 
 Image PaintDialogPanel() {
   Image img(393, 299);
-  img.Fill(Hex(0x05070E));
   FramedPanel(img, 1, 1, 391, 297, 12, 18, kNavy, 1);
   Gem(img, 196.5f, 14, 8, Hex(0xFF4060));
   return img;
