@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
-ensure_packages libgtest-dev xvfb xauth libsdl2-mixer-dev locales xdotool imagemagick x11-utils
+ensure_packages libgtest-dev locales xdotool imagemagick x11-utils
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DTOLMARIC_SANITIZE=ON -DTOLMARIC_TESTS=ON >/dev/null
 cmake --build build/test

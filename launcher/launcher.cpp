@@ -1,22 +1,19 @@
 #include "launcher/launcher.h"
 
-#include <fstream>
-
 #include "launcher/internet_shortcut.h"
 #include "platform/process.h"
+#include "platform/small_file.h"
 
 namespace launcher {
 namespace {
 
-// A shortcut is a few lines; anything longer is not read further.
-constexpr size_t kLongestShortcut = 64 * 1024;
-
+// The whole shortcut or nothing: a longer file's address could be cut at the
+// bound, and a pipe or device could keep the launcher waiting for ever.
 std::string ReadShortcut(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "";
-  std::string text(kLongestShortcut, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(in.gcount()));
+  std::string text;
+  if (platform::ReadSmallFile(path, kLongestShortcut, &text) !=
+      platform::SmallFileRead::Read)
+    return "";
   return text;
 }
 

@@ -7,6 +7,7 @@
 // program passes its own folder and the desktop's xdg-open.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace launcher {
@@ -15,6 +16,9 @@ namespace launcher {
 inline constexpr char kGameProgram[] = "Tolmaric";
 // The Internet shortcut opened after the game, in the launcher's own folder.
 inline constexpr char kShortcutFile[] = "play.url";
+// A shortcut is a few lines: a longer file, or one that is not a regular
+// file, opens nothing.
+inline constexpr size_t kLongestShortcut = 64 * 1024;
 
 // Runs the launcher. `own_folder` is the launcher's folder with a trailing
 // '/'; `opener` is the full path of the program that opens a web address

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the game and the tests need.
+# Installs the Debian packages the build, the game and the benchmarks need;
+# test.sh names the tests' own as extras.
 # Sourced by run.sh and test.sh: ensure_packages [extra packages...]
 PACKAGES=(
   cmake g++ ninja-build pkg-config
@@ -10,6 +11,10 @@ PACKAGES=(
   # SDL's message box on X draws with the server's core fonts; without them
   # the box fails and its text only reaches standard error.
   xfonts-base
+  # The benchmarks: bench_audio_mix measures against SDL2_mixer (built only
+  # where its development files are), bench_startup and bench_play run the
+  # game under a virtual X server (xvfb-run, which needs xauth).
+  libsdl2-mixer-dev xvfb xauth
 )
 
 ensure_packages() {

@@ -17,18 +17,31 @@ namespace {
 constexpr float kSlowestBallSpeed = 10;
 constexpr float kFastestBallSpeed = 3500;
 
+void LogUnplayable(const char* key, double value, double used) {
+  GameEngine->System_Log("options.ini: %s %g cannot be played; %g is used", key, value,
+                         used);
+}
+
 // A ball speed as read, unless no level could be played at it: then the
 // key's default, as if it were missing.
 float ReadBallSpeed(const char* key, float def) {
   const float speed = GameEngine->Ini_ReadFloat("Difficulty level", key, def);
   if (speed >= kSlowestBallSpeed && speed <= kFastestBallSpeed) return speed;
-  GameEngine->System_Log("options.ini: %s %g cannot be played; %g is used", key,
-                         static_cast<double>(speed), static_cast<double>(def));
+  LogUnplayable(key, speed, def);
   return def;
 }
 
 int16_t ReadShort(const char* section, const char* key, int def) {
   return SaturateToInt16(GameEngine->Ini_ReadInt(section, key, def));
+}
+
+// Start lives as read, unless a pack would start lost (play ends below 0):
+// then the key's default. 0 is one ball.
+int16_t ReadStartLives(const char* key, int def) {
+  const int16_t lives = ReadShort("Difficulty level", key, def);
+  if (lives >= 0) return lives;
+  LogUnplayable(key, lives, def);
+  return static_cast<int16_t>(def);
 }
 
 void ReadHudPoint(const char* section, HudPoint* point) {
@@ -49,9 +62,9 @@ void LoadOptions() {
   DifficultyTable.BallSpeed[0] = ReadBallSpeed("Easy ball velocity", 300);
   DifficultyTable.BallSpeed[1] = ReadBallSpeed("Normal ball velocity", 400);
   DifficultyTable.BallSpeed[2] = ReadBallSpeed("Hard ball velocity", 500);
-  DifficultyTable.StartLives[0] = ReadShort("Difficulty level", "Easy lives", 7);
-  DifficultyTable.StartLives[1] = ReadShort("Difficulty level", "Normal lives", 5);
-  DifficultyTable.StartLives[2] = ReadShort("Difficulty level", "Hard lives", 3);
+  DifficultyTable.StartLives[0] = ReadStartLives("Easy lives", 7);
+  DifficultyTable.StartLives[1] = ReadStartLives("Normal lives", 5);
+  DifficultyTable.StartLives[2] = ReadStartLives("Hard lives", 3);
   BallTuning.SpeedUp = engine->Ini_ReadFloat("Ball", "speedup", 0);
   BallTuning.SlowDown1 = engine->Ini_ReadFloat("Ball", "slowdown1", 0);
   BallTuning.SlowDown2 = engine->Ini_ReadFloat("Ball", "slowdown2", 0);

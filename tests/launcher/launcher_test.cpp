@@ -1,10 +1,16 @@
 #include "launcher/launcher.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <optional>
 #include <sstream>
 
@@ -164,6 +170,55 @@ TEST_F(Launcher, HandsOnlyWebAddressesToTheOpener) {
   fs::remove(journal_);
   EXPECT_EQ(launcher::RunLauncher(folder_, ""), 0);
   EXPECT_EQ(Journal(), Played(Here(), ""));
+}
+
+TEST_F(Launcher, OpensNothingOfAShortcutItCannotReadWhole) {
+  using launcher::kLongestShortcut;
+  WriteGame("exit 0");
+  const std::string shortcut = folder_ + "play.url";
+  const std::string head = "[InternetShortcut]\r\nURL=";
+  const std::string address = "https://example.com/";
+  // Files of `size` bytes whose address runs to their end.
+  auto address_of_size = [&](size_t size) {
+    return address + std::string(size - head.size() - address.size(), 'a');
+  };
+  auto write_of_size = [&](size_t size) {
+    std::ofstream(shortcut, std::ios::binary) << head << address_of_size(size);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::string opened;
+  } cases[] = {
+      {"a whole shortcut at the bound", [&] { write_of_size(kLongestShortcut); },
+       address_of_size(kLongestShortcut)},
+      // Read up to the bound, the address would be cut there.
+      {"one byte over the bound", [&] { write_of_size(kLongestShortcut + 1); }, ""},
+      {"a whole line and a long tail",
+       [&] {
+         std::ofstream(shortcut, std::ios::binary)
+             << head << address << "\r\n; " << std::string(kLongestShortcut, 'x');
+       },
+       ""},
+      // Its open would wait for a writer that never comes.
+      {"a pipe", [&] { ASSERT_EQ(mkfifo(shortcut.c_str(), 0600), 0); }, ""},
+      {"a folder", [&] { fs::create_directory(shortcut); }, ""},
+  };
+  for (const Case& c : cases) {
+    fs::remove(journal_);
+    fs::remove_all(shortcut);
+    c.make();
+    auto run = std::async(std::launch::async,
+                          [&] { return launcher::RunLauncher(folder_, opener_); });
+    if (run.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+      ADD_FAILURE() << c.what << ": the launcher still waits";
+      // A writer that comes and goes ends the wait, so the test goes on.
+      int fd = open(shortcut.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) close(fd);
+    }
+    EXPECT_EQ(run.get(), 0) << c.what;
+    EXPECT_EQ(Journal(), Played(Here(), c.opened)) << c.what;
+  }
 }
 
 TEST_F(Launcher, ReadsTheShortcutBesideItselfNotInTheCurrentFolder) {

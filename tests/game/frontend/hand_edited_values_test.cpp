@@ -75,5 +75,46 @@ TEST_F(HandEditedValuesTest, TheBallOfAnUnplayableSpeedMovesAtTheDefault) {
   EXPECT_NEAR(std::hypot(ball->Pos.x - from.x, ball->Pos.y - from.y), 100, 5);
 }
 
+// Start lives edited to the same value for every difficulty.
+struct StartLivesCase {
+  const char* lives;
+  int16_t easy, normal, hard;
+};
+void PrintTo(const StartLivesCase& c, std::ostream* out) { *out << "lives " << c.lives; }
+
+class HandEditedStartLivesTest : public GameWorldTest,
+                                 public ::testing::WithParamInterface<StartLivesCase> {
+ protected:
+  void WriteProgramFiles() override {
+    const std::string lives = GetParam().lives;
+    WriteFile("options.ini",
+              "[Video mode]\nVSYNC=0\n[Difficulty level]\nEasy lives=" + lives +
+                  "\nNormal lives=" + lives + "\nHard lives=" + lives + "\n");
+  }
+};
+
+TEST_P(HandEditedStartLivesTest, APackNeverStartsLost) {
+  const StartLivesCase& c = GetParam();
+  EXPECT_EQ(DifficultyTable.StartLives[0], c.easy);
+  EXPECT_EQ(DifficultyTable.StartLives[1], c.normal);
+  EXPECT_EQ(DifficultyTable.StartLives[2], c.hard);
+
+  StartPackOne();
+  ASSERT_EQ(ScreenState, Screen::Playing);
+  RunGameFrames(10);
+  EXPECT_EQ(ScreenState, Screen::Playing);
+  EXPECT_EQ(GameProgress.Lives, c.normal);
+}
+
+// Below 0 the defaults; 0 is a valid edit, one ball.
+INSTANTIATE_TEST_SUITE_P(Lives, HandEditedStartLivesTest,
+                         ::testing::Values(StartLivesCase{"-1", 7, 5, 3},
+                                           StartLivesCase{"-99999", 7, 5, 3},
+                                           StartLivesCase{"0", 0, 0, 0}),
+                         [](const ::testing::TestParamInfo<StartLivesCase>& info) {
+                           const std::string lives = info.param.lives;
+                           return lives[0] == '-' ? "Minus" + lives.substr(1) : lives;
+                         });
+
 }  // namespace
 }  // namespace flow_test

@@ -169,7 +169,8 @@ TEST_F(OptionsTest, WholeNumbersBeyondTheirFieldStopAtItsEnds) {
     LoadOptions();
     EXPECT_EQ(MusicVolume, c.value) << c.text;
     EXPECT_EQ(SoundVolume, c.value) << c.text;
-    EXPECT_EQ(DifficultyTable.StartLives[2], c.value) << c.text;
+    // Start lives below 0 would start a pack lost: they give the default.
+    EXPECT_EQ(DifficultyTable.StartLives[2], c.value < 0 ? 3 : c.value) << c.text;
     EXPECT_EQ(Profiles.QuenatUnlocked, c.value) << c.text;
     EXPECT_EQ(Profiles.MayaUnlocked, c.value) << c.text;
     EXPECT_EQ(PuzzleCount, c.value) << c.text;
