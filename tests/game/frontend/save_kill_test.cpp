@@ -1,6 +1,8 @@
 // The game's saves under kill -9: a child process runs one of the game's own
-// writers and is killed at a random moment while it writes; each file must
-// then hold wholly the save before or wholly the save after, never a mix.
+// writers and is killed at a random moment while it writes. As the next
+// start sees them, after its first read, each file must hold wholly the save
+// before or wholly the save after, never a mix, and the files of one save
+// must all be of the same side.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -120,6 +122,22 @@ class SaveKillTest : public FrontendTest {
     return inside;
   }
 
+  // The next start: a process of its own whose first reads are the files'.
+  void ReadAsTheNextStart(const SaveCase& c) {
+    pid_t child = fork();
+    if (child < 0) {
+      ADD_FAILURE() << "fork failed";
+      return;
+    }
+    if (child == 0) {
+      for (const char* file : c.files) IniValue(file, "Global", "Total");
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+
   // The table of pack 3 at normal, loaded, with a new third place for Pia.
   void PrepareNewHighScore() {
     WriteFile(kTableFile,
@@ -228,6 +246,21 @@ TEST_F(SaveKillTest, EverySaveIsWhollyOldOrWhollyNewAfterAKill) {
          ScreenState = Screen::QuitConfirm;
        },
        [] { UpdateQuitConfirmScreen(); }},
+      // The last life lost: the progress and the table, in two files.
+      {"game over",
+       {kProfilesFile, kTableFile},
+       [this] {
+         WriteFile(kProfilesFile, FourProfiles(2));
+         Profiles.ProfileCount = 4;
+         Profiles.ActiveProfile = 2;
+         Profiles.QuenatUnlocked = 5;
+         Profiles.MayaUnlocked = 4;
+         PuzzleCount = 6;
+         PrepareNewHighScore();
+         GameProgress.Lives = -1;
+         ScreenState = Screen::Playing;
+       },
+       [] { UpdatePlayingScreen(); }},
   };
 
   std::mt19937 random(20261216);
@@ -244,10 +277,14 @@ TEST_F(SaveKillTest, EverySaveIsWhollyOldOrWhollyNewAfterAKill) {
     auto window = std::chrono::microseconds(static_cast<long>(seconds * 1e6) + 50);
     std::uniform_int_distribution<long> delay(0, window.count());
     // Torn: a file neither wholly before nor wholly after. Apart: whole
-    // files, some before and some after (replaces of two files are two).
-    int inside = 0, torn = 0, apart = 0;
+    // files, some before and some after.
+    // Journals: kills between a group's renames, which the next start ends.
+    int inside = 0, torn = 0, apart = 0, journals = 0;
     for (int kill = 0; kill < kKillsPerSave; ++kill) {
       if (KillDuringSave(c, std::chrono::microseconds(delay(random)))) ++inside;
+      if (FileExists("Settings/.pending-save")) ++journals;
+      ReadAsTheNextStart(c);
+      EXPECT_FALSE(FileExists("Settings/.pending-save"));
       std::vector<std::string> contents = ReadFiles(c);
       bool any_before = false, any_after = false;
       for (size_t i = 0; i < contents.size(); ++i) {
@@ -260,11 +297,19 @@ TEST_F(SaveKillTest, EverySaveIsWhollyOldOrWhollyNewAfterAKill) {
           if (torn == 1) ADD_FAILURE() << "a torn " << c.files[i] << ":\n" << contents[i];
         }
       }
-      if (any_before && any_after) ++apart;
+      if (any_before && any_after && ++apart == 1) {
+        std::string sides;
+        for (size_t i = 0; i < contents.size(); ++i)
+          sides += std::string(c.files[i]) +
+                   (contents[i] == before[i] ? " before\n" : " after\n");
+        ADD_FAILURE() << "the files of one save apart:\n" << sides;
+      }
     }
-    std::printf("%-15s %d kills, %d inside the save (%.1f ms), %d torn, %d apart\n",
-                c.name, kKillsPerSave, inside, seconds * 1e3, torn, apart);
+    std::printf(
+        "%-15s %d kills, %d inside the save (%.1f ms), %d torn, %d apart, %d journals\n",
+        c.name, kKillsPerSave, inside, seconds * 1e3, torn, apart, journals);
     EXPECT_EQ(torn, 0);
+    EXPECT_EQ(apart, 0);
   }
 }
 
