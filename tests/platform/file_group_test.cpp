@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "tests/support/kill_at_rename.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/zip_builder.h"
 
@@ -136,6 +137,41 @@ TEST(FinishInterruptedWrites, RollsAHalfLandedGroupForward) {
   EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"Settings", "Settings/menu",
                                                            "Settings/menu/hs01easy.ini",
                                                            "Settings/players.ini"}));
+}
+
+// The writer itself killed right after each of its renames: the next
+// process's first look finds the files of one moment and nothing else.
+TEST(FinishInterruptedWrites, FinishesWhatAKillAfterAnyRenameLeft) {
+  int journals = 0;
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    ScratchFolder dir;
+    const std::string players = dir.Make("Settings/players.ini");
+    const std::string table = dir.Make("Settings/menu/hs01easy.ini");
+    WriteBytes(players, "old players");
+    WriteBytes(table, "old table");
+    auto result = test_support::KillAtRename(
+        [&] {
+          size_t failed = 0;
+          platform::WriteFilesTogether({{players, "new players"}, {table, "new table"}},
+                                       &failed);
+        },
+        n);
+    if (result == test_support::KilledAtRename::Unavailable)
+      GTEST_SKIP() << "no process may be traced here";
+    if (result == test_support::KilledAtRename::Finished) {
+      EXPECT_EQ(n, 4);  // the journal's rename and one per file
+      break;
+    }
+    journals += fs::exists(dir.path() + "Settings/.pending-save");
+    platform::FinishInterruptedWrites(table);
+    EXPECT_EQ(ReadText(players), "new players");
+    EXPECT_EQ(ReadText(table), "new table");
+    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"Settings", "Settings/menu",
+                                                             "Settings/menu/hs01easy.ini",
+                                                             "Settings/players.ini"}));
+  }
+  EXPECT_EQ(journals, 3);
 }
 
 // Journals the writer never makes: each is removed and nothing it lists is

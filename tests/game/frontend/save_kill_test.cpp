@@ -30,6 +30,7 @@
 #include "game/frontend/screen_entry.h"
 #include "game/play/game_state.h"
 #include "tests/game/frontend/frontend_fixture.h"
+#include "tests/support/kill_at_rename.h"
 
 namespace {
 
@@ -273,15 +274,11 @@ TEST_F(SaveKillTest, EverySaveIsWhollyOldOrWhollyNewAfterAKill) {
     std::sort(runs, runs + 3);
     double seconds = runs[1];
     for (size_t i = 0; i < c.files.size(); ++i) ASSERT_NE(before[i], after[i]);
-    // Kills spread over the time a whole save takes, so most land inside it.
-    auto window = std::chrono::microseconds(static_cast<long>(seconds * 1e6) + 50);
-    std::uniform_int_distribution<long> delay(0, window.count());
     // Torn: a file neither wholly before nor wholly after. Apart: whole
-    // files, some before and some after.
-    // Journals: kills between a group's renames, which the next start ends.
-    int inside = 0, torn = 0, apart = 0, journals = 0;
-    for (int kill = 0; kill < kKillsPerSave; ++kill) {
-      if (KillDuringSave(c, std::chrono::microseconds(delay(random)))) ++inside;
+    // files, some before and some after. Journals: kills between a group's
+    // renames, which the next start finishes.
+    int torn = 0, apart = 0, journals = 0;
+    auto look_as_the_next_start = [&] {
       if (FileExists("Settings/.pending-save")) ++journals;
       ReadAsTheNextStart(c);
       EXPECT_FALSE(FileExists("Settings/.pending-save"));
@@ -304,10 +301,40 @@ TEST_F(SaveKillTest, EverySaveIsWhollyOldOrWhollyNewAfterAKill) {
                    (contents[i] == before[i] ? " before\n" : " after\n");
         ADD_FAILURE() << "the files of one save apart:\n" << sides;
       }
+    };
+
+    // Kills spread over the time a whole save takes, so most land inside it.
+    auto window = std::chrono::microseconds(static_cast<long>(seconds * 1e6) + 50);
+    std::uniform_int_distribution<long> delay(0, window.count());
+    int inside = 0;
+    for (int kill = 0; kill < kKillsPerSave; ++kill) {
+      if (KillDuringSave(c, std::chrono::microseconds(delay(random)))) ++inside;
+      look_as_the_next_start();
     }
     std::printf(
         "%-15s %d kills, %d inside the save (%.1f ms), %d torn, %d apart, %d journals\n",
         c.name, kKillsPerSave, inside, seconds * 1e3, torn, apart, journals);
+
+    // A kill right after each rename of the save: random kills seldom land
+    // between the renames of its files, where they would part them.
+    if (c.files.size() > 1) {
+      int renames = 0, journals_before = journals;
+      test_support::KilledAtRename result;
+      for (int n = 1;; ++n) {
+        c.prepare();
+        result = test_support::KillAtRename(c.save, n);
+        if (result != test_support::KilledAtRename::Killed) break;
+        ++renames;
+        look_as_the_next_start();
+      }
+      if (result == test_support::KilledAtRename::Unavailable)
+        std::printf("%-15s no kills at renames: no process may be traced here\n", c.name);
+      else
+        std::printf(
+            "%-15s killed after each of its %d renames: %d journals, %d torn, %d apart "
+            "in all\n",
+            c.name, renames, journals - journals_before, torn, apart);
+    }
     EXPECT_EQ(torn, 0);
     EXPECT_EQ(apart, 0);
   }
