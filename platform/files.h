@@ -1,6 +1,7 @@
 // Files and folders: the program's folder, names looked up without regard to
 // case, whole-file reads, whole-file writes that never leave a damaged file,
-// and folder searches with wildcards.
+// writes of several files that land together, and folder searches with
+// wildcards.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +55,26 @@ bool ReadWholeFile(const std::string& path, std::string* out);
 // link: its target is written, and made when it does not exist yet. False,
 // with the failure reason set, when nothing could be written.
 bool WriteWholeFile(const std::string& path, std::string_view data);
+
+// One file's new content for WriteFilesTogether.
+struct FileContent {
+  std::string path;
+  std::string data;
+};
+
+// Writes several files so that they land together or not at all, even when
+// the process dies on the way: every file is written to a synced temporary
+// beside it, a journal of the renames is put in the deepest folder common to
+// them, then the renames are made and the journal removed; a journal a dead
+// process left is finished by FinishInterruptedWrites. One file is a plain
+// WriteWholeFile. False, with the reason set, when nothing landed; *failed is
+// then the index of the file at fault, files.size() when it was none of them.
+bool WriteFilesTogether(const std::vector<FileContent>& files, size_t* failed);
+
+// Finishes a group write that a dead process left half done, whose journal
+// lies in the folder of path's file or one of its nearest ancestors. Each
+// path and folder is looked at once in a process.
+void FinishInterruptedWrites(const std::string& path);
 
 // Matches a name against a wildcard of '*' and '?' without regard to ASCII
 // case; "*.*" matches every name, as on the system the data were made on.

@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -50,8 +51,16 @@ class IniEdit {
   bool Commit();
 
  private:
+  friend bool CommitTogether(std::vector<IniEdit>& edits, size_t* failed);
+
   std::string resolved_, text_, failure_;
   bool open_ = false, changed_ = false;
 };
+
+// Commits the edits that hold updates so that their files land together or
+// not at all (see WriteFilesTogether); a single one is a plain Commit. False,
+// with the failure reason set, when nothing landed: *failed is then the edit
+// at fault, edits.size() when it was none of them.
+bool CommitTogether(std::vector<IniEdit>& edits, size_t* failed);
 
 }  // namespace platform

@@ -282,7 +282,9 @@ Engine* CreateEngine(int version);
 // The ini writes between Ini_BeginGroup and its Ini_EndGroup are held in
 // memory, where reads see them, and reach each file in one whole replace at
 // the outermost Ini_EndGroup: a record of several keys lands on disk wholly
-// or not at all. Groups nest. They act on the one engine object, and do
+// or not at all, and the files of a group land together or not at all, even
+// when the process dies between them (the next read finishes them). Groups
+// nest. They act on the one engine object, and do
 // nothing while there is none; they stand outside the interface so that its
 // operations keep their fixed slots.
 void Ini_BeginGroup();

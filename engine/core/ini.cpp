@@ -44,6 +44,8 @@ void LogUnsaved(EngineImpl& engine, const std::string& file) {
 bool ReadValue(EngineImpl& engine, const char* section, const char* key,
                std::string* value) {
   if (engine.ini.file[0] == '\0' || !section || !key) return false;
+  // A group of saves a killed process left half landed is finished first.
+  platform::FinishInterruptedWrites(engine.ini.file);
   if (platform::IniEdit* held = HeldEdit(engine, false); held && held->IsOpen())
     return held->Lookup(section, key, value);
   return platform::IniReadValue(engine.ini.file, section, key, value);
@@ -52,6 +54,7 @@ bool ReadValue(EngineImpl& engine, const char* section, const char* key,
 void WriteValue(EngineImpl& engine, const char* section, const char* key,
                 std::string_view value) {
   if (engine.ini.file[0] == '\0' || !section || !key) return;
+  platform::FinishInterruptedWrites(engine.ini.file);
   if (engine.ini.group_depth > 0) {
     if (platform::IniEdit* held = HeldEdit(engine, true))
       held->Update(section, key, value);
@@ -174,11 +177,21 @@ void Ini_EndGroup() {
   if (!EngineSingleton) return;
   IniState& ini = EngineSingleton->ini;
   if (ini.group_depth == 0 || --ini.group_depth > 0) return;
-  // A file that cannot be replaced (full disk, read-only) keeps its last
-  // whole state.
-  for (platform::IniEdit& edit : ini.held) {
-    platform::ClearFailureReason();
-    if (!edit.Commit()) LogUnsaved(*EngineSingleton, edit.resolved_path());
+  // The files land together or not at all: when one cannot be replaced
+  // (full disk, read-only), every file keeps its last whole state and each
+  // is logged, the one at fault with its reason.
+  platform::ClearFailureReason();
+  size_t failed = 0;
+  if (!platform::CommitTogether(ini.held, &failed)) {
+    std::string reason = platform::TakeFailureReason();
+    for (size_t i = 0; i < ini.held.size(); ++i) {
+      platform::SetFailureReason(i == failed || failed == ini.held.size()
+                                     ? reason
+                                     : "saved only with " +
+                                           ini.held[failed].resolved_path() +
+                                           ", which cannot be written");
+      LogUnsaved(*EngineSingleton, ini.held[i].resolved_path());
+    }
   }
   ini.held.clear();
 }

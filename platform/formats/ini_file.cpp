@@ -257,4 +257,28 @@ bool IniEdit::Commit() {
   return true;
 }
 
+bool CommitTogether(std::vector<IniEdit>& edits, size_t* failed) {
+  *failed = edits.size();
+  std::vector<FileContent> files;
+  std::vector<size_t> sources;
+  for (size_t i = 0; i < edits.size(); ++i) {
+    IniEdit& edit = edits[i];
+    if (!edit.open_) {
+      SetFailureReason(edit.failure_);
+      *failed = i;
+      return false;
+    }
+    if (!edit.changed_) continue;
+    files.push_back({edit.resolved_, edit.text_});
+    sources.push_back(i);
+  }
+  size_t failed_file = files.size();
+  if (!WriteFilesTogether(files, &failed_file)) {
+    if (failed_file < sources.size()) *failed = sources[failed_file];
+    return false;
+  }
+  for (size_t source : sources) edits[source].changed_ = false;
+  return true;
+}
+
 }  // namespace platform

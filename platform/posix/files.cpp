@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "platform/failure.h"
+#include "platform/posix/temporary_file.h"
 #include "platform/process.h"
 #include "platform/text_case.h"
 
@@ -52,17 +53,6 @@ bool FindNoCase(const std::string& folder, const std::string& name, std::string*
   return any;
 }
 
-void SplitLast(const std::string& path, std::string* folder, std::string* name) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) {
-    folder->clear();
-    *name = path;
-  } else {
-    *folder = path.substr(0, slash + 1);
-    *name = path.substr(slash + 1);
-  }
-}
-
 bool WriteAllTo(int fd, std::string_view data) {
   size_t done = 0;
   while (done < data.size()) {
@@ -76,6 +66,19 @@ bool WriteAllTo(int fd, std::string_view data) {
   return true;
 }
 
+}  // namespace
+
+void SplitLast(const std::string& path, std::string* folder, std::string* name) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) {
+    folder->clear();
+    *name = path;
+  } else {
+    *folder = path.substr(0, slash + 1);
+    *name = path.substr(slash + 1);
+  }
+}
+
 void SyncFolder(const std::string& folder) {
   int fd =
       open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -83,8 +86,6 @@ void SyncFolder(const std::string& folder) {
   fsync(fd);  // best effort: the rename itself already happened
   close(fd);
 }
-
-}  // namespace
 
 std::string ProgramFolder() { return RunningProgramFolder(); }
 
@@ -212,32 +213,44 @@ namespace {
 // The temporary files of a write of name are "." name ".tmp" pid "_" attempt.
 std::string TemporaryPrefix(const std::string& name) { return "." + name + ".tmp"; }
 
+}  // namespace
+
+bool IsTemporaryOf(std::string_view entry, std::string_view name, long long* pid) {
+  std::string prefix = TemporaryPrefix(std::string(name));
+  if (entry.substr(0, prefix.size()) != prefix) return false;
+  std::string_view tail = entry.substr(prefix.size());
+  size_t underscore = tail.find('_');
+  if (underscore == 0 || underscore == std::string_view::npos ||
+      underscore + 1 == tail.size())
+    return false;
+  long long value = 0;
+  for (char c : tail.substr(0, underscore)) {
+    if (c < '0' || c > '9' || value > INT_MAX / 10) return false;
+    value = value * 10 + (c - '0');
+  }
+  if (value > INT_MAX) return false;
+  for (char c : tail.substr(underscore + 1))
+    if (c < '0' || c > '9') return false;
+  *pid = value;
+  return true;
+}
+
+bool ProcessRuns(long long pid) {
+  return pid == getpid() || kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+namespace {
+
 // Temporary files an interrupted write of name left behind: those of a process
 // that no longer runs. A live writer's file is left to it.
 void RemoveStaleTemporaries(const std::string& folder, const std::string& name) {
   DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
   if (!dir) return;
-  const std::string prefix = TemporaryPrefix(name);
   std::vector<std::string> stale;
   while (dirent* entry = readdir(dir)) {
-    std::string_view entry_name = entry->d_name;
-    if (entry_name.substr(0, prefix.size()) != prefix) continue;
-    std::string_view tail = entry_name.substr(prefix.size());
-    size_t underscore = tail.find('_');
-    if (underscore == 0 || underscore == std::string_view::npos) continue;
     long long pid = 0;
-    bool digits = true;
-    for (char c : tail.substr(0, underscore)) {
-      if (c < '0' || c > '9' || pid > INT_MAX / 10) {
-        digits = false;
-        break;
-      }
-      pid = pid * 10 + (c - '0');
-    }
-    if (!digits || pid > INT_MAX) continue;
-    bool alive =
-        pid == getpid() || kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-    if (!alive) stale.emplace_back(entry_name);
+    if (IsTemporaryOf(entry->d_name, name, &pid) && !ProcessRuns(pid))
+      stale.emplace_back(entry->d_name);
   }
   closedir(dir);
   for (const std::string& entry_name : stale) unlink((folder + entry_name).c_str());
@@ -245,6 +258,8 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& name) 
 
 // As many links in a row as the system itself follows.
 constexpr int kMaxLinks = 40;
+
+}  // namespace
 
 // The end of the chain of links that starts at path (path itself when it is
 // no link), which need not exist; a relative target counts from its link's
@@ -277,9 +292,7 @@ bool FollowLinks(const std::string& path, std::string* target) {
   return false;
 }
 
-}  // namespace
-
-bool WriteWholeFile(const std::string& path, std::string_view data) {
+bool WriteTemporary(const std::string& path, std::string_view data, TemporaryFile* out) {
   if (path.empty() || path.back() == '/') return false;
   // Write through a link to its target, so the link stays a link; a target
   // that does not exist yet is made, as a file of that name would be.
@@ -317,16 +330,24 @@ bool WriteWholeFile(const std::string& path, std::string_view data) {
   if (ok && existed) fchmod(fd, st.st_mode & 07777);
   ok = ok && fsync(fd) == 0;
   ok = (close(fd) == 0) && ok;
-  if (!ok) SetFailureReasonFromErrno("write " + temp);
-  if (ok && rename(temp.c_str(), target.c_str()) != 0) {
-    SetFailureReasonFromErrno("rename " + temp + " to " + target);
-    ok = false;
-  }
   if (!ok) {
+    SetFailureReasonFromErrno("write " + temp);
     unlink(temp.c_str());
     return false;
   }
-  SyncFolder(folder);
+  *out = {folder, target, temp};
+  return true;
+}
+
+bool WriteWholeFile(const std::string& path, std::string_view data) {
+  TemporaryFile file;
+  if (!WriteTemporary(path, data, &file)) return false;
+  if (rename(file.temp.c_str(), file.target.c_str()) != 0) {
+    SetFailureReasonFromErrno("rename " + file.temp + " to " + file.target);
+    unlink(file.temp.c_str());
+    return false;
+  }
+  SyncFolder(file.folder);
   return true;
 }
 

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <clocale>
@@ -351,6 +353,78 @@ TEST_F(IniTest, ASaveThatCannotLandIsLoggedAndKeepsTheOldFile) {
   EXPECT_EQ(engine->Ini_ReadInt("A", "k", 0), 1);
   EXPECT_FALSE(fs::exists(dir.path() + "Missing"));
   EXPECT_TRUE(fs::is_symlink(dir.path() + "Settings/loop.ini"));
+  engine->log_file[0] = '\0';
+}
+
+// Two files of one group whose writer was killed between its renames: the
+// engine's first read of either finishes the group, so they agree again.
+TEST_F(IniTest, TheFirstReadFinishesAGroupAKillLeftHalfLanded) {
+  namespace fs = std::filesystem;
+  dir.Make("Settings/menu/x");
+  const std::string folder = fs::canonical(dir.path() + "Settings").string() + "/";
+  pid_t writer = fork();
+  if (writer == 0) _exit(0);
+  waitpid(writer, nullptr, 0);
+  const std::string pid = std::to_string(writer);
+  const std::string table = folder + "menu/hs01easy.ini";
+  const std::string table_temp = folder + "menu/.hs01easy.ini.tmp" + pid + "_0";
+  WriteBytes(folder + "players.ini", "[Global]\nTotal=2\n");  // already renamed
+  WriteBytes(table, "[01]\nScore=100\n");
+  WriteBytes(table_temp, "[01]\nScore=900\n");
+  WriteBytes(folder + ".pending-save", "pending save\npid " + pid + "\n" + folder +
+                                           ".players.ini.tmp" + pid + "_0\n" + folder +
+                                           "players.ini\n" + table_temp + "\n" + table +
+                                           "\nend 2\n");
+  UseIniFile(dir.path() + "Settings/menu/hs01easy.ini");
+  EXPECT_EQ(engine->Ini_ReadInt("01", "Score", 0), 900);
+  EXPECT_FALSE(fs::exists(folder + ".pending-save"));
+  EXPECT_FALSE(fs::exists(table_temp));
+  UseIniFile(dir.path() + "Settings/players.ini");
+  EXPECT_EQ(engine->Ini_ReadInt("Global", "Total", 0), 2);
+}
+
+// A group of two files of which one cannot be written lands neither, and
+// logs both: the one at fault with its reason.
+TEST_F(IniTest, AGroupOfFilesLandsTogetherOrNotAtAll) {
+  namespace fs = std::filesystem;
+  const std::string log = dir.path() + "engine.log";
+  std::snprintf(engine->log_file, sizeof engine->log_file, "%s", log.c_str());
+  WriteBytes(dir.Make("Settings/players.ini"), "[A]\nk=1\n");
+  WriteBytes(dir.Make("Settings/menu/hs01easy.ini"), "[A]\nk=1\n");
+  auto save_both = [&](int value) {
+    Ini_BeginGroup();
+    UseIniFile(dir.path() + "Settings/players.ini");
+    engine->Ini_WriteInt("A", "k", value);
+    UseIniFile(dir.path() + "Settings/menu/hs01easy.ini");
+    engine->Ini_WriteInt("A", "k", value);
+    Ini_EndGroup();
+  };
+  auto values = [&] {
+    std::string both;
+    for (const char* file : {"Settings/players.ini", "Settings/menu/hs01easy.ini"}) {
+      UseIniFile(dir.path() + file);
+      both += std::to_string(engine->Ini_ReadInt("A", "k", 0));
+    }
+    return both;
+  };
+  save_both(2);
+  EXPECT_EQ(values(), "22");
+  EXPECT_FALSE(fs::exists(log));
+
+  fs::permissions(dir.path() + "Settings/menu/hs01easy.ini", fs::perms::owner_read);
+  save_both(3);
+  EXPECT_EQ(values(), "22");
+  std::string text;
+  ASSERT_TRUE(platform::ReadWholeFile(log, &text));
+  const std::string table = dir.path() + "Settings/menu/hs01easy.ini";
+  EXPECT_EQ(text, "Can't write ini file " + dir.path() +
+                      "Settings/players.ini: saved only with " + table +
+                      ", which cannot be written\nCan't write ini file " + table + ": " +
+                      table + " is read-only\n");
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::recursive_directory_iterator(dir.path()))
+    ++entries;
+  EXPECT_EQ(entries, 5);  // the two folders, the two files and the log
   engine->log_file[0] = '\0';
 }
 

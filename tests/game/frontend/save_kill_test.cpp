@@ -1,6 +1,8 @@
 // The game's saves under kill -9: a child process runs one of the game's own
-// writers and is killed at a random moment while it writes; each file must
-// then hold wholly the save before or wholly the save after, never a mix.
+// writers and is killed at a random moment while it writes. As the next
+// start sees them, after its first read, each file must hold wholly the save
+// before or wholly the save after, never a mix, and the files of one save
+// must all be of the same side.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -28,6 +30,7 @@
 #include "game/frontend/screen_entry.h"
 #include "game/play/game_state.h"
 #include "tests/game/frontend/frontend_fixture.h"
+#include "tests/support/kill_at_rename.h"
 
 namespace {
 
@@ -118,6 +121,22 @@ class SaveKillTest : public FrontendTest {
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     return inside;
+  }
+
+  // The next start: a process of its own whose first reads are the files'.
+  void ReadAsTheNextStart(const SaveCase& c) {
+    pid_t child = fork();
+    if (child < 0) {
+      ADD_FAILURE() << "fork failed";
+      return;
+    }
+    if (child == 0) {
+      for (const char* file : c.files) IniValue(file, "Global", "Total");
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
 
   // The table of pack 3 at normal, loaded, with a new third place for Pia.
@@ -228,6 +247,21 @@ TEST_F(SaveKillTest, EverySaveIsWhollyOldOrWhollyNewAfterAKill) {
          ScreenState = Screen::QuitConfirm;
        },
        [] { UpdateQuitConfirmScreen(); }},
+      // The last life lost: the progress and the table, in two files.
+      {"game over",
+       {kProfilesFile, kTableFile},
+       [this] {
+         WriteFile(kProfilesFile, FourProfiles(2));
+         Profiles.ProfileCount = 4;
+         Profiles.ActiveProfile = 2;
+         Profiles.QuenatUnlocked = 5;
+         Profiles.MayaUnlocked = 4;
+         PuzzleCount = 6;
+         PrepareNewHighScore();
+         GameProgress.Lives = -1;
+         ScreenState = Screen::Playing;
+       },
+       [] { UpdatePlayingScreen(); }},
   };
 
   std::mt19937 random(20261216);
@@ -240,14 +274,14 @@ TEST_F(SaveKillTest, EverySaveIsWhollyOldOrWhollyNewAfterAKill) {
     std::sort(runs, runs + 3);
     double seconds = runs[1];
     for (size_t i = 0; i < c.files.size(); ++i) ASSERT_NE(before[i], after[i]);
-    // Kills spread over the time a whole save takes, so most land inside it.
-    auto window = std::chrono::microseconds(static_cast<long>(seconds * 1e6) + 50);
-    std::uniform_int_distribution<long> delay(0, window.count());
     // Torn: a file neither wholly before nor wholly after. Apart: whole
-    // files, some before and some after (replaces of two files are two).
-    int inside = 0, torn = 0, apart = 0;
-    for (int kill = 0; kill < kKillsPerSave; ++kill) {
-      if (KillDuringSave(c, std::chrono::microseconds(delay(random)))) ++inside;
+    // files, some before and some after. Journals: kills between a group's
+    // renames, which the next start finishes.
+    int torn = 0, apart = 0, journals = 0;
+    auto look_as_the_next_start = [&] {
+      if (FileExists("Settings/.pending-save")) ++journals;
+      ReadAsTheNextStart(c);
+      EXPECT_FALSE(FileExists("Settings/.pending-save"));
       std::vector<std::string> contents = ReadFiles(c);
       bool any_before = false, any_after = false;
       for (size_t i = 0; i < contents.size(); ++i) {
@@ -260,11 +294,49 @@ TEST_F(SaveKillTest, EverySaveIsWhollyOldOrWhollyNewAfterAKill) {
           if (torn == 1) ADD_FAILURE() << "a torn " << c.files[i] << ":\n" << contents[i];
         }
       }
-      if (any_before && any_after) ++apart;
+      if (any_before && any_after && ++apart == 1) {
+        std::string sides;
+        for (size_t i = 0; i < contents.size(); ++i)
+          sides += std::string(c.files[i]) +
+                   (contents[i] == before[i] ? " before\n" : " after\n");
+        ADD_FAILURE() << "the files of one save apart:\n" << sides;
+      }
+    };
+
+    // Kills spread over the time a whole save takes, so most land inside it.
+    auto window = std::chrono::microseconds(static_cast<long>(seconds * 1e6) + 50);
+    std::uniform_int_distribution<long> delay(0, window.count());
+    int inside = 0;
+    for (int kill = 0; kill < kKillsPerSave; ++kill) {
+      if (KillDuringSave(c, std::chrono::microseconds(delay(random)))) ++inside;
+      look_as_the_next_start();
     }
-    std::printf("%-15s %d kills, %d inside the save (%.1f ms), %d torn, %d apart\n",
-                c.name, kKillsPerSave, inside, seconds * 1e3, torn, apart);
+    std::printf(
+        "%-15s %d kills, %d inside the save (%.1f ms), %d torn, %d apart, %d journals\n",
+        c.name, kKillsPerSave, inside, seconds * 1e3, torn, apart, journals);
+
+    // A kill right after each rename of the save: random kills seldom land
+    // between the renames of its files, where they would part them.
+    if (c.files.size() > 1) {
+      int renames = 0, journals_before = journals;
+      test_support::KilledAtRename result;
+      for (int n = 1;; ++n) {
+        c.prepare();
+        result = test_support::KillAtRename(c.save, n);
+        if (result != test_support::KilledAtRename::Killed) break;
+        ++renames;
+        look_as_the_next_start();
+      }
+      if (result == test_support::KilledAtRename::Unavailable)
+        std::printf("%-15s no kills at renames: no process may be traced here\n", c.name);
+      else
+        std::printf(
+            "%-15s killed after each of its %d renames: %d journals, %d torn, %d apart "
+            "in all\n",
+            c.name, renames, journals - journals_before, torn, apart);
+    }
     EXPECT_EQ(torn, 0);
+    EXPECT_EQ(apart, 0);
   }
 }
 
