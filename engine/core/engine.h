@@ -284,8 +284,8 @@ Engine* CreateEngine(int version);
 // the outermost Ini_EndGroup: a record of several keys lands on disk wholly
 // or not at all, and the files of a group land together or not at all, even
 // when the process dies between them (the next read finishes them). Groups
-// nest. They act on the one engine object, and do
-// nothing while there is none; they stand outside the interface so that its
-// operations keep their fixed slots.
+// nest. They act on the one engine object, and do nothing while there is
+// none; they stand outside the interface so that its operations keep their
+// fixed slots.
 void Ini_BeginGroup();
 void Ini_EndGroup();

@@ -35,8 +35,7 @@ platform::IniEdit* HeldEdit(EngineImpl& engine, bool add) {
 
 // A save that cannot land is never shown to the player, but it is not lost
 // in silence: one log line names the file and the reason.
-void LogUnsaved(EngineImpl& engine, const std::string& file) {
-  const std::string reason = platform::TakeFailureReason();
+void LogUnsaved(EngineImpl& engine, const std::string& file, const std::string& reason) {
   engine.System_Log("Can't write ini file %s: %s", file.c_str(),
                     reason.empty() ? "unknown reason" : reason.c_str());
 }
@@ -62,7 +61,7 @@ void WriteValue(EngineImpl& engine, const char* section, const char* key,
   }
   platform::ClearFailureReason();
   if (!platform::IniWriteValue(engine.ini.file, section, key, value))
-    LogUnsaved(engine, engine.ini.file);
+    LogUnsaved(engine, engine.ini.file, platform::TakeFailureReason());
 }
 
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -183,14 +182,13 @@ void Ini_EndGroup() {
   platform::ClearFailureReason();
   size_t failed = 0;
   if (!platform::CommitTogether(ini.held, &failed)) {
-    std::string reason = platform::TakeFailureReason();
+    const std::string reason = platform::TakeFailureReason();
     for (size_t i = 0; i < ini.held.size(); ++i) {
-      platform::SetFailureReason(i == failed || failed == ini.held.size()
-                                     ? reason
-                                     : "saved only with " +
-                                           ini.held[failed].resolved_path() +
-                                           ", which cannot be written");
-      LogUnsaved(*EngineSingleton, ini.held[i].resolved_path());
+      bool at_fault = i == failed || failed == ini.held.size();
+      LogUnsaved(*EngineSingleton, ini.held[i].resolved_path(),
+                 at_fault ? reason
+                          : "saved only with " + ini.held[failed].resolved_path() +
+                                ", which cannot be written");
     }
   }
   ini.held.clear();

@@ -166,6 +166,18 @@ class SaveKillTest : public FrontendTest {
     FrontendTest::TearDown();
   }
 
+  // The second of four profiles in a run whose score beats the table: what
+  // the quit and the game over both save.
+  void PrepareRunOfSecondProfile() {
+    WriteFile(kProfilesFile, FourProfiles(2));
+    Profiles.ProfileCount = 4;
+    Profiles.ActiveProfile = 2;
+    Profiles.QuenatUnlocked = 5;
+    Profiles.MayaUnlocked = 4;
+    PuzzleCount = 6;
+    PrepareNewHighScore();
+  }
+
   ChildProgress* progress = nullptr;
   std::unique_ptr<GuiManager> confirm_gui;
 };
@@ -231,13 +243,7 @@ TEST_F(SaveKillTest, EverySaveIsWhollyOldOrWhollyNewAfterAKill) {
          DeleteLevelPackGui();
          FreeLevelPackTextures();
          FreeMainMenuTextures();
-         WriteFile(kProfilesFile, FourProfiles(2));
-         Profiles.ProfileCount = 4;
-         Profiles.ActiveProfile = 2;
-         Profiles.QuenatUnlocked = 5;
-         Profiles.MayaUnlocked = 4;
-         PuzzleCount = 6;
-         PrepareNewHighScore();
+         PrepareRunOfSecondProfile();
          GameProgress.LevelIndex = 4;
          // A confirmation whose yes has been clicked and whose panel has left.
          confirm_gui = std::make_unique<GuiManager>();
@@ -251,13 +257,7 @@ TEST_F(SaveKillTest, EverySaveIsWhollyOldOrWhollyNewAfterAKill) {
       {"game over",
        {kProfilesFile, kTableFile},
        [this] {
-         WriteFile(kProfilesFile, FourProfiles(2));
-         Profiles.ProfileCount = 4;
-         Profiles.ActiveProfile = 2;
-         Profiles.QuenatUnlocked = 5;
-         Profiles.MayaUnlocked = 4;
-         PuzzleCount = 6;
-         PrepareNewHighScore();
+         PrepareRunOfSecondProfile();
          GameProgress.Lives = -1;
          ScreenState = Screen::Playing;
        },
