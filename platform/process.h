@@ -52,8 +52,8 @@ std::string RunningProgramFolder();
 // `name`.lock in the user's runtime folder (XDG_RUNTIME_DIR), or else on
 // `name`-<user number>.lock in the system's temporary folder. The system
 // drops it when the holder ends, however it ends, and programs the holder
-// starts do not inherit it. A lock file that is not the user's own is
-// Unavailable.
+// starts do not inherit it. A lock file that is not the user's own, or that
+// others may open, is Unavailable.
 struct InstanceLock;
 enum class InstanceLockResult {
   Taken,          // *lock holds the lock until ReleaseInstanceLock
@@ -61,11 +61,14 @@ enum class InstanceLockResult {
   Unavailable,    // no lock file could be opened (or the name is unusable)
 };
 InstanceLockResult TakeInstanceLock(const std::string& name, InstanceLock** lock);
-// The same kind of lock on the file `name`.lock in `folder` and on the folder
-// itself: copies that would write the same files there meet on it, whoever
-// runs them, wherever their runtime folders are, and whether or not they may
-// write the folder or the file. Unavailable only where neither the file nor
-// the folder can be opened.
+// The same kind of lock for the copies that may write the files in `folder`,
+// whoever runs them and wherever their runtime folders are: on the file
+// `name`.lock there, which only users who may write the folder can open.
+// Where something else has that name (a file others may open, a folder, a
+// pipe) it is left as it is and never locked, and the copies use the first
+// of `name`.2.lock to `name`.4.lock that serves: a mere reader of the folder
+// cannot keep a copy out. Unavailable where this user may not write the
+// folder (it has nothing to guard there) or no lock file can be made.
 InstanceLockResult TakeFolderLock(const std::string& folder, const std::string& name,
                                   InstanceLock** lock);
 // Releases a lock from TakeInstanceLock or TakeFolderLock; null is ignored.

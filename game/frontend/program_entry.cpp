@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -38,9 +39,12 @@ constexpr const char* kLanguageFiles[kLanguages] = {
 };
 
 platform::InstanceLock* instance_lock = nullptr;
-// Beside the settings: two copies on one folder would overwrite each other's
-// saves whatever their runtime folders.
-platform::InstanceLock* folder_lock = nullptr;
+// Beside the settings, in every folder the game saves into: two copies that
+// may write one of them would overwrite each other's saves whatever their
+// runtime folders. A copy meets only the copies that may write a folder it
+// may write too.
+constexpr const char* kSavedFolders[] = {"", "Settings/", "Settings/menu/"};
+platform::InstanceLock* folder_locks[std::size(kSavedFolders)] = {};
 
 // The data files are named relative to the current folder in some places
 // and against the program's folder in others; starting from anywhere else
@@ -88,20 +92,31 @@ void DeleteAndClear(T*& object) {
 
 bool CheckSingleInstance(const char* name) {
   using platform::InstanceLockResult;
-  if (instance_lock || folder_lock) return true;
+  if (instance_lock) return true;
+  for (platform::InstanceLock* lock : folder_locks)
+    if (lock) return true;
   if (platform::TakeInstanceLock(name, &instance_lock) ==
-          InstanceLockResult::HeldByAnother ||
-      platform::TakeFolderLock(platform::RunningProgramFolder(), kSettingsLockName,
-                               &folder_lock) == InstanceLockResult::HeldByAnother) {
+      InstanceLockResult::HeldByAnother) {
     ReleaseSingleInstance();
     return false;
+  }
+  const std::string program_folder = platform::RunningProgramFolder();
+  if (program_folder.empty()) return true;
+  for (size_t i = 0; i < std::size(kSavedFolders); i++) {
+    if (platform::TakeFolderLock(program_folder + kSavedFolders[i], kSettingsLockName,
+                                 &folder_locks[i]) == InstanceLockResult::HeldByAnother) {
+      ReleaseSingleInstance();
+      return false;
+    }
   }
   return true;
 }
 
 void ReleaseSingleInstance() {
-  platform::ReleaseInstanceLock(folder_lock);
-  folder_lock = nullptr;
+  for (platform::InstanceLock*& lock : folder_locks) {
+    platform::ReleaseInstanceLock(lock);
+    lock = nullptr;
+  }
   platform::ReleaseInstanceLock(instance_lock);
   instance_lock = nullptr;
 }

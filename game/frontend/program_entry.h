@@ -21,8 +21,8 @@
 
 // The name of the single-instance lock and the duplicate-copy message.
 constexpr const char* kInstanceName = "Tolmaric_One_And_Only_One_Copy_Allowed";
-// The lock beside the settings, in the program's folder; a name of its own, so
-// it is another file than the user's lock where both folders are one.
+// The lock beside the settings, in each folder the game saves into; a name of
+// its own, so it is another file than the user's lock where the folders meet.
 constexpr const char* kSettingsLockName = "Tolmaric_Settings_In_Use";
 constexpr const char* kDuplicateCaption = "Duplicate Error";
 constexpr const char* kDuplicateText = "Tolmaric already running!";
@@ -48,9 +48,11 @@ extern ProgramEntryRecord ProgramEntry;
 // program's own folder first, as the data files are opened from it.
 int WinMain();
 
-// Takes the user's single-instance lock of that name and the lock beside the
-// settings in the program's folder; false when another copy holds either.
-// A lock that cannot be made at all lets the program run.
+// Takes the user's single-instance lock of that name and the locks beside the
+// settings in the program's folder and the folders below it that the game
+// saves into; false when another copy holds one of them. A lock that cannot
+// be made at all, or guards a folder this user may not write, lets the
+// program run.
 bool CheckSingleInstance(const char* name);
 // Gives the lock back; nothing when none is held.
 void ReleaseSingleInstance();

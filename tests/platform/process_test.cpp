@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -372,11 +373,12 @@ TEST(FolderLock, IsOnePerFolderAndUnavailableWhereNothingCanBeOpened) {
   }
 }
 
-// Root opens any file, so each case runs as an ordinary user: a copy must
-// be kept out whatever the lock file and the folder let that user do, and
-// the only copy must still start. Each piece takes the lock, is refused a
-// second time, and takes it again once the first is given back.
-TEST(FolderLock, HoldsWhereTheLockFileOrTheFolderCannotBeWritten) {
+// Root opens any file, so each case runs as an ordinary user: whatever
+// stands in the lock file's place, copies that may write the folder meet,
+// and the only copy starts. Each piece takes the lock, is refused a second
+// time, and takes it again once the first is given back. Copies that may
+// not write the folder have nothing to guard there: neither is refused.
+TEST(FolderLock, MeetsTheCopiesThatMayWriteTheFolderWhateverIsInTheLockFilesPlace) {
   namespace fs = std::filesystem;
   const fs::perms read_only =
       fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
@@ -391,6 +393,7 @@ TEST(FolderLock, HoldsWhereTheLockFileOrTheFolderCannotBeWritten) {
   } cases[] = {
       {"a read-only lock file", InPlace::File, read_only, true},
       {"a lock file nobody may open", InPlace::File, fs::perms::none, true},
+      {"a world-writable lock file", InPlace::File, fs::perms::all, true},
       {"a folder that cannot be written, no lock file", InPlace::Nothing, {}, false},
       {"a folder that cannot be written, a read-only lock file", InPlace::File, read_only,
        false},
@@ -413,6 +416,15 @@ TEST(FolderLock, HoldsWhereTheLockFileOrTheFolderCannotBeWritten) {
     auto result = test_support::RunUnprivileged(scratch.path(), [&] {
       InstanceLock* first = nullptr;
       InstanceLock* second = nullptr;
+      if (!c.folder_writable) {
+        bool neither_refused = platform::TakeFolderLock(folder, name, &first) ==
+                                   InstanceLockResult::Unavailable &&
+                               platform::TakeFolderLock(folder, name, &second) ==
+                                   InstanceLockResult::Unavailable;
+        platform::ReleaseInstanceLock(first);
+        platform::ReleaseInstanceLock(second);
+        return neither_refused;
+      }
       bool ok =
           platform::TakeFolderLock(folder, name, &first) == InstanceLockResult::Taken &&
           platform::TakeFolderLock(folder, name, &second) ==
@@ -426,40 +438,195 @@ TEST(FolderLock, HoldsWhereTheLockFileOrTheFolderCannotBeWritten) {
     if (result == test_support::Unprivileged::Unavailable)
       GTEST_SKIP() << "no unprivileged user to run as";
     EXPECT_EQ(result, test_support::Unprivileged::Passed) << c.what;
+    // What stood in the place and was no file is left as it was.
+    if (c.in_place == InPlace::Pipe) {
+      EXPECT_TRUE(fs::is_fifo(file)) << c.what;
+    }
+    if (c.in_place == InPlace::Folder) {
+      EXPECT_TRUE(fs::is_directory(file)) << c.what;
+    }
   }
 }
 
-// A copy another user started holds the folder; the lock file is that
-// user's own, closed to everyone else, and the folder cannot be written by
-// the ordinary user (as root: the holder is root, the piece runs as another
+// A copy another user started holds the folder on a lock file that user
+// keeps to himself (as root: the holder is root, the piece runs as another
 // user; as anyone else both are the same user, and the file is closed to
-// its owner too).
-TEST(FolderLock, KeepsOutACopyThatCannotOpenTheHoldersLockFile) {
+// its owner too). A copy that may write the folder is kept out while the
+// holder runs and starts once it has ended; one that may not write it has
+// nothing to guard and starts at once.
+TEST(FolderLock, KeepsOutACopyThatCannotOpenTheHoldersLockFileOnlyIfItMayWriteTheFolder) {
   namespace fs = std::filesystem;
-  test_support::ScratchFolder scratch;
-  std::string folder = scratch.Make("game/");
-  std::string elsewhere = scratch.Make("elsewhere/");
-  std::string name = UniqueName("lock");
-  InstanceLock* holder = nullptr;
-  ASSERT_EQ(platform::TakeFolderLock(folder, name, &holder), InstanceLockResult::Taken);
-  fs::permissions(
-      folder + name + ".lock",
-      geteuid() == 0 ? fs::perms::owner_read | fs::perms::owner_write : fs::perms::none);
-  auto second_copy = [&](InstanceLockResult expected) {
-    return test_support::RunUnprivileged(elsewhere, [&] {
-      InstanceLock* lock = nullptr;
-      InstanceLockResult got = platform::TakeFolderLock(folder, name, &lock);
-      platform::ReleaseInstanceLock(lock);
-      return got == expected;
-    });
+  const passwd* nobody = getpwnam("nobody");
+  for (bool writable : {true, false}) {
+    test_support::ScratchFolder scratch;
+    std::string folder = scratch.Make("game/");
+    std::string elsewhere = scratch.Make("elsewhere/");
+    std::string name = UniqueName("lock");
+    bool root = geteuid() == 0;
+    if (root && !nobody) GTEST_SKIP() << "no unprivileged user to run as";
+    if (root && writable) {
+      ASSERT_EQ(lchown(folder.c_str(), nobody->pw_uid, -1), 0);
+    }
+    InstanceLock* holder = nullptr;
+    ASSERT_EQ(platform::TakeFolderLock(folder, name, &holder), InstanceLockResult::Taken);
+    std::string file = folder + name + ".lock";
+    ASSERT_EQ(lchown(file.c_str(), geteuid(), -1), 0);
+    fs::permissions(
+        file, root ? fs::perms::owner_read | fs::perms::owner_write : fs::perms::none);
+    if (!root && !writable)
+      fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    InstanceLockResult while_held =
+        writable ? InstanceLockResult::HeldByAnother : InstanceLockResult::Unavailable;
+    InstanceLockResult once_ended =
+        writable ? InstanceLockResult::Taken : InstanceLockResult::Unavailable;
+    auto second_copy = [&](InstanceLockResult expected) {
+      return test_support::RunUnprivileged(elsewhere, [&] {
+        InstanceLock* lock = nullptr;
+        InstanceLockResult got = platform::TakeFolderLock(folder, name, &lock);
+        platform::ReleaseInstanceLock(lock);
+        return got == expected;
+      });
+    };
+    auto refused = second_copy(while_held);
+    platform::ReleaseInstanceLock(holder);
+    if (refused == test_support::Unprivileged::Unavailable)
+      GTEST_SKIP() << "no unprivileged user to run as";
+    EXPECT_EQ(refused, test_support::Unprivileged::Passed) << writable;
+    EXPECT_EQ(second_copy(once_ended), test_support::Unprivileged::Passed) << writable;
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+  }
+}
+
+// Another user who may only read the folder holds a lock on the folder and
+// on everything in it: the only copy still starts, and still keeps a second
+// copy out. The other user runs as root's "nobody"; as anyone else there is
+// no other user to be.
+TEST(FolderLock, CannotBeHeldByAUserWhoMayOnlyReadTheFolder) {
+  namespace fs = std::filesystem;
+  const fs::perms world_readable = fs::perms::owner_read | fs::perms::owner_write |
+                                   fs::perms::group_read | fs::perms::others_read;
+  struct Case {
+    const char* what;
+    bool earlier_copy;           // a lone copy made its lock file and ended
+    bool world_readable_file;    // as an older copy left it
+    bool folder_in_first_place;  // the second name is used
+  } cases[] = {
+      {"the lock file an earlier copy left", true, false, false},
+      {"a world-readable lock file", false, true, false},
+      {"a world-readable file under the second name", false, true, true},
   };
-  auto refused = second_copy(InstanceLockResult::HeldByAnother);
-  platform::ReleaseInstanceLock(holder);
-  if (refused == test_support::Unprivileged::Unavailable)
-    GTEST_SKIP() << "no unprivileged user to run as";
-  EXPECT_EQ(refused, test_support::Unprivileged::Passed);
-  // Once the holder is gone, the same copy is the only one and starts.
-  EXPECT_EQ(second_copy(InstanceLockResult::Taken), test_support::Unprivileged::Passed);
+  for (const Case& c : cases) {
+    test_support::ScratchFolder scratch;
+    std::string folder = scratch.Make("game/");
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+    std::string name = UniqueName("lock");
+    std::string file = folder + name + ".lock";
+    if (c.folder_in_first_place) {
+      fs::create_directory(file);
+      file = folder + name + ".2.lock";
+    }
+    if (c.world_readable_file) {
+      std::ofstream(file).put('\n');
+      fs::permissions(file, world_readable);
+    }
+    if (c.earlier_copy) {
+      InstanceLock* earlier = nullptr;
+      ASSERT_EQ(platform::TakeFolderLock(folder, name, &earlier),
+                InstanceLockResult::Taken);
+      platform::ReleaseInstanceLock(earlier);
+    }
+    test_support::ForeignLockHolder reader({folder});
+    if (!reader.running()) GTEST_SKIP() << "no other user to run as";
+    // The folder, and what else in it this user may open.
+    EXPECT_EQ(reader.held(), 1 + c.world_readable_file + c.folder_in_first_place)
+        << c.what;
+    InstanceLock* first = nullptr;
+    InstanceLock* second = nullptr;
+    EXPECT_EQ(platform::TakeFolderLock(folder, name, &first), InstanceLockResult::Taken)
+        << c.what;
+    EXPECT_EQ(platform::TakeFolderLock(folder, name, &second),
+              InstanceLockResult::HeldByAnother)
+        << c.what;
+    platform::ReleaseInstanceLock(first);
+    platform::ReleaseInstanceLock(second);
+  }
+}
+
+// Copies that start at the same moment, where a file others may open stands
+// in the lock's place or a file closed to some of them: at most one takes
+// the lock, and exactly one where all of them are one user. When run as
+// root, half of the copies of every other round are another user who may
+// write the folder too, and see the files otherwise; two of them that start
+// at the same moment may both give way, but the next copy starts.
+TEST(FolderLock, IsTakenByOneOfManyCopiesStartingTogether) {
+  namespace fs = std::filesystem;
+  const passwd* nobody = geteuid() == 0 ? getpwnam("nobody") : nullptr;
+  constexpr int kCopies = 8;
+  for (int round = 0; round < 8; round++) {
+    test_support::ScratchFolder scratch;
+    std::string folder = scratch.Make("game/");
+    if (nobody) {
+      ASSERT_EQ(lchown(folder.c_str(), nobody->pw_uid, -1), 0);
+      fs::permissions(scratch.path(), fs::perms::others_exec, fs::perm_options::add);
+    }
+    std::string name = UniqueName("lock");
+    bool mixed = nobody && round % 4 >= 2;
+    std::ofstream(folder + name + ".lock").put('\n');
+    fs::permissions(folder + name + ".lock",
+                    round % 2 ? fs::perms::all : fs::perms::none);
+    int start[2], report[2], hold[2];
+    ASSERT_EQ(pipe(start), 0);
+    ASSERT_EQ(pipe(report), 0);
+    ASSERT_EQ(pipe(hold), 0);
+    std::vector<pid_t> copies;
+    for (int i = 0; i < kCopies; i++) {
+      pid_t child = fork();
+      if (child == 0) {
+        close(start[1]);
+        close(report[0]);
+        close(hold[1]);
+        if (mixed && i % 2 &&
+            (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0))
+          _exit(2);
+        char go;
+        if (read(start[0], &go, 1) != 0) _exit(2);
+        InstanceLock* lock = nullptr;
+        char taken =
+            platform::TakeFolderLock(folder, name, &lock) == InstanceLockResult::Taken;
+        if (write(report[1], &taken, 1) != 1) _exit(2);
+        // Holds it until every copy has tried.
+        while (read(hold[0], &go, 1) > 0) {
+        }
+        _exit(0);
+      }
+      copies.push_back(child);
+    }
+    close(start[0]);
+    close(report[1]);
+    close(hold[0]);
+    close(start[1]);  // all of them go
+    int taken = 0, answers = 0;
+    char answer;
+    while (answers < kCopies && read(report[0], &answer, 1) == 1) {
+      answers++;
+      taken += answer;
+    }
+    close(report[0]);
+    close(hold[1]);
+    for (pid_t child : copies) waitpid(child, nullptr, 0);
+    EXPECT_EQ(answers, kCopies) << round;
+    if (mixed) {
+      EXPECT_LE(taken, 1) << round;
+    } else {
+      EXPECT_EQ(taken, 1) << round;
+    }
+    InstanceLock* next = nullptr;
+    EXPECT_EQ(platform::TakeFolderLock(folder, name, &next), InstanceLockResult::Taken)
+        << round;
+    platform::ReleaseInstanceLock(next);
+  }
 }
 
 TEST(InstanceLock, RefusesNamesThatAreNotOneFileName) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "game/frontend/program_entry.h"
 #include "platform/process.h"
@@ -115,22 +116,26 @@ TEST_F(ProgramRunTest, ASecondCopyOnTheSameFolderIsRefusedWhateverItsRuntimeFold
   EXPECT_FALSE(fs::exists(folder.path() + "Tolmaric.log"));
 }
 
-// Root may open any file, so the second copy runs as an ordinary user: a
-// lock file it may only read still keeps it out.
-TEST_F(ProgramRunTest, ASecondCopyIsRefusedWhereTheLockFileIsReadOnly) {
+// Root may open any file, so the second copy runs as an ordinary user, who
+// owns the folder: a read-only lock file in the lock's place (which the
+// first copy replaces) still keeps it out.
+TEST_F(ProgramRunTest, ASecondCopyIsRefusedWhereTheLockFileWasReadOnly) {
   std::string timeout = platform::FindOnSearchPath("timeout");
   ASSERT_FALSE(timeout.empty());
-  platform::InstanceLock* lock = nullptr;
-  ASSERT_EQ(platform::TakeFolderLock(folder.path(), kSettingsLockName, &lock),
-            platform::InstanceLockResult::Taken);
-  fs::permissions(folder.path() + kSettingsLockName + ".lock",
+  std::string lock_file = folder.path() + kSettingsLockName + ".lock";
+  std::ofstream(lock_file).put('\n');
+  fs::permissions(lock_file,
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   auto result = test_support::RunUnprivileged(folder.path(), [&] {
+    platform::InstanceLock* lock = nullptr;
+    if (platform::TakeFolderLock(folder.path(), kSettingsLockName, &lock) !=
+        platform::InstanceLockResult::Taken)
+      return false;
     platform::ProgramStatus status =
         Run("ASAN_OPTIONS=detect_leaks=0 " + timeout + " --preserve-status -s INT 20");
+    platform::ReleaseInstanceLock(lock);
     return status.end == platform::ProgramStatus::End::Exited && status.code == 1;
   });
-  platform::ReleaseInstanceLock(lock);
   if (result == test_support::Unprivileged::Unavailable)
     GTEST_SKIP() << "no unprivileged user to run as";
 
@@ -139,6 +144,45 @@ TEST_F(ProgramRunTest, ASecondCopyIsRefusedWhereTheLockFileIsReadOnly) {
   EXPECT_NE(ReadAll(folder.path() + "stderr.txt").find("Tolmaric already running!"),
             std::string::npos);
   EXPECT_FALSE(fs::exists(folder.path() + "Tolmaric.log"));
+}
+
+// Another user who may only read the program's folders locks each of them
+// and everything in them, the lock files an older copy left readable to
+// all among them, and the user's own lock file left so too: the player's
+// only copy starts all the same. The other user is root's "nobody"; as
+// anyone else there is no other user to be.
+TEST_F(ProgramRunTest, ALoneCopyStartsWhileAReaderHoldsLocksOnEverythingItOpens) {
+  std::string timeout = platform::FindOnSearchPath("timeout");
+  ASSERT_FALSE(timeout.empty());
+  const fs::perms readable = fs::perms::owner_read | fs::perms::owner_write |
+                             fs::perms::group_read | fs::perms::others_read;
+  const fs::perms searchable =
+      readable | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+  folder.Make("Settings/menu/");
+  std::vector<std::string> folders;
+  for (const char* below : {"", "Settings/", "Settings/menu/"}) {
+    folders.push_back(folder.path() + below);
+    fs::permissions(folders.back(), searchable);
+    std::string lock_file = folders.back() + kSettingsLockName + ".lock";
+    std::ofstream(lock_file).put('\n');
+    fs::permissions(lock_file, readable);
+  }
+  // The runtime folder is the program's own here.
+  std::string user_lock = folder.path() + kInstanceName + ".lock";
+  std::ofstream(user_lock).put('\n');
+  fs::permissions(user_lock, readable);
+
+  test_support::ForeignLockHolder reader(folders);
+  if (!reader.running()) GTEST_SKIP() << "no other user to run as";
+  // The three folders, their lock files and the user's, at the least.
+  EXPECT_GE(reader.held(), 7);
+  platform::ProgramStatus status =
+      Run("ASAN_OPTIONS=detect_leaks=0 " + timeout + " --preserve-status -s INT 3");
+
+  EXPECT_EQ(status.end, platform::ProgramStatus::End::Exited);
+  EXPECT_EQ(status.code, 0) << ReadAll(folder.path() + "stderr.txt");
+  std::string log = ReadAll(folder.path() + "Tolmaric.log");
+  EXPECT_NE(log.find("Init done."), std::string::npos) << log;
 }
 
 TEST_F(ProgramRunTest, QuitDuringTheIntroEndsInOrderAndLeavesTheSettings) {
