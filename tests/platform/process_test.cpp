@@ -497,6 +497,42 @@ TEST(FolderLock, KeepsOutACopyThatCannotOpenTheHoldersLockFileOnlyIfItMayWriteTh
   }
 }
 
+// Users who share the folder by its group meet on one lock file that their
+// group may open and others may not (as root: root and "nobody", the folder
+// given to nobody's group).
+TEST(FolderLock, MeetsTheCopiesOfUsersWhoShareTheFolderByItsGroup) {
+  namespace fs = std::filesystem;
+  const passwd* nobody = geteuid() == 0 ? getpwnam("nobody") : nullptr;
+  if (!nobody || nobody->pw_uid == 0) GTEST_SKIP() << "needs root and another user";
+  test_support::ScratchFolder scratch;
+  std::string folder = scratch.Make("game/");
+  std::string elsewhere = scratch.Make("elsewhere/");
+  ASSERT_EQ(lchown(folder.c_str(), 0, nobody->pw_gid), 0);
+  fs::permissions(folder, fs::perms::owner_all | fs::perms::group_all |
+                              fs::perms::others_read | fs::perms::others_exec);
+  std::string name = UniqueName("lock");
+  InstanceLock* holder = nullptr;
+  ASSERT_EQ(platform::TakeFolderLock(folder, name, &holder), InstanceLockResult::Taken);
+  struct stat st {};
+  ASSERT_EQ(stat((folder + name + ".lock").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0660u);
+  EXPECT_EQ(st.st_gid, nobody->pw_gid);
+  auto member = [&](InstanceLockResult expected) {
+    return test_support::RunUnprivileged(elsewhere, [&] {
+      InstanceLock* lock = nullptr;
+      InstanceLockResult got = platform::TakeFolderLock(folder, name, &lock);
+      platform::ReleaseInstanceLock(lock);
+      return got == expected;
+    });
+  };
+  EXPECT_EQ(member(InstanceLockResult::HeldByAnother),
+            test_support::Unprivileged::Passed);
+  platform::ReleaseInstanceLock(holder);
+  EXPECT_EQ(member(InstanceLockResult::Taken), test_support::Unprivileged::Passed);
+  // It met the same file.
+  EXPECT_FALSE(fs::exists(folder + name + ".2.lock"));
+}
+
 // Another user who may only read the folder holds a lock on the folder and
 // on everything in it: the only copy still starts, and still keeps a second
 // copy out. The other user runs as root's "nobody"; as anyone else there is
