@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -230,12 +231,24 @@ Outcome LockAt(const std::string& path, const Folder& folder, int* fd_out) {
 
 // Whether a copy holds a lock file of the folder under another name than
 // the one at index.
+// A file this copy may open is asked directly (the system's list matches
+// by number alone, which a file elsewhere could share); only a writer's file
+// closed to it is looked up there.
 bool AnotherNameHeld(const Folder& folder, const std::string& name, int index) {
   for (int other = 0; other < kNames; other++) {
-    struct stat st {};
-    if (other != index && lstat((folder.path + NameOf(name, other)).c_str(), &st) == 0 &&
-        OpensOnlyToWriters(st, folder) && IsFlocked(st.st_ino))
+    if (other == index) continue;
+    Found found = Look(folder.path + NameOf(name, other), folder);
+    if (found.kind == Kind::Lockable) {
+      int probed;
+      do {
+        probed = flock(found.fd, LOCK_SH | LOCK_NB);
+      } while (probed != 0 && errno == EINTR);
+      bool held = probed != 0 && errno == EWOULDBLOCK;
+      close(found.fd);  // drops the probe's own lock
+      if (held) return true;
+    } else if (found.kind == Kind::Closed && IsFlocked(found.st.st_ino)) {
       return true;
+    }
   }
   return false;
 }
