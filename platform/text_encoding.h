@@ -1,5 +1,6 @@
-// Typed characters as the 8-bit bytes the game's texts use: Windows-1252,
-// and Windows-1251 for Cyrillic, which is typed only on a Russian layout.
+// Typed characters as the 8-bit bytes the game's texts use: Windows-1252 for
+// the Latin languages, Windows-1251 for Russian. Which of the two applies is
+// the language's, so a letter is mapped by that page alone.
 #pragma once
 
 #include <cstdint>
@@ -7,8 +8,13 @@
 
 namespace platform {
 
-// The byte of one code point, 0 when neither code page has it.
-int CodePointTo8Bit(uint32_t code_point);
+enum class CodePage {
+  Windows1252,
+  Windows1251,
+};
+
+// The byte of one code point in the page, 0 when the page lacks it.
+int CodePointTo8Bit(uint32_t code_point, CodePage page);
 
 // Reads the first code point of UTF-8 text and takes it off the text; 0 for
 // empty text, and 0 for a malformed sequence, of which it takes one byte.

@@ -1,7 +1,7 @@
 // The main window and its events. The events arrive already shaped as the
 // engine's window procedure expects them: keys as Windows virtual-key numbers,
-// typed characters joined to their key press as 8-bit bytes (Windows-1252, or
-// Windows-1251 for Cyrillic letters; 0 when there is none), a character that
+// typed characters joined to their key press as 8-bit bytes of the code page
+// the window was given (0 when the page lacks the character), a character that
 // came without a key press of its own as a key press of key 0, focus changes
 // strictly alternating, and the close box as a close request.
 //
@@ -13,6 +13,8 @@
 
 #include <cstdint>
 #include <memory>
+
+#include "platform/text_encoding.h"
 
 namespace platform {
 
@@ -85,6 +87,10 @@ class Window {
   virtual void ScreenToClient(int* x, int* y) const = 0;
   // Size of the desktop, for centring and for full screen.
   virtual void DesktopSize(int* width, int* height) const = 0;
+
+  // The page typed characters become bytes of from now on; Windows-1252 until
+  // set. A character the page lacks types nothing.
+  virtual void SetCodePage(CodePage page) = 0;
 
   // Gathers pending events from the system; then Poll hands them out in order.
   virtual void Pump() = 0;

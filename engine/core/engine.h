@@ -289,3 +289,9 @@ Engine* CreateEngine(int version);
 // fixed slots.
 void Ini_BeginGroup();
 void Ini_EndGroup();
+
+// The code page of typed characters (InputEvent::chr, Input_GetLastChar):
+// 1251 for Cyrillic, 1252 (the start value) for any other number. A typed
+// character the page lacks types nothing. Acts on the one engine object, and
+// does nothing while there is none; outside the interface like the groups.
+void Input_SetCodePage(int code_page);

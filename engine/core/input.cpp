@@ -190,3 +190,11 @@ bool EngineImpl::Input_PopEvent(InputEvent* event) {
   input.queue.pop_front();
   return true;
 }
+
+void Input_SetCodePage(int code_page) {
+  if (!EngineSingleton) return;
+  WindowState& window = EngineSingleton->window;
+  window.code_page = code_page == 1251 ? platform::CodePage::Windows1251
+                                       : platform::CodePage::Windows1252;
+  if (window.main) window.main->SetCodePage(window.code_page);
+}

@@ -47,6 +47,7 @@ bool EngineImpl::System_Initiate() {
     PostStartError("Can't register window class");
     return false;
   }
+  window.main->SetCodePage(window.code_page);
 
   // A child of a host window is always windowed.
   if (window.parent) State_SetBool(EngineState::Windowed, true);

@@ -16,6 +16,7 @@ struct WindowState {
   bool hide_cursor = true;
   bool run_while_inactive = false;
   WindowHandle parent = nullptr;
+  platform::CodePage code_page = platform::CodePage::Windows1252;  // of typed characters
 
   EngineCallback frame_func = nullptr;
   EngineCallback focus_lost_func = nullptr;

@@ -37,6 +37,8 @@ constexpr const char* kLanguageFiles[kLanguages] = {
     "Settings/Language/Spanish.lng", "Settings/Language/French.lng",
     "Settings/Language/Russian.lng",
 };
+// Their fonts are drawn in these pages, so a typed name must be too.
+constexpr int kLanguageCodePages[kLanguages] = {1252, 1252, 1252, 1252, 1251};
 
 platform::InstanceLock* instance_lock = nullptr;
 // Beside the settings, in every folder the game saves into: two copies that
@@ -124,6 +126,11 @@ void ReleaseSingleInstance() {
 const char* LanguageFileName(int32_t index) {
   if (index < 0 || index >= kLanguages) index = 0;
   return kLanguageFiles[index];
+}
+
+int LanguageCodePage(int32_t index) {
+  if (index < 0 || index >= kLanguages) index = 0;
+  return kLanguageCodePages[index];
 }
 
 int32_t ReadLanguageIndex() {
@@ -246,6 +253,7 @@ void LoadGame() {
     Options.LanguageIndex = 0;
   delete Language;
   Language = new LanguageTable(LanguageFileName(Options.LanguageIndex));
+  Input_SetCodePage(LanguageCodePage(Options.LanguageIndex));
   DrawLoadingFrame();
   LoadObjectTemplates();
 

@@ -82,6 +82,9 @@ bool OnCloseRequest();
 
 // "Settings/Language/<name>.lng" for 0..4, English for any other index.
 const char* LanguageFileName(int32_t index);
+// The Windows code page of that language's texts and of what its players
+// type: 1251 for Russian, 1252 for the others and for any other index.
+int LanguageCodePage(int32_t index);
 // [Misc] "Lang" of the selected ini file: 0..4, English (0) for any other.
 int32_t ReadLanguageIndex();
 // [Misc] "Cheats" of the selected ini file equals the cheat code.

@@ -202,6 +202,8 @@ class SdlWindow final : public Window {
     }
   }
 
+  void SetCodePage(CodePage page) override { code_page_ = page; }
+
   void Pump() override {
     auto& pushed = PushedEvents();
     while (!pushed.empty()) {
@@ -237,7 +239,7 @@ class SdlWindow final : public Window {
             out.side_key = SideKeyFromSdl(ev.key.keysym.scancode);
             out.system = (ev.key.keysym.mod & KMOD_ALT) != 0 || out.key == kVkF10;
             if (down)
-              out.chr = has_text ? CodePointTo8Bit(TakeCodePoint(&typed))
+              out.chr = has_text ? CodePointTo8Bit(TakeCodePoint(&typed), code_page_)
                                  : ControlCharacter(out.key);
             ready_.push_back(out);
           }
@@ -373,11 +375,11 @@ class SdlWindow final : public Window {
     return false;
   }
 
-  // Each character of the text that the code pages have, as a key press of
+  // Each character of the text that the code page has, as a key press of
   // key 0 that types it; the others are dropped.
   void QueueTypedText(std::string_view text, bool repeat) {
     while (!text.empty()) {
-      int chr = CodePointTo8Bit(TakeCodePoint(&text));
+      int chr = CodePointTo8Bit(TakeCodePoint(&text), code_page_);
       if (chr == 0) continue;
       Event out;
       out.type = EventType::KeyDown;
@@ -458,6 +460,7 @@ class SdlWindow final : public Window {
   bool server_size_known_ = false;  // full screen on X11: the server's size
   int server_w_ = 0, server_h_ = 0;
   bool has_windowed_position_ = false;
+  CodePage code_page_ = CodePage::Windows1252;
   int windowed_x_ = 0, windowed_y_ = 0;
   bool warp_pending_ = false;
   int warp_x_ = 0, warp_y_ = 0;

@@ -24,6 +24,8 @@ class ScriptedWindow final : public Window {
   void WarpMouse(int x, int y) override;
   void ScreenToClient(int* x, int* y) const override;
   void DesktopSize(int* width, int* height) const override;
+  // Pushed events carry their bytes already; the page is only remembered.
+  void SetCodePage(CodePage page) override { code_page = page; }
   void Pump() override;
   bool Poll(Event* event) override;
   bool IsKeyDown(int key) const override;
@@ -37,6 +39,7 @@ class ScriptedWindow final : public Window {
   bool fullscreen = false;
   bool cursor_visible = true;
   int frame_width = 0, frame_height = 0;
+  CodePage code_page = CodePage::Windows1252;
 
  private:
   std::deque<Event> ready_;

@@ -50,8 +50,7 @@ TEST_F(SdlWindowTest, KeyPressesCarryTheirVirtualKeyAndTypedByte) {
       {"A", "A", inject::kShift, 0x41, 'A'},
       {"5", "%", inject::kShift, 0x35, '%'},
       {"E", "\xC3\xA9", 0, 0x45, 0xE9},   // é in Windows-1252
-      {"Q", "\xD0\xB9", 0, 0x51, 0xE9},   // й in Windows-1251
-      {"Y", "\xE4\xB8\xAD", 0, 0x59, 0},  // in neither code page
+      {"Y", "\xE4\xB8\xAD", 0, 0x59, 0},  // not in the code page
       {"Backspace", nullptr, 0, 0x08, 8},
       {"Tab", nullptr, 0, 0x09, 9},
       {"Return", nullptr, 0, 0x0D, 13},
@@ -104,12 +103,11 @@ TEST_F(SdlWindowTest, TextWithoutAKeyOfItsOwnTypesAsKeyZero) {
       {"a key and its text",
        {{Down, "A"}, {Text, "a"}, {Up, "A"}},
        {{D, 0x41, 'a'}, {U, 0x41, 0}}},
-      {"text alone", {{Text, "\xC3\xAB"}}, {{D, 0, 0xEB}}},           // ë
-      {"Cyrillic text alone", {{Text, "\xD0\xB9"}}, {{D, 0, 0xE9}}},  // й
+      {"text alone", {{Text, "\xC3\xAB"}}, {{D, 0, 0xEB}}},  // ë
       {"a commit of several characters",
        {{Text, "M\xC3\xBC\xC3\xB1\xC3\xA9"}},  // Müñé
        {{D, 0, 'M'}, {D, 0, 0xFC}, {D, 0, 0xF1}, {D, 0, 0xE9}}},
-      {"characters neither code page has", {{Text, "\xE4\xB8\xAD"}}, {}},
+      {"characters the code page lacks", {{Text, "\xE4\xB8\xAD"}}, {}},
       {"some of them", {{Text, "a\xF0\x9F\x98\x80!"}}, {{D, 0, 'a'}, {D, 0, '!'}}},
       {"a key without a number that types",
        {{Down, "F13"}, {Text, "\xC3\xB1"}, {Up, "F13"}},
@@ -147,6 +145,54 @@ TEST_F(SdlWindowTest, TextWithoutAKeyOfItsOwnTypesAsKeyZero) {
     }
   }
   EXPECT_FALSE(window->IsKeyDown(0));
+}
+
+// A character becomes its byte in the page the window was given, and one
+// the page lacks types nothing: a key press keeps its key, text alone is
+// dropped. É and Ü are letters of Windows-1252 only; at their bytes
+// Windows-1251 has й and ь.
+TEST_F(SdlWindowTest, TypedCharactersTakeTheBytesOfTheGivenCodePage) {
+  using platform::CodePage;
+  const EventType D = EventType::KeyDown, U = EventType::KeyUp;
+  struct Got {
+    EventType type;
+    int key, chr;
+  };
+  struct Case {
+    CodePage page;
+    const char* key;  // null: the text comes alone
+    const char* text;
+    std::vector<Got> got;
+  } cases[] = {
+      {CodePage::Windows1251, "Q", "\xD0\xB9", {{D, 0x51, 0xE9}, {U, 0x51, 0}}},  // й
+      {CodePage::Windows1251, "E", "\xC3\x89", {{D, 0x45, 0}, {U, 0x45, 0}}},     // É
+      {CodePage::Windows1251,
+       nullptr,
+       "\xD0\x98\xC3\x89\xD0\xB2\xC3\x9C\xE2\x84\x96",  // ИÉвÜ№
+       {{D, 0, 0xC8}, {D, 0, 0xE2}, {D, 0, 0xB9}}},
+      {CodePage::Windows1252,
+       nullptr,
+       "\xD0\x98\xC3\x89\xD0\xB2\xC3\x9C",  // ИÉвÜ
+       {{D, 0, 0xC9}, {D, 0, 0xDC}}},
+      {CodePage::Windows1252, "Q", "\xD0\xB9", {{D, 0x51, 0}, {U, 0x51, 0}}},
+  };
+  for (const Case& c : cases) {
+    window->SetCodePage(c.page);
+    if (c.key) {
+      ASSERT_TRUE(inject::Key(c.key, true));
+    }
+    ASSERT_TRUE(inject::Text(c.text));
+    if (c.key) {
+      ASSERT_TRUE(inject::Key(c.key, false));
+    }
+    std::vector<Event> got = Drain();
+    ASSERT_EQ(got.size(), c.got.size()) << c.text;
+    for (size_t i = 0; i < got.size(); i++) {
+      EXPECT_EQ(got[i].type, c.got[i].type) << c.text << " " << i;
+      EXPECT_EQ(got[i].key, c.got[i].key) << c.text << " " << i;
+      EXPECT_EQ(got[i].chr, c.got[i].chr) << c.text << " " << i;
+    }
+  }
 }
 
 TEST_F(SdlWindowTest, HeldKeysRepeatAndAltMakesSystemKeys) {

@@ -4,21 +4,31 @@
 
 namespace {
 
-TEST(TextEncoding, CodePointsBecomeTheBytesOfTheGamesCodePages) {
+TEST(TextEncoding, CodePointsBecomeTheBytesOfTheLanguagesCodePage) {
   struct Case {
     uint32_t code_point;
-    int byte;
+    int in_1252;
+    int in_1251;
   } cases[] = {
-      {'a', 'a'},     {'~', '~'},                      // ASCII stays
-      {0xE9, 0xE9},   {0xFC, 0xFC},   {0xA0, 0xA0},    // Latin-1 half of 1252
-      {0x20AC, 0x80}, {0x2019, 0x92}, {0x0178, 0x9F},  // 1252's own upper block
-      {0x0410, 0xC0}, {0x044F, 0xFF}, {0x0451, 0xB8},  // Russian letters, 1251
-      {0x0401, 0xA8}, {0x2116, 0xB9},                  // Ё and № on a Russian layout
-      {0x4E2D, 0},    {0x1F600, 0},   {0x81, 0},       // in neither code page
+      {'a', 'a', 'a'},      {'~', '~', '~'},    // ASCII stays
+      {0xE9, 0xE9, 0},      {0xC9, 0xC9, 0},    // é, É: Latin letters only in 1252
+      {0xDC, 0xDC, 0},      {0xFC, 0xFC, 0},    // Ü, ü
+      {0x0439, 0, 0xE9},    {0x044C, 0, 0xFC},  // й, ь: at those bytes in 1251
+      {0x0410, 0, 0xC0},    {0x044F, 0, 0xFF},  // А .. я
+      {0x0401, 0, 0xA8},    {0x0451, 0, 0xB8},  // Ё, ё
+      {0x2116, 0, 0xB9},                        // № on a Russian layout
+      {0x20AC, 0x80, 0x88}, {0x2013, 0x96, 0x96}, {0x2019, 0x92, 0x92},  // in both
+      {0xAB, 0xAB, 0xAB},   {0xA0, 0xA0, 0xA0},   {0x0178, 0x9F, 0},
+      {0x4E2D, 0, 0},       {0x1F600, 0, 0},      {0x81, 0, 0},  // in neither
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(platform::CodePointTo8Bit(c.code_point), c.byte)
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::CodePointTo8Bit(c.code_point, platform::CodePage::Windows1252),
+              c.in_1252)
         << std::hex << c.code_point;
+    EXPECT_EQ(platform::CodePointTo8Bit(c.code_point, platform::CodePage::Windows1251),
+              c.in_1251)
+        << std::hex << c.code_point;
+  }
 }
 
 TEST(TextEncoding, TakeCodePointReadsOneUtf8SequenceAtATime) {

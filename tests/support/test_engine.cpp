@@ -5,6 +5,7 @@
 
 #include "engine/core/engine_impl.h"
 #include "platform/testing/recording_graphics.h"
+#include "platform/testing/scripted_window.h"
 #include "platform/testing/sdl_event_injection.h"
 #include "platform/window.h"
 #include "tests/support/engine_harness.h"
@@ -78,6 +79,13 @@ void TestEngine::PushCloseRequest() {
 
 bool TestEngine::TypeText(const char* utf8) {
   return platform::sdl_injection::Text(utf8);
+}
+
+int TestEngine::TypedCodePage() const {
+  const auto* window =
+      dynamic_cast<const platform::ScriptedWindow*>(inside_->impl->window.main.get());
+  platform::CodePage page = window ? window->code_page : inside_->impl->window.code_page;
+  return page == platform::CodePage::Windows1251 ? 1251 : 1252;
 }
 
 void TestEngine::SetTime(float seconds) { inside_->impl->timer.time = seconds; }

@@ -88,6 +88,8 @@ class TestEngine {
   // Text (UTF-8) as the system sends it without a key press, into the SDL
   // window's queue; false when it could not be sent.
   static bool TypeText(const char* utf8);
+  // The Windows code page the window types characters in: 1252 or 1251.
+  int TypedCodePage() const;
 
   // The time: the engine timer's reading in seconds.
   void SetTime(float seconds);

@@ -161,27 +161,43 @@ bool TypingFrame() {
   return false;
 }
 
-TEST_F(NameBoxTypingTest, ANameTypedByCharactersAloneArrivesWhole) {
-  BitmapFont font(WriteTestFont().c_str());
-  GuiManager gui;
-  EditBox* box = new EditBox(103, 337, 437, 118, &font, "");
-  gui.AddControl(box);
-  gui.SetFocus(103);
-  ASSERT_TRUE(box->IsFocused());
+// Each language's name in the code page its fonts are drawn in: a letter
+// the page lacks is dropped, never shown as the page's letter at its byte.
+TEST_F(NameBoxTypingTest, ANameTypedByCharactersAloneArrivesWholeInTheLanguagesPage) {
+  struct Case {
+    int code_page;
+    std::vector<std::string> texts;
+    const char* name;
+  } cases[] = {
+      // "Zoë 中Müñé" and a й, which Windows-1252 lacks.
+      {1252,
+       {"Z", "o", "\xC3\xAB", " ", "\xE4\xB8\xAD", "M", "\xC3\xBC", "\xD0\xB9",
+        "\xC3\xB1", "\xC3\xA9"},
+       "Zo\xEB M\xFC\xF1\xE9"},
+      // "Иван" with É and Ü between its letters, which Windows-1251 lacks.
+      {1251,
+       {"\xD0\x98", "\xC3\x89", "\xD0\xB2", "\xD0\xB0", "\xC3\x9C", "\xD0\xBD"},
+       "\xC8\xE2\xE0\xED"},
+  };
+  for (const Case& c : cases) {
+    BitmapFont font(WriteTestFont().c_str());
+    GuiManager gui;
+    EditBox* box = new EditBox(103, 337, 437, 118, &font, "");
+    gui.AddControl(box);
+    gui.SetFocus(103);
+    ASSERT_TRUE(box->IsFocused());
 
-  // "Zoë Müñé" in UTF-8, with a character neither code page has (dropped).
-  Current = Typing{engine,
-                   &gui,
-                   {"Z", "o", "\xC3\xAB", " ", "\xE4\xB8\xAD", "M", "\xC3\xBC",
-                    "\xC3\xB1", "\xC3\xA9"},
-                   0};
-  ASSERT_TRUE(test_support::TestEngine::TypeText(Current.texts[Current.sent++].c_str()));
-  engine->State_SetInt(EngineState::FrameRateLimit, 0);
-  engine->State_SetFunc(EngineState::FrameFunction, TypingFrame);
-  engine->System_Start();
-  EXPECT_EQ(Current.sent, Current.texts.size());
-  EXPECT_STREQ(box->GetText(), "Zo\xEB M\xFC\xF1\xE9");
-  Current = Typing{};
+    Input_SetCodePage(c.code_page);
+    Current = Typing{engine, &gui, c.texts, 0};
+    ASSERT_TRUE(
+        test_support::TestEngine::TypeText(Current.texts[Current.sent++].c_str()));
+    engine->State_SetInt(EngineState::FrameRateLimit, 0);
+    engine->State_SetFunc(EngineState::FrameFunction, TypingFrame);
+    engine->System_Start();
+    EXPECT_EQ(Current.sent, Current.texts.size()) << c.code_page;
+    EXPECT_STREQ(box->GetText(), c.name) << c.code_page;
+    Current = Typing{};
+  }
 }
 
 }  // namespace

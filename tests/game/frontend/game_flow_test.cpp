@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/toolkit/gui_manager.h"
@@ -32,6 +33,32 @@ class FirstStartTest : public GameWorldTest {
  protected:
   bool WithProfile() const override { return false; }
 };
+
+// A name is typed in the code page the language's texts and fonts are in:
+// a Latin letter typed in the Russian game is dropped, not shown as the
+// Cyrillic letter at its byte.
+struct LanguagePage {
+  int lang;  // options.ini [Misc] Lang
+  int code_page;
+};
+void PrintTo(const LanguagePage& c, std::ostream* out) { *out << "Lang=" << c.lang; }
+
+class TypedCodePageTest : public GameWorldTest,
+                          public ::testing::WithParamInterface<LanguagePage> {
+ protected:
+  void WriteProgramFiles() override {
+    WriteFile("options.ini", "[Video mode]\nVSYNC=0\n[Misc]\nLang=" +
+                                 std::to_string(GetParam().lang) + "\n");
+    Options.LanguageIndex = GetParam().lang;  // as the program's start reads it
+  }
+};
+
+TEST_P(TypedCodePageTest, TheWindowTypesInTheLanguagesCodePage) {
+  EXPECT_EQ(play->engine.TypedCodePage(), GetParam().code_page);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TypedCodePageTest,
+                         ::testing::Values(LanguagePage{3, 1252}, LanguagePage{4, 1251}));
 
 TEST_F(GameFlowTest, IntroShowsTwoPicturesThenTheMainMenu) {
   ASSERT_EQ(ScreenState, Screen::Intro);
