@@ -1,8 +1,13 @@
 // The limiter on the summed mix: one gain for both sides that falls at once
-// to what keeps a frame below full scale and comes back slowly, so that a
+// to what keeps a frame within full scale and comes back slowly, so that a
 // burst of many sounds is turned down as a whole instead of being flattened
 // sample by sample. A mix that never passes full scale goes through
 // untouched, bit for bit.
+//
+// It works in blocks of a few frames: a block that needs no new cut is
+// checked and scaled as a whole (which the compiler does several samples at
+// a time); only a block with a frame that would pass full scale is walked
+// frame by frame.
 #pragma once
 
 namespace audio {
@@ -23,8 +28,20 @@ class Limiter {
   void Reset() { *this = Limiter(); }
 
  private:
-  float gain_ = 1.0f;
-  int hold_ = 0;
+  static constexpr int kBlock = 32;
+
+  void Prepare(int rate);
+  // Frame by frame from the gain held now: each frame that would pass full
+  // scale cuts the gain to what brings it there.
+  void Cut(float* frames, int count);
+
+  float shortfall_ = 0.0f;  // 1 - the gain
+  int hold_ = 0;            // frames before the release
+  int rate_ = 0;
+  int hold_frames_ = 0;
+  // Each sample's part of the shortfall left through a block of release:
+  // the factor per frame to the power of the frame's number from 1.
+  float release_[2 * kBlock] = {};
 };
 
 }  // namespace audio
