@@ -39,8 +39,9 @@ class Limiter {
   int hold_ = 0;            // frames before the release
   int rate_ = 0;
   int hold_frames_ = 0;
-  // Each sample's part of the shortfall left through a block of release:
-  // the factor per frame to the power of the frame's number from 1.
+  // What is left of the shortfall at each sample of a block of release: the
+  // factor per frame to the power of the frame's number from 1, both sides
+  // of a frame alike.
   float release_[2 * kBlock] = {};
 };
 
