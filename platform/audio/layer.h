@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/audio/limiter.h"
 #include "platform/audio/source.h"
 #include "platform/audio/voice.h"
 
@@ -55,6 +56,7 @@ struct Layer {
   uint64_t play_order = 0;
   int sample_volume = 100;
   int music_volume = 100;
+  Limiter limiter;
 
   std::unordered_map<uint32_t, std::unique_ptr<Sample>> samples;
   // Streams and music own their voices; sample playbacks are owned by the

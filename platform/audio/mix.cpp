@@ -1,6 +1,6 @@
-// The mix: every playing channel summed at its gain and softened near full
-// scale, with the read-ahead of streams and music before it and what a test
-// keeps of it after.
+// The mix: every playing channel summed at its gain, turned down as a whole
+// when the sum would pass full scale (limiter.h) and softened near it, with the
+// read-ahead of streams and music before it and what a test keeps of it after.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -31,8 +31,9 @@ float GainOf(const Layer& s, const Voice& v) {
 }
 
 // The sum of the channels, as heard: unchanged up to the knee, and above it
-// bent smoothly toward full scale, which it never reaches, so that a loud
-// moment (several effects over the music) is softened rather than cut off.
+// bent smoothly toward full scale, which it never reaches. The limiter before
+// it keeps the sum within full scale, so the bend only softens the top of a
+// loud moment and never has to flatten one.
 float Saturate(float v) {
   constexpr float kKnee = 0.9f;
   const float size = std::fabs(v);
@@ -46,6 +47,7 @@ void MixLocked(Layer& s, float* out, int frames) {
   if (!s.started) return;
   for (auto& [handle, voice] : s.channels)
     voice->Mix(out, frames, s.rate, GainOf(s, *voice));
+  s.limiter.Process(out, frames, s.rate);
   for (int i = 0; i < 2 * frames; i++) out[i] = Saturate(out[i]);
 }
 

@@ -145,6 +145,7 @@ int Audio_Init(int device, uint32_t freq, uint32_t, void*) {
     s.rate = static_cast<int>(freq);
     s.sdl_device = sdl_device;
     s.device_name = name;
+    s.limiter.Reset();
   }
   if (sdl_device) SDL_PauseAudioDevice(sdl_device, 0);
   if (device == kNoSoundDevice) StartIdleOutput(s, static_cast<int>(freq));
@@ -194,6 +195,8 @@ int Audio_Stop(void) {
     voice->state = VoiceState::Stopped;
     voice->CancelSlides();
   }
+  // What it was turning down has stopped.
+  l.s.limiter.Reset();
   return 1;
 }
 

@@ -261,23 +261,35 @@ TEST_F(AudioLayer, GlobalVolumesLeaveStreamsAlone) {
   EXPECT_NEAR(Peak(music_muted.right), 0.3, 0.01);
 }
 
+// Where the 16-bit output is flat: its last step, and the one below it that
+// the bend near full scale stops at, which sounds as flat.
+bool AtFullScale(float v) { return std::fabs(v) >= 32766.0f / 32768.0f; }
+
+long CountAtFullScale(const Mix& m) {
+  long n = 0;
+  for (size_t i = 0; i < m.left.size(); i++)
+    n += AtFullScale(m.left[i]) + AtFullScale(m.right[i]);
+  return n;
+}
+
 TEST_F(AudioLayer, ALoudSumBendsBelowFullScaleAndAQuietOneIsUntouched) {
-  // Below the full scale of a 16-bit output.
-  const double kBelowFull = 32766.0 / 32768.0;
-  // One tone played by one to four playbacks at once, in step.
-  auto tone = test_sounds::ToPcm(test_sounds::Sine(441, kRate, kRate / 10, 0.45f));
-  uint32_t sample = LoadSample(test_sounds::Wav(tone, 1, kRate));
+  // One tone played by several playbacks at once, in step.
   struct Case {
     int playbacks;
+    float amplitude;
     double low, high;  // the peak heard
   } cases[] = {
-      {1, 0.449, 0.451},      // as it is
-      {2, 0.899, 0.901},      // still below the bend
-      {3, 0.95, kBelowFull},  // 1.35 bent below full scale
-      {4, 0.95, kBelowFull},  // 1.8 too
+      {1, 0.45f, 0.449, 0.451},  // as it is
+      {2, 0.45f, 0.899, 0.901},  // still below the bend
+      {2, 0.475f, 0.94, 0.95},   // bent, not turned down: 0.95 is below full scale
+      {3, 0.45f, 0.95, 0.977},   // 1.35 turned down to full scale, then bent below it
+      {4, 0.45f, 0.95, 0.977},   // 1.8 too
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.playbacks);
+    SCOPED_TRACE(testing::Message() << c.playbacks << " x " << c.amplitude);
+    auto tone =
+        test_sounds::ToPcm(test_sounds::Sine(441, kRate, kRate / 10, c.amplitude));
+    uint32_t sample = LoadSample(test_sounds::Wav(tone, 1, kRate));
     for (int i = 0; i < c.playbacks; i++)
       ASSERT_TRUE(Audio_ChannelPlay(Audio_SampleGetChannel(sample, 0), 1));
     Mix m = Render(kRate / 20);
@@ -290,7 +302,86 @@ TEST_F(AudioLayer, ALoudSumBendsBelowFullScaleAndAQuietOneIsUntouched) {
       }
     }
     Render(kRate / 10);  // the playbacks end
+    Audio_SampleFree(sample);
   }
+}
+
+TEST_F(AudioLayer, ABurstOfFortyEffectsIsTurnedDownAsAWholeAndComesBack) {
+  // A stream in the middle, and forty short effects at once on the left
+  // only: ten tones, four playbacks of each.
+  const int burst = kRate / 5;
+  auto music = test_sounds::ToPcm(test_sounds::Sine(330, kRate, 2 * kRate, 0.4f));
+  std::vector<uint32_t> effects;
+  for (int k = 0; k < 10; k++)
+    effects.push_back(LoadSample(test_sounds::Wav(
+        test_sounds::ToPcm(test_sounds::Sine(200 + 90 * k, kRate, burst, 0.3f)), 1,
+        kRate)));
+  uint32_t stream = OpenStream(test_sounds::Wav(music, 1, kRate), AUDIO_LOOP);
+  ASSERT_NE(stream, 0u);
+  auto play = [&](bool with_effects) {
+    Audio_ChannelPlay(stream, 1);
+    Mix before = Render(kRate / 10);
+    if (with_effects)
+      for (uint32_t effect : effects)
+        for (int i = 0; i < 4; i++) {
+          uint32_t chn = Audio_SampleGetChannel(effect, 0);
+          Audio_ChannelSetAttributes(chn, -1, 100, -100);
+          Audio_ChannelPlay(chn, 1);
+        }
+    Mix during = Render(burst);
+    Mix after = Render(3 * kRate / 2);
+    return std::vector<Mix>{before, during, after};
+  };
+  std::vector<Mix> loud = play(true);
+  std::vector<Mix> alone = play(false);
+  const double music_peak = Peak(alone[1].right);
+  ASSERT_GT(music_peak, 0.39);
+
+  for (const Mix& part : loud) EXPECT_EQ(CountAtFullScale(part), 0);
+  // One gain for both sides: the music on the right, far below full scale,
+  // is turned down with the effects on the left.
+  EXPECT_LT(Peak(loud[1].right, burst / 2), 0.5 * music_peak);
+  // Then it comes back over a few hundred milliseconds: still down just
+  // after the burst, nearly back after a third of a second...
+  const size_t ms = kRate / 1000;
+  EXPECT_LT(Peak(loud[2].right, 10 * ms, 30 * ms), 0.5 * music_peak);
+  EXPECT_GT(Peak(loud[2].right, 330 * ms, 360 * ms), 0.85 * music_peak);
+  EXPECT_LT(Peak(loud[2].right, 330 * ms, 360 * ms), music_peak);
+  // ...and the mix is exactly the music's again within a second and a half.
+  int differ = 0;
+  for (size_t i = 1400 * ms; i < 1500 * ms; i++)
+    differ +=
+        loud[2].left[i] != alone[2].left[i] || loud[2].right[i] != alone[2].right[i];
+  EXPECT_EQ(differ, 0);
+}
+
+TEST_F(AudioLayer, OneEffectOverTheMusicIsMixedExactlyAsTheirSum) {
+  // The shipped volumes: the music stream at half, effects at half.
+  auto music = test_sounds::ToPcm(test_sounds::Sine(330, kRate, kRate, 0.55f));
+  auto hit = test_sounds::ToPcm(test_sounds::Sine(950, kRate, kRate / 4, 0.6f));
+  uint32_t stream = OpenStream(test_sounds::Wav(music, 1, kRate));
+  uint32_t effect = LoadSample(test_sounds::Wav(hit, 1, kRate));
+  Audio_SetConfig(AUDIO_CONFIG_SAMPLE_VOLUME, 50);
+  auto play = [&](bool with_music, bool with_effect) {
+    if (with_music) Audio_ChannelPlay(stream, 1);
+    Mix lead_in = Render(1000);
+    if (with_effect) {
+      uint32_t chn = Audio_SampleGetChannel(effect, 0);
+      Audio_ChannelSetAttributes(chn, -1, 100, 40);
+      Audio_ChannelPlay(chn, 1);
+    }
+    Mix m = Render(kRate / 2);
+    Audio_ChannelStop(stream);
+    return m;
+  };
+  Mix both = play(true, true), music_alone = play(true, false),
+      effect_alone = play(false, true);
+  ASSERT_GT(PeakBoth(both), 0.8);
+  int differ = 0;
+  for (size_t i = 0; i < both.left.size(); i++)
+    differ += both.left[i] != music_alone.left[i] + effect_alone.left[i] ||
+              both.right[i] != music_alone.right[i] + effect_alone.right[i];
+  EXPECT_EQ(differ, 0);
 }
 
 TEST_F(AudioLayer, PauseResumesWherePlayRestarts) {
