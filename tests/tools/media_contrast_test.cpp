@@ -286,15 +286,17 @@ TEST(MediaContrast, EachPackHasBackgroundsOfItsOwn) {
 }
 
 TEST(MediaContrast, EventBricksDifferFromEachOtherAndStoneFromSteel) {
-  // The five event bricks start five different events: a player tells them
-  // apart by colour before reading their small signs.
+  // The event bricks and the points-capsule brick each set off something of
+  // their own: a player tells them apart by colour before reading their
+  // small signs. The bomb is left out: its black bomb tells it, and its dark
+  // red lies near the flying object's red.
   constexpr float kApart = 25;
   struct Group {
     const char* what;
     std::vector<int> a, b;  // every kind of a against every kind of b
   };
   const Group groups[] = {
-      {"event bricks", {48, 54, 55, 56, 61}, {}},
+      {"event bricks", {33, 34, 48, 53, 54, 55, 56, 61}, {}},
       {"stone against steel", {31, 32}, {24, 25}},
   };
   Pictures pictures;

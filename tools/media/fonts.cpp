@@ -74,6 +74,10 @@ constexpr Face kFace23 = Face::CondensedBold;
 constexpr int kSize23 = 14;
 constexpr float kRim23 = 1.5f;
 constexpr int kMargin23 = 2;
+// Fonts 4 and 5 set the high-score table at 0.4 over the same clouds, the
+// names in font 5 and the digits in font 4: their rim is solid for 3 pixels
+// (over a pixel of the screen there) and fades out at 4, inside font 4's margin.
+constexpr float kRim45 = 3.5f;
 
 FontStyle StyleOf(int n, bool cyrillic) {
   switch (n) {
@@ -90,13 +94,13 @@ FontStyle StyleOf(int n, bool cyrillic) {
       // the pack's picture in Russian too.
       return {Face::SerifCondensedBold,
               cyrillic ? 44 : 48,
-              2.5f,
+              kRim45,
               Hex(0xFFF6D8),
               Hex(0xD89A30),
               Rgb(0, 0, 0, 0),
               4};
     default:
-      return {Face::SerifCondensedBold, 50, 2.5f, Hex(0xFFFFFF), Hex(0xA8E8FF),
+      return {Face::SerifCondensedBold, 50, kRim45, Hex(0xFFFFFF), Hex(0xA8E8FF),
               Rgb(0.4f, 0.8f, 1, 0.6f), 7};
   }
 }

@@ -13,7 +13,7 @@ Image EventBrick(int type, const ObjectLook& o) {
     // Each event its own colour, told apart before its sign is read.
     Rgba base = Hex(0x7A3AC8);
     if (type == 48) base = Hex(0x3AA0F0);  // rain: sky blue
-    if (type == 54) base = Hex(0xE0A820);  // star burst: gold
+    if (type == 54) base = Hex(0xA02890);  // star burst: magenta (gold tosses points)
     if (type == 55) base = Hex(0x9A5426);  // rock fall: earth brown
     if (type == 56) base = Hex(0xD02838);  // flying object: red
     if (type == 61) base = Hex(0x3AA83A);  // creatures: green
@@ -38,9 +38,30 @@ Image EventBrick(int type, const ObjectLook& o) {
           });
         }
         break;
-      case 54:
-        Symbol(img, "\u2605", 17, Rgb(1, 1, 0.9f));
+      case 54: {
+        // A small star throwing sparks every way: eight short rays, each
+        // with a spark that runs out beyond it from frame to frame.
+        const float cx = w / 2, cy = h / 2;
+        for (int k = 0; k < 8; ++k) {
+          float a = k * kPi / 4 + kPi / 8;
+          float ux = std::cos(a) * 2.1f, uy = std::sin(a);  // the brick is wide
+          float run = float((f + k) % 4) / 4;
+          img.Paint([&](float x, float y) {
+            float d = SdSegment(x, y, cx + ux * 4.5f, cy + uy * 4.5f, cx + ux * 5.8f,
+                                cy + uy * 5.8f, 0.45f);
+            return Rgba{1, 0.9f, 0.7f, 0.75f * Clamp01(1 - d)};
+          });
+          float sx = cx + ux * (7 + 1.6f * run), sy = cy + uy * (7 + 1.6f * run);
+          img.Paint([&](float x, float y) {
+            float d = std::min(SdSegment(x, y, sx - 1.8f, sy, sx + 1.8f, sy, 0.35f),
+                               SdSegment(x, y, sx, sy - 1.8f, sx, sy + 1.8f, 0.35f));
+            return Rgba{1, 1, 0.85f, Clamp01(1 - d)};
+          });
+          Glow(img, sx, sy, 2.2f, Rgb(1, 1, 0.9f, 0.9f), 1.5f);
+        }
+        Symbol(img, "\u2605", 12, Rgb(1, 1, 0.9f));
         break;
+      }
       case 55: {
         Material r;
         r.bevel = 3;
