@@ -63,22 +63,26 @@ struct FileContent {
 };
 
 // Writes several files as one save, so that the files that can be written
-// land together even when the process dies on the way. Each file is written
-// to a synced temporary beside it (through its links, as WriteWholeFile);
-// with two or more, a journal of their renames is put in the deepest folder
-// common to them, then the renames are made and the journal removed, and a
-// journal a dead writer left is finished by the next FinishInterruptedWrites
-// or save of its files. A journal is put only where such a look finds it:
-// when that folder is each file's own folder or the one above it, lies at
-// or below saves_folder (the program's folder, for the game) and, like the
-// files' folders, can be changed by no other user; elsewhere the files land
-// one by one, each whole.
+// land together even when the process dies on the way. First an older
+// group's journal that may name them is finished, or, when it may not be,
+// removed, so that it can never put older content over this save. Then each
+// file is written to a synced temporary beside it (through its links, as
+// WriteWholeFile); with two or more, a journal of their renames is put in the
+// deepest folder common to them, the renames are made and the journal
+// removed, and a journal a dead writer left is finished by the next
+// FinishInterruptedWrites or save of its files. A journal is put only where
+// such a look finds it and acts on it: when that folder is each file's own
+// folder or the one above it, lies at or below saves_folder (the program's
+// folder, for the game), holds nothing else of the journal's name and, like
+// the files' folders, can be changed by no other user. Elsewhere, or when the
+// journal cannot be written, the files land one by one, each whole.
 //
 // A file that cannot be written (read-only, no folder, no room) costs only
 // itself: the others land without it. So does one whose rename the system
 // refuses, even midway: it keeps what it held and the files renamed before
 // it stay new. (*failures)[i] is then file i's reason, "" for each file that
-// landed. True when every file landed.
+// landed. True when every file landed. One file is WriteWholeFile after the
+// look at older journals.
 bool WriteFilesTogether(const std::vector<FileContent>& files,
                         const std::string& saves_folder,
                         std::vector<std::string>* failures);
