@@ -62,19 +62,39 @@ struct FileContent {
   std::string data;
 };
 
-// Writes several files so that they land together or not at all, even when
-// the process dies on the way: every file is written to a synced temporary
-// beside it, a journal of the renames is put in the deepest folder common to
-// them, then the renames are made and the journal removed; a journal a dead
-// process left is finished by FinishInterruptedWrites. One file is a plain
-// WriteWholeFile. False, with the reason set, when nothing landed; *failed is
-// then the index of the file at fault, files.size() when it was none of them.
-bool WriteFilesTogether(const std::vector<FileContent>& files, size_t* failed);
+// Writes several files as one save, so that the files that can be written
+// land together even when the process dies on the way. First an older
+// group's journal that may name them is finished, or, when it may not be,
+// removed, so that it can never put older content over this save. Then each
+// file is written to a synced temporary beside it (through its links, as
+// WriteWholeFile); with two or more, a journal of their renames is put in the
+// deepest folder common to them, the renames are made and the journal
+// removed, and a journal a dead writer left is finished by the next
+// FinishInterruptedWrites or save of its files. A journal is put only where
+// such a look finds it and acts on it: when that folder is each file's own
+// folder or the one above it, lies at or below saves_folder (the program's
+// folder, for the game), holds nothing else of the journal's name and, like
+// the files' folders, can be changed by no other user. Elsewhere, or when the
+// journal cannot be written, the files land one by one, each whole.
+//
+// A file that cannot be written (read-only, no folder, no room) costs only
+// itself: the others land without it. So does one whose rename the system
+// refuses, even midway: it keeps what it held and the files renamed before
+// it stay new. (*failures)[i] is then file i's reason, "" for each file that
+// landed. True when every file landed. One file is WriteWholeFile after the
+// look at older journals.
+bool WriteFilesTogether(const std::vector<FileContent>& files,
+                        const std::string& saves_folder,
+                        std::vector<std::string>* failures);
 
-// Finishes a group write that a dead process left half done, whose journal
-// lies in the folder of path's file or one of its nearest ancestors. Each
-// path and folder is looked at once in a process.
-void FinishInterruptedWrites(const std::string& path);
+// Finishes a group write a dead writer left half done that may have named
+// path's file: its journal lies in the folder of the file or the one above
+// it, at or below saves_folder. Only a whole journal this user made, in a
+// folder no other user can change, whose writer no longer holds its lock,
+// is acted on, and only when each of its renames is one a single-file save
+// would make; anything else of its name is left as it is. Each path and
+// folder is looked at once in a process.
+void FinishInterruptedWrites(const std::string& path, const std::string& saves_folder);
 
 // Matches a name against a wildcard of '*' and '?' without regard to ASCII
 // case; "*.*" matches every name, as on the system the data were made on.

@@ -51,16 +51,19 @@ class IniEdit {
   bool Commit();
 
  private:
-  friend bool CommitTogether(std::vector<IniEdit>& edits, size_t* failed);
+  friend bool CommitTogether(std::vector<IniEdit>& edits, const std::string& saves_folder,
+                             std::vector<std::string>* failures);
 
   std::string resolved_, text_, failure_;
   bool open_ = false, changed_ = false;
 };
 
-// Commits the edits that hold updates so that their files land together or
-// not at all (see WriteFilesTogether); a single one is a plain Commit. False,
-// with the failure reason set, when nothing landed: *failed is then the edit
-// at fault, edits.size() when it was none of them.
-bool CommitTogether(std::vector<IniEdit>& edits, size_t* failed);
+// Commits the edits that hold updates as one save (see WriteFilesTogether):
+// the files that can be written land together, and an edit whose file
+// cannot be written or could not be opened costs only itself, even when its
+// rename fails midway. (*failures)[i] is then edit i's reason, "" for each
+// edit that landed or had nothing to land. True when every edit landed.
+bool CommitTogether(std::vector<IniEdit>& edits, const std::string& saves_folder,
+                    std::vector<std::string>* failures);
 
 }  // namespace platform

@@ -282,8 +282,9 @@ Engine* CreateEngine(int version);
 // The ini writes between Ini_BeginGroup and its Ini_EndGroup are held in
 // memory, where reads see them, and reach each file in one whole replace at
 // the outermost Ini_EndGroup: a record of several keys lands on disk wholly
-// or not at all, and the files of a group land together or not at all, even
-// when the process dies between them (the next read finishes them). Groups
+// or not at all, and the files of a group that can be written land together,
+// even when the process dies between them (the next read finishes them); a
+// file that cannot be written keeps its old content and is logged. Groups
 // nest. They act on the one engine object, and do nothing while there is
 // none; they stand outside the interface so that its operations keep their
 // fixed slots.

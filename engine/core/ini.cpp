@@ -1,6 +1,7 @@
 // Ini operations on the file of EngineState::IniFile. Numbers are read and
 // written in the C locale's form whatever the user's locale is. A write that
-// cannot land leaves one log line and nothing else.
+// cannot land leaves one log line and nothing else. Journals of group saves
+// are put and looked for only at or below the program's folder.
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -8,6 +9,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/engine_impl.h"
 #include "platform/failure.h"
@@ -40,11 +42,15 @@ void LogUnsaved(EngineImpl& engine, const std::string& file, const std::string& 
                     reason.empty() ? "unknown reason" : reason.c_str());
 }
 
+std::string SavesFolder(const EngineImpl& engine) {
+  return engine.res.app_path[0] ? engine.res.app_path : platform::ProgramFolder();
+}
+
 bool ReadValue(EngineImpl& engine, const char* section, const char* key,
                std::string* value) {
   if (engine.ini.file[0] == '\0' || !section || !key) return false;
   // A group of saves a killed process left half landed is finished first.
-  platform::FinishInterruptedWrites(engine.ini.file);
+  platform::FinishInterruptedWrites(engine.ini.file, SavesFolder(engine));
   if (platform::IniEdit* held = HeldEdit(engine, false); held && held->IsOpen())
     return held->Lookup(section, key, value);
   return platform::IniReadValue(engine.ini.file, section, key, value);
@@ -53,15 +59,20 @@ bool ReadValue(EngineImpl& engine, const char* section, const char* key,
 void WriteValue(EngineImpl& engine, const char* section, const char* key,
                 std::string_view value) {
   if (engine.ini.file[0] == '\0' || !section || !key) return;
-  platform::FinishInterruptedWrites(engine.ini.file);
+  platform::FinishInterruptedWrites(engine.ini.file, SavesFolder(engine));
   if (engine.ini.group_depth > 0) {
     if (platform::IniEdit* held = HeldEdit(engine, true))
       held->Update(section, key, value);
     return;
   }
+  // A save of one file, too, first settles an older group's claim on it.
+  std::vector<platform::IniEdit> edit(1);
+  edit[0].Open(engine.ini.file);
+  edit[0].Update(section, key, value);
+  std::vector<std::string> failures;
+  if (!platform::CommitTogether(edit, SavesFolder(engine), &failures))
+    LogUnsaved(engine, engine.ini.file, failures[0]);
   platform::ClearFailureReason();
-  if (!platform::IniWriteValue(engine.ini.file, section, key, value))
-    LogUnsaved(engine, engine.ini.file, platform::TakeFailureReason());
 }
 
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -176,20 +187,13 @@ void Ini_EndGroup() {
   if (!EngineSingleton) return;
   IniState& ini = EngineSingleton->ini;
   if (ini.group_depth == 0 || --ini.group_depth > 0) return;
-  // The files land together or not at all: when one cannot be replaced
-  // (full disk, read-only), every file keeps its last whole state and each
-  // is logged, the one at fault with its reason.
+  // The files that can be written land together; each one that cannot (full
+  // disk, read-only) keeps its last whole state and is logged with its reason.
+  std::vector<std::string> failures;
+  platform::CommitTogether(ini.held, SavesFolder(*EngineSingleton), &failures);
+  for (size_t i = 0; i < ini.held.size(); ++i)
+    if (!failures[i].empty())
+      LogUnsaved(*EngineSingleton, ini.held[i].resolved_path(), failures[i]);
   platform::ClearFailureReason();
-  size_t failed = 0;
-  if (!platform::CommitTogether(ini.held, &failed)) {
-    const std::string reason = platform::TakeFailureReason();
-    for (size_t i = 0; i < ini.held.size(); ++i) {
-      bool at_fault = i == failed || failed == ini.held.size();
-      LogUnsaved(*EngineSingleton, ini.held[i].resolved_path(),
-                 at_fault ? reason
-                          : "saved only with " + ini.held[failed].resolved_path() +
-                                ", which cannot be written");
-    }
-  }
   ini.held.clear();
 }

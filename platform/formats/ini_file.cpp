@@ -257,28 +257,34 @@ bool IniEdit::Commit() {
   return true;
 }
 
-bool CommitTogether(std::vector<IniEdit>& edits, size_t* failed) {
-  *failed = edits.size();
+bool CommitTogether(std::vector<IniEdit>& edits, const std::string& saves_folder,
+                    std::vector<std::string>* failures) {
+  failures->assign(edits.size(), "");
   std::vector<FileContent> files;
   std::vector<size_t> sources;
+  bool all = true;
   for (size_t i = 0; i < edits.size(); ++i) {
     IniEdit& edit = edits[i];
     if (!edit.open_) {
-      SetFailureReason(edit.failure_);
-      *failed = i;
-      return false;
+      (*failures)[i] =
+          edit.failure_.empty() ? "cannot open " + edit.resolved_ : edit.failure_;
+      all = false;
+    } else if (edit.changed_) {
+      files.push_back({edit.resolved_, edit.text_});
+      sources.push_back(i);
     }
-    if (!edit.changed_) continue;
-    files.push_back({edit.resolved_, edit.text_});
-    sources.push_back(i);
   }
-  size_t failed_file = files.size();
-  if (!WriteFilesTogether(files, &failed_file)) {
-    if (failed_file < sources.size()) *failed = sources[failed_file];
-    return false;
+  std::vector<std::string> file_failures;
+  WriteFilesTogether(files, saves_folder, &file_failures);
+  for (size_t f = 0; f < files.size(); ++f) {
+    if (file_failures[f].empty()) {
+      edits[sources[f]].changed_ = false;
+    } else {
+      (*failures)[sources[f]] = file_failures[f];
+      all = false;
+    }
   }
-  for (size_t source : sources) edits[source].changed_ = false;
-  return true;
+  return all;
 }
 
 }  // namespace platform

@@ -1,27 +1,54 @@
-// Writes of several files that land together: a journal of the renames still
-// to make lets the next process finish a group its writer did not.
+// Writes of several files that land together. Every file that can be written
+// goes to a synced temporary beside it; a journal of the renames still to
+// make, locked by its writer while it works, lets a later process finish a
+// group whose writer died between its renames.
+//
+// The journal ".pending-save" lies in the deepest folder common to the
+// group's files, which is each file's own folder or the one above it, at or
+// below the saves folder its caller names; those folders are the only ones
+// recovery looks in. Its lines: "pending save", "pid N" (the writer's, for a
+// person reading it: whether the writer runs is told by its lock), the
+// absolute paths of a temporary and of its target per file, then "end" and
+// the number of files.
+//
+// The order of a group write, so that a journal on disk is always true: the
+// temporaries written and synced, their folders synced; the journal written
+// to a temporary of its own, locked, synced, renamed into place, its folder
+// synced; the renames; their folders synced; the journal removed.
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <climits>
+#include <cerrno>
+#include <chrono>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/posix/save_calls.h"
 #include "platform/posix/temporary_file.h"
 
 namespace platform {
 namespace {
 
+using std::chrono::milliseconds;
+
 constexpr const char* kJournalName = ".pending-save";
 constexpr const char* kJournalHead = "pending save";
-// A journal lies at most this many folders above a file of its group, so a
-// look at as many ancestors of a file's folder finds it.
-constexpr int kJournalReach = 8;
-// A journal is a few lines; anything longer is no journal of ours.
-constexpr off_t kMaxJournalSize = 1 << 20;
+// A journal is two lines per file; anything longer is no journal of ours.
+constexpr off_t kMaxJournalSize = 64 * 1024;
+// How long a save waits for another process's group write to end.
+constexpr milliseconds kWriterWait{1000};
+
+// This process's group writes and recoveries one at a time; other processes
+// are kept apart by the journal's lock.
+std::mutex& GroupMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
 
 // The folder's canonical absolute path ending in '/'; false when it is missing.
 bool CanonicalFolder(const std::string& folder, std::string* out) {
@@ -44,14 +71,29 @@ std::string CommonFolder(const std::string& a, const std::string& b) {
 }
 
 std::string ParentFolder(const std::string& folder) {
+  if (folder.size() < 2) return folder;
   size_t slash = folder.find_last_of('/', folder.size() - 2);
   return folder.substr(0, slash + 1);
 }
 
-int Depth(const std::string& folder) {
-  int depth = 0;
-  for (char c : folder) depth += c == '/';
-  return depth;
+bool Within(const std::string& folder, const std::string& top) {
+  return !top.empty() && folder.compare(0, top.size(), top) == 0;
+}
+
+// Whether no one but this user can add, remove or rename names in folder.
+bool OnlyOursCanChange(const std::string& folder) {
+  struct stat st;
+  return lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+         st.st_uid == geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// The folders a journal that names a file of folder may lie in: that folder
+// and the one above it, as far as they lie at or below top.
+std::vector<std::string> JournalFolders(const std::string& folder,
+                                        const std::string& top) {
+  if (!Within(folder, top)) return {};
+  if (folder == top) return {folder};
+  return {folder, ParentFolder(folder)};
 }
 
 bool ParseCount(std::string_view text, long long* value) {
@@ -68,21 +110,15 @@ struct Pair {
   std::string temp, target;
 };
 
-struct Journal {
-  long long pid = 0;
-  std::vector<Pair> pairs;
-};
-
-// "pending save", "pid N", then a temporary's and its target's path per
-// pair, then "end" and the number of pairs: a journal without its end line
-// or with another count is not whole.
-std::string JournalText(long long pid, const std::vector<Pair>& pairs) {
-  std::string text = std::string(kJournalHead) + "\npid " + std::to_string(pid) + "\n";
+std::string JournalText(const std::vector<Pair>& pairs) {
+  std::string text =
+      std::string(kJournalHead) + "\npid " + std::to_string(getpid()) + "\n";
   for (const Pair& pair : pairs) text += pair.temp + "\n" + pair.target + "\n";
   return text + "end " + std::to_string(pairs.size()) + "\n";
 }
 
-bool ParseJournal(std::string_view text, Journal* journal) {
+// A journal without its end line or with another count is not whole.
+bool ParseJournal(std::string_view text, std::vector<Pair>* pairs) {
   std::vector<std::string_view> lines;
   while (!text.empty()) {
     size_t end = text.find('\n');
@@ -91,25 +127,26 @@ bool ParseJournal(std::string_view text, Journal* journal) {
     text.remove_prefix(end + 1);
   }
   if (lines.size() < 5 || lines.size() % 2 == 0 || lines[0] != kJournalHead) return false;
-  long long count = 0;
-  if (lines[1].substr(0, 4) != "pid " || !ParseCount(lines[1].substr(4), &journal->pid) ||
+  long long pid = 0, count = 0;
+  if (lines[1].substr(0, 4) != "pid " || !ParseCount(lines[1].substr(4), &pid) ||
       lines.back().substr(0, 4) != "end " ||
       !ParseCount(lines.back().substr(4), &count) ||
       static_cast<size_t>(count) * 2 + 3 != lines.size())
     return false;
   for (size_t i = 2; i + 1 < lines.size(); i += 2)
-    journal->pairs.push_back({std::string(lines[i]), std::string(lines[i + 1])});
+    pairs->push_back({std::string(lines[i]), std::string(lines[i + 1])});
   return true;
 }
 
-// A pair as the writer makes it: both files in one folder of the journal's
-// tree, named plainly, the temporary named as a temporary of its target.
+// A pair as the writer makes it: both files in one folder, the journal's or
+// one right below it, which no link leads into and only this user can
+// change, named plainly, the temporary named as a temporary of its target.
 bool PairFits(const std::string& journal_folder, const Pair& pair) {
   std::string folder, name, temp_folder, temp_name;
   SplitLast(pair.target, &folder, &name);
   SplitLast(pair.temp, &temp_folder, &temp_name);
   if (folder != temp_folder ||
-      folder.compare(0, journal_folder.size(), journal_folder) != 0)
+      (folder != journal_folder && ParentFolder(folder) != journal_folder))
     return false;
   if (folder.find("/./") != std::string::npos ||
       folder.find("/../") != std::string::npos ||
@@ -117,58 +154,208 @@ bool PairFits(const std::string& journal_folder, const Pair& pair) {
     return false;
   long long pid = 0;
   if (name.empty() || !IsTemporaryOf(temp_name, name, &pid)) return false;
-  // No link among its folders leads out of the tree.
   std::string real;
-  return CanonicalFolder(folder, &real) && real == folder;
+  return CanonicalFolder(folder, &real) && real == folder && OnlyOursCanChange(folder);
 }
 
-// Makes the renames a journal lists whose temporaries are still there, and
-// removes it. A journal that is not whole or lists anything the writer would
-// not have is removed without acting on it; a running writer's is its own.
-void FinishJournal(const std::string& folder) {
-  const std::string path = folder + kJournalName;
-  struct stat st;
-  if (lstat(path.c_str(), &st) != 0) return;
-  std::string text;
-  Journal journal;
-  bool whole = S_ISREG(st.st_mode) && st.st_size <= kMaxJournalSize &&
-               ReadWholeFile(path, &text) && ParseJournal(text, &journal);
-  if (whole && journal.pid != getpid() && ProcessRuns(journal.pid)) return;
-  for (const Pair& pair : journal.pairs) whole = whole && PairFits(folder, pair);
-  std::set<std::string> folders;
-  if (whole) {
-    for (const Pair& pair : journal.pairs) {
-      struct stat temp;
-      if (lstat(pair.temp.c_str(), &temp) != 0 || !S_ISREG(temp.st_mode)) continue;
-      if (rename(pair.temp.c_str(), pair.target.c_str()) != 0) continue;
-      std::string target_folder, name;
-      SplitLast(pair.target, &target_folder, &name);
-      folders.insert(target_folder);
-    }
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A journal opened and locked, closed (which lets the lock go) when it goes.
+struct HeldJournal {
+  HeldJournal() = default;
+  HeldJournal(const HeldJournal&) = delete;
+  HeldJournal& operator=(const HeldJournal&) = delete;
+  ~HeldJournal() { Close(); }
+  void Close() {
+    if (fd >= 0) close(fd);
+    fd = -1;
   }
-  for (const std::string& renamed : folders) SyncFolder(renamed);
-  if (!S_ISDIR(st.st_mode)) unlink(path.c_str());
-  SyncFolder(folder);
+
+  std::string folder, path;
+  int fd = -1;
+  std::vector<Pair> pairs;
+};
+
+enum class Found {
+  Nothing,  // no file of the journal's name
+  Foreign,  // something of that name that is no journal of ours: not to touch
+  Busy,     // a journal whose writer is still at work
+  Ours,     // a whole journal of ours, now locked by the finder
+};
+
+// One look at the journal in folder: opened without following a link or
+// waiting for a writer of a pipe, read only when it is a regular file of
+// this user with one name and of a journal's size in a folder only this
+// user can change, and acted on only while its lock is held.
+Found LookOnce(const std::string& folder, milliseconds wait, HeldJournal* held) {
+  held->Close();
+  held->pairs.clear();
+  held->folder = folder;
+  held->path = folder + kJournalName;
+  struct stat named;
+  if (lstat(held->path.c_str(), &named) != 0)
+    return errno == ENOENT ? Found::Nothing : Found::Foreign;
+  if (!S_ISREG(named.st_mode) || !OnlyOursCanChange(folder)) return Found::Foreign;
+  held->fd = open(held->path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (held->fd < 0) return errno == ENOENT ? Found::Nothing : Found::Foreign;
+  struct stat st;
+  if (fstat(held->fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid() ||
+      st.st_nlink != 1 || st.st_size > kMaxJournalSize)
+    return Found::Foreign;
+  auto give_up = std::chrono::steady_clock::now() + wait;
+  while (flock(held->fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR) return Found::Busy;  // cannot tell
+    if (std::chrono::steady_clock::now() >= give_up) return Found::Busy;
+    std::this_thread::sleep_for(milliseconds(5));
+  }
+  // Locked: its writer is gone. The name may have moved on meanwhile.
+  if (lstat(held->path.c_str(), &named) != 0 || !SameFile(named, st)) return Found::Busy;
+  std::string text(static_cast<size_t>(st.st_size), '\0');
+  if (pread(held->fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()) ||
+      !ParseJournal(text, &held->pairs))
+    return Found::Foreign;
+  for (const Pair& pair : held->pairs)
+    if (!PairFits(folder, pair)) return Found::Foreign;
+  return Found::Ours;
 }
 
-void RemoveTemporaries(const std::vector<Pair>& pairs) {
-  for (const Pair& pair : pairs) unlink(pair.temp.c_str());
+// A few looks, for a name that moved on to a newer journal between them.
+Found LookForJournal(const std::string& folder, milliseconds wait, HeldJournal* held) {
+  Found found = Found::Busy;
+  for (int look = 0; look < 3 && found == Found::Busy; ++look)
+    found = LookOnce(folder, look == 0 ? wait : milliseconds(0), held);
+  if (found != Found::Ours) held->Close();
+  return found;
 }
+
+// Whether the rename of a pair may happen under the rules of a single-file
+// save: a temporary this user made with no other name, and a target that is
+// missing or a file that may be written. *waiting: the temporary is there.
+bool PairMayLand(const Pair& pair, bool* waiting) {
+  struct stat temp;
+  *waiting = lstat(pair.temp.c_str(), &temp) == 0;
+  if (!*waiting) return errno == ENOENT;  // renamed before the writer died
+  if (!S_ISREG(temp.st_mode) || temp.st_uid != geteuid() || temp.st_nlink != 1)
+    return false;
+  struct stat target;
+  if (lstat(pair.target.c_str(), &target) != 0) return errno == ENOENT;
+  return S_ISREG(target.st_mode) && (target.st_mode & 0222) != 0 &&
+         access(pair.target.c_str(), W_OK) == 0;
+}
+
+void RemoveJournal(HeldJournal& held) {
+  CurrentSaveCalls().remove(held.path.c_str());
+  SyncFolder(held.folder);
+  held.Close();
+}
+
+// Makes the renames a held journal lists whose temporaries are still there,
+// then removes it. When one of them may not happen, nothing is done and the
+// journal stays as it is: false.
+bool FinishJournal(HeldJournal& held) {
+  std::vector<const Pair*> waiting;
+  for (const Pair& pair : held.pairs) {
+    bool there = false;
+    if (!PairMayLand(pair, &there)) return false;
+    if (there) waiting.push_back(&pair);
+  }
+  std::set<std::string> folders;
+  for (const Pair* pair : waiting) {
+    std::string folder, name;
+    SplitLast(pair->target, &folder, &name);
+    // A rename the system refuses costs only its file, which keeps what it held.
+    if (CurrentSaveCalls().rename(pair->temp.c_str(), pair->target.c_str()) != 0)
+      CurrentSaveCalls().remove(pair->temp.c_str());
+    folders.insert(folder);
+  }
+  for (const std::string& folder : folders) SyncFolder(folder);
+  RemoveJournal(held);
+  return true;
+}
+
+bool NamesAny(const HeldJournal& held, const std::set<std::string>& targets) {
+  for (const Pair& pair : held.pairs)
+    if (targets.count(pair.target)) return true;
+  return false;
+}
+
+// Before a save of targets: an older journal in folder is finished, or,
+// when it may not be, its claim on them given up with it, so that it can
+// never put older content over this save. True when folder is then free for
+// a journal of this save.
+bool SettleJournal(const std::string& folder, const std::set<std::string>& targets) {
+  HeldJournal held;
+  switch (LookForJournal(folder, kWriterWait, &held)) {
+    case Found::Nothing:
+      return true;
+    case Found::Foreign:
+    case Found::Busy:
+      return false;
+    case Found::Ours:
+      break;
+  }
+  if (FinishJournal(held)) return true;
+  if (!NamesAny(held, targets)) return false;
+  RemoveJournal(held);
+  return true;
+}
+
+// Writes the journal of pairs into folder, locked by *held from before its
+// name exists until it goes. False, with nothing left, when it cannot be.
+bool WriteJournal(const std::string& folder, const std::vector<Pair>& pairs,
+                  HeldJournal* held) {
+  std::string temp;
+  held->folder = folder;
+  held->path = folder + kJournalName;
+  held->fd = CreateTemporary(folder, kJournalName, 0600, &temp);
+  if (held->fd < 0) return false;
+  SaveCalls& calls = CurrentSaveCalls();
+  if (flock(held->fd, LOCK_EX | LOCK_NB) == 0 &&
+      WriteAllTo(held->fd, JournalText(pairs)) && calls.sync(held->fd) == 0 &&
+      calls.rename(temp.c_str(), held->path.c_str()) == 0) {
+    SyncFolder(folder);
+    return true;
+  }
+  calls.remove(temp.c_str());
+  held->Close();
+  return false;
+}
+
+struct Written {
+  size_t file;  // index into the files
+  Pair pair;    // canonical paths
+};
 
 }  // namespace
 
-bool WriteFilesTogether(const std::vector<FileContent>& files, size_t* failed) {
-  *failed = files.size();
-  if (files.empty()) return true;
-  if (files.size() == 1) {
-    if (WriteWholeFile(files[0].path, files[0].data)) return true;
-    *failed = 0;
-    return false;
+bool WriteFilesTogether(const std::vector<FileContent>& files,
+                        const std::string& saves_folder,
+                        std::vector<std::string>* failures) {
+  std::lock_guard<std::mutex> lock(GroupMutex());
+  failures->assign(files.size(), "");
+  std::string top;
+  if (saves_folder.empty() || !CanonicalFolder(saves_folder, &top)) top.clear();
+
+  // The journals that may name these files go first.
+  std::set<std::string> targets, scope;
+  for (const FileContent& file : files) {
+    std::string target, folder, name, real;
+    if (!FollowLinks(file.path, &target)) continue;
+    SplitLast(target, &folder, &name);
+    if (!CanonicalFolder(folder, &real)) continue;
+    targets.insert(real + name);
+    for (const std::string& candidate : JournalFolders(real, top))
+      scope.insert(candidate);
   }
-  std::vector<Pair> pairs;
-  std::vector<std::string> folders;
-  std::string common;
+  std::set<std::string> free_folders;
+  for (const std::string& folder : scope)
+    if (SettleJournal(folder, targets)) free_folders.insert(folder);
+
+  std::vector<Written> written;
   for (size_t i = 0; i < files.size(); ++i) {
+    ClearFailureReason();
     TemporaryFile file;
     std::string folder, name, temp_folder, temp_name;
     if (files[i].path.find('\n') != std::string::npos) {
@@ -176,78 +363,84 @@ bool WriteFilesTogether(const std::vector<FileContent>& files, size_t* failed) {
     } else if (WriteTemporary(files[i].path, files[i].data, &file)) {
       SplitLast(file.target, &temp_folder, &name);
       SplitLast(file.temp, &temp_folder, &temp_name);
-      if (CanonicalFolder(file.folder, &folder)) {
-        pairs.push_back({folder + temp_name, folder + name});
-        folders.push_back(folder);
-        common = i == 0 ? folder : CommonFolder(common, folder);
+      if (file.target.find('\n') != std::string::npos) {
+        SetFailureReason("a line break in the name " + file.target);
+      } else if (CanonicalFolder(file.folder, &folder)) {
+        written.push_back({i, {folder + temp_name, folder + name}});
         continue;
       }
-      unlink(file.temp.c_str());
+      CurrentSaveCalls().remove(file.temp.c_str());
     }
-    RemoveTemporaries(pairs);
-    *failed = i;
-    return false;
+    (*failures)[i] =
+        FailureReason().empty() ? "cannot write " + files[i].path : FailureReason();
   }
-  for (const std::string& folder : folders) {
-    if (Depth(folder) - Depth(common) > kJournalReach) {
-      SetFailureReason("the files lie too far apart to be saved together");
-      RemoveTemporaries(pairs);
-      return false;
-    }
+
+  // A journal only where a later start would honour it; elsewhere the files
+  // land one by one, each whole.
+  std::string common;
+  std::set<std::string> folders;
+  for (const Written& w : written) {
+    std::string folder, name;
+    SplitLast(w.pair.target, &folder, &name);
+    folders.insert(folder);
+    common = common.empty() ? folder : CommonFolder(common, folder);
   }
-  // The journal is written whole like any file; a link in its place is
-  // replaced, not followed.
-  const std::string journal = common + kJournalName;
-  struct stat st;
-  if (lstat(journal.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) unlink(journal.c_str());
-  if (!WriteWholeFile(journal, JournalText(getpid(), pairs))) {
-    RemoveTemporaries(pairs);
-    return false;
+  bool journal_fits =
+      written.size() > 1 && free_folders.count(common) && OnlyOursCanChange(common);
+  for (const std::string& folder : folders)
+    journal_fits = journal_fits && (folder == common || ParentFolder(folder) == common) &&
+                   OnlyOursCanChange(folder);
+  HeldJournal journal;
+  bool journaled = false;
+  if (journal_fits) {
+    std::vector<Pair> pairs;
+    for (const Written& w : written) pairs.push_back(w.pair);
+    // The temporaries' names are on disk before a journal names them.
+    for (const std::string& folder : folders) SyncFolder(folder);
+    journaled = WriteJournal(common, pairs, &journal);
   }
-  // From here on the group lands: what this process does not rename, the
-  // next one that reads these files does.
+
+  for (const Written& w : written) {
+    if (CurrentSaveCalls().rename(w.pair.temp.c_str(), w.pair.target.c_str()) == 0)
+      continue;
+    SetFailureReasonFromErrno("rename " + w.pair.temp + " to " + w.pair.target);
+    (*failures)[w.file] = FailureReason();
+    CurrentSaveCalls().remove(w.pair.temp.c_str());
+  }
+  for (const std::string& folder : folders) SyncFolder(folder);
+  if (journaled) RemoveJournal(journal);
+
   bool all = true;
-  for (size_t i = 0; i < pairs.size(); ++i) {
-    if (rename(pairs[i].temp.c_str(), pairs[i].target.c_str()) == 0) continue;
-    if (all) {
-      SetFailureReasonFromErrno("rename " + pairs[i].temp + " to " + pairs[i].target);
-      *failed = i;
-    }
-    all = false;
-  }
-  for (const std::string& folder : std::set<std::string>(folders.begin(), folders.end()))
-    SyncFolder(folder);
-  if (!all) return false;
-  unlink(journal.c_str());
-  SyncFolder(common);
-  return true;
+  for (const std::string& failure : *failures) all = all && failure.empty();
+  ClearFailureReason();
+  return all;
 }
 
-void FinishInterruptedWrites(const std::string& path) {
-  static std::mutex mutex;
+void FinishInterruptedWrites(const std::string& path, const std::string& saves_folder) {
+  std::lock_guard<std::mutex> lock(GroupMutex());
   static std::set<std::string> seen_paths, seen_folders;
   static pid_t seen_by = 0;
-  std::lock_guard<std::mutex> lock(mutex);
   // A forked child is a process of its own: it looks again.
   if (seen_by != getpid()) {
     seen_paths.clear();
     seen_folders.clear();
     seen_by = getpid();
   }
-  if (!seen_paths.insert(path).second) return;
-  std::string target, folder, name;
+  if (!seen_paths.insert(path + '\n' + saves_folder).second) return;
+  std::string target, folder, name, real, top;
   if (!FollowLinks(path, &target)) target = path;
   SplitLast(target, &folder, &name);
-  std::string real;
-  if (!CanonicalFolder(folder, &real)) {
+  if (saves_folder.empty() || !CanonicalFolder(saves_folder, &top) ||
+      !CanonicalFolder(folder, &real)) {
     ClearFailureReason();
-    seen_paths.erase(path);  // its folder may yet be made
+    seen_paths.erase(path + '\n' + saves_folder);  // its folder may yet be made
     return;
   }
-  for (int up = 0; up <= kJournalReach; ++up) {
-    if (seen_folders.insert(real).second) FinishJournal(real);
-    if (real == "/") break;
-    real = ParentFolder(real);
+  for (const std::string& candidate : JournalFolders(real, top)) {
+    if (!seen_folders.insert(candidate).second) continue;
+    HeldJournal held;
+    if (LookForJournal(candidate, milliseconds(0), &held) == Found::Ours)
+      FinishJournal(held);
   }
   ClearFailureReason();
 }

@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "platform/failure.h"
+#include "platform/posix/save_calls.h"
 #include "platform/posix/temporary_file.h"
 #include "platform/process.h"
 #include "platform/text_case.h"
@@ -53,6 +54,8 @@ bool FindNoCase(const std::string& folder, const std::string& name, std::string*
   return any;
 }
 
+}  // namespace
+
 bool WriteAllTo(int fd, std::string_view data) {
   size_t done = 0;
   while (done < data.size()) {
@@ -65,8 +68,6 @@ bool WriteAllTo(int fd, std::string_view data) {
   }
   return true;
 }
-
-}  // namespace
 
 void SplitLast(const std::string& path, std::string* folder, std::string* name) {
   size_t slash = path.find_last_of('/');
@@ -83,7 +84,7 @@ void SyncFolder(const std::string& folder) {
   int fd =
       open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
-  fsync(fd);  // best effort: the rename itself already happened
+  CurrentSaveCalls().sync(fd);  // best effort: the rename itself already happened
   close(fd);
 }
 
@@ -242,7 +243,8 @@ bool ProcessRuns(long long pid) {
 namespace {
 
 // Temporary files an interrupted write of name left behind: those of a process
-// that no longer runs. A live writer's file is left to it.
+// that no longer runs. A live writer's file is left to it, and so is anything
+// this user did not make or that is more than a name of ours (a hard link).
 void RemoveStaleTemporaries(const std::string& folder, const std::string& name) {
   DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
   if (!dir) return;
@@ -253,7 +255,13 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& name) 
       stale.emplace_back(entry->d_name);
   }
   closedir(dir);
-  for (const std::string& entry_name : stale) unlink((folder + entry_name).c_str());
+  for (const std::string& entry_name : stale) {
+    const std::string path = folder + entry_name;
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+        st.st_nlink == 1)
+      CurrentSaveCalls().remove(path.c_str());
+  }
 }
 
 // As many links in a row as the system itself follows.
@@ -292,6 +300,24 @@ bool FollowLinks(const std::string& path, std::string* target) {
   return false;
 }
 
+int CreateTemporary(const std::string& folder, const std::string& name, int mode,
+                    std::string* temp) {
+  RemoveStaleTemporaries(folder, name);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    *temp = folder + TemporaryPrefix(name) + std::to_string(getpid()) + "_" +
+            std::to_string(attempt);
+    int fd = open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                  static_cast<mode_t>(mode));
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) {
+      SetFailureReasonFromErrno("create " + *temp);
+      return -1;
+    }
+  }
+  SetFailureReason("no free name for a temporary of " + folder + name);
+  return -1;
+}
+
 bool WriteTemporary(const std::string& path, std::string_view data, TemporaryFile* out) {
   if (path.empty() || path.back() == '/') return false;
   // Write through a link to its target, so the link stays a link; a target
@@ -313,26 +339,16 @@ bool WriteTemporary(const std::string& path, std::string_view data, TemporaryFil
 
   std::string folder, name;
   SplitLast(target, &folder, &name);
-  RemoveStaleTemporaries(folder, name);
   std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = folder + TemporaryPrefix(name) + std::to_string(getpid()) + "_" +
-           std::to_string(attempt);
-    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) {
-      SetFailureReasonFromErrno("create " + temp);
-      return false;
-    }
-  }
+  int fd = CreateTemporary(folder, name, 0666, &temp);
   if (fd < 0) return false;
   bool ok = WriteAllTo(fd, data);
   if (ok && existed) fchmod(fd, st.st_mode & 07777);
-  ok = ok && fsync(fd) == 0;
+  ok = ok && CurrentSaveCalls().sync(fd) == 0;
   ok = (close(fd) == 0) && ok;
   if (!ok) {
     SetFailureReasonFromErrno("write " + temp);
-    unlink(temp.c_str());
+    CurrentSaveCalls().remove(temp.c_str());
     return false;
   }
   *out = {folder, target, temp};
@@ -342,9 +358,9 @@ bool WriteTemporary(const std::string& path, std::string_view data, TemporaryFil
 bool WriteWholeFile(const std::string& path, std::string_view data) {
   TemporaryFile file;
   if (!WriteTemporary(path, data, &file)) return false;
-  if (rename(file.temp.c_str(), file.target.c_str()) != 0) {
+  if (CurrentSaveCalls().rename(file.temp.c_str(), file.target.c_str()) != 0) {
     SetFailureReasonFromErrno("rename " + file.temp + " to " + file.target);
-    unlink(file.temp.c_str());
+    CurrentSaveCalls().remove(file.temp.c_str());
     return false;
   }
   SyncFolder(file.folder);

@@ -1,16 +1,23 @@
 // Writes of several files that land together, and the journal that lets a
 // later process finish a group whose writer was killed between its renames.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/posix/save_calls.h"
 #include "tests/support/kill_at_rename.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/zip_builder.h"
@@ -36,6 +43,24 @@ std::vector<std::string> Entries(const std::string& folder) {
   return names;
 }
 
+// Everything a save could change in a folder tree: each name's kind, mode,
+// owner, link count and content (a link's target).
+std::map<std::string, std::string> Snapshot(const std::string& folder) {
+  std::map<std::string, std::string> all;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    struct stat st;
+    if (lstat(entry.path().c_str(), &st) != 0) continue;
+    std::string state = std::to_string(st.st_mode) + " " + std::to_string(st.st_uid) +
+                        " " + std::to_string(st.st_nlink) + " ";
+    if (S_ISLNK(st.st_mode))
+      state += fs::read_symlink(entry.path()).string();
+    else if (S_ISREG(st.st_mode))
+      state += ReadText(entry.path().string());
+    all[entry.path().lexically_relative(folder).string()] = state;
+  }
+  return all;
+}
+
 // The id of a process that has ended.
 long long EndedProcess() {
   pid_t child = fork();
@@ -44,19 +69,38 @@ long long EndedProcess() {
   return child;
 }
 
+// Runs piece in a process of its own, as the next start of the game would.
+void InNextProcess(const std::function<void()>& piece) {
+  pid_t child = fork();
+  if (child == 0) {
+    piece();
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 std::string Canonical(const std::string& folder) {
   return fs::canonical(folder).string() + "/";
+}
+
+std::string JournalOf(long long pid, const std::vector<std::string>& temps_and_targets) {
+  std::string text = "pending save\npid " + std::to_string(pid) + "\n";
+  for (const std::string& line : temps_and_targets) text += line + "\n";
+  return text + "end " + std::to_string(temps_and_targets.size() / 2) + "\n";
 }
 
 TEST(WriteFilesTogether, LandsEveryFileAndLeavesNothingElse) {
   ScratchFolder dir;
   WriteBytes(dir.Make("Settings/players.ini"), "old players");
   WriteBytes(dir.Make("Settings/menu/hs01easy.ini"), "old table");
-  size_t failed = 99;
+  std::vector<std::string> failures;
   ASSERT_TRUE(platform::WriteFilesTogether(
       {{dir.path() + "Settings/players.ini", "new players"},
        {dir.path() + "Settings/menu/hs01easy.ini", "new table"}},
-      &failed));
+      dir.path(), &failures));
+  EXPECT_EQ(failures, (std::vector<std::string>{"", ""}));
   EXPECT_EQ(ReadText(dir.path() + "Settings/players.ini"), "new players");
   EXPECT_EQ(ReadText(dir.path() + "Settings/menu/hs01easy.ini"), "new table");
   EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"Settings", "Settings/menu",
@@ -68,37 +112,46 @@ TEST(WriteFilesTogether, LandsEveryFileAndLeavesNothingElse) {
   fs::create_symlink("../Saves/options.ini", dir.path() + "Settings/options.ini");
   dir.Make("Saves/x");
   ASSERT_TRUE(platform::WriteFilesTogether(
-      {{dir.path() + "Settings/options.ini", "options"}}, &failed));
+      {{dir.path() + "Settings/options.ini", "options"}}, dir.path(), &failures));
   EXPECT_TRUE(fs::is_symlink(dir.path() + "Settings/options.ini"));
   EXPECT_EQ(ReadText(dir.path() + "Saves/options.ini"), "options");
   EXPECT_FALSE(fs::exists(dir.path() + ".pending-save"));
   EXPECT_FALSE(fs::exists(dir.path() + "Settings/.pending-save"));
 }
 
-TEST(WriteFilesTogether, LandsNothingWhenOneFileCannotBeWritten) {
+// A file that cannot be written costs only itself: the others of the group
+// land, whatever its place in the group.
+TEST(WriteFilesTogether, LandsEveryFileThatCanBeWritten) {
   ScratchFolder dir;
-  WriteBytes(dir.Make("Settings/players.ini"), "old players");
-  WriteBytes(dir.Make("Settings/menu/hs01easy.ini"), "old table");
-  fs::permissions(dir.path() + "Settings/menu/hs01easy.ini", fs::perms::owner_read);
+  const std::string players = dir.Make("Settings/players.ini");
+  const std::string table = dir.Make("Settings/menu/hs01easy.ini");
+  const std::string saved = dir.Make("Settings/menu/saved.ini");
+  WriteBytes(table, "old table");
+  fs::permissions(table, fs::perms::owner_read);
   for (size_t order : {0u, 1u}) {
+    SCOPED_TRACE(order);
+    WriteBytes(players, "old players");
+    WriteBytes(saved, "old saved");
     std::vector<platform::FileContent> files = {
-        {dir.path() + "Settings/players.ini", "new players"},
-        {dir.path() + "Settings/menu/hs01easy.ini", "new table"},
-        {dir.path() + "Settings/none/x.ini", "no folder"}};
-    if (order == 1) std::swap(files[0], files[1]);
-    for (size_t count : {2u, 3u}) {
-      SCOPED_TRACE(std::to_string(order) + " " + std::to_string(count));
-      size_t failed = 99;
-      EXPECT_FALSE(platform::WriteFilesTogether(
-          std::vector<platform::FileContent>(files.begin(), files.begin() + count),
-          &failed));
-      EXPECT_EQ(failed, 1 - order);
-      EXPECT_EQ(ReadText(dir.path() + "Settings/players.ini"), "old players");
-      EXPECT_EQ(Entries(dir.path()),
-                (std::vector<std::string>{"Settings", "Settings/menu",
-                                          "Settings/menu/hs01easy.ini",
-                                          "Settings/players.ini"}));
+        {table, "new table"},
+        {players, "new players"},
+        {dir.path() + "Settings/none/x.ini", "no folder"},
+        {saved, "new saved"}};
+    if (order == 1) std::reverse(files.begin(), files.end());
+    std::vector<std::string> failures;
+    EXPECT_FALSE(platform::WriteFilesTogether(files, dir.path(), &failures));
+    ASSERT_EQ(failures.size(), 4u);
+    for (size_t i = 0; i < files.size(); ++i) {
+      bool lands = files[i].path == players || files[i].path == saved;
+      EXPECT_EQ(failures[i].empty(), lands) << files[i].path << ": " << failures[i];
     }
+    EXPECT_EQ(ReadText(players), "new players");
+    EXPECT_EQ(ReadText(saved), "new saved");
+    EXPECT_EQ(ReadText(table), "old table");
+    EXPECT_EQ(Entries(dir.path()),
+              (std::vector<std::string>{
+                  "Settings", "Settings/menu", "Settings/menu/hs01easy.ini",
+                  "Settings/menu/saved.ini", "Settings/players.ini"}));
   }
 }
 
@@ -108,30 +161,29 @@ struct HalfLanded {
   std::string folder, journal, players, table, players_temp, table_temp;
 };
 
-HalfLanded MakeHalfLanded(const ScratchFolder& dir) {
+HalfLanded MakeHalfLanded(const ScratchFolder& dir, long long pid) {
   HalfLanded half;
   dir.Make("Settings/menu/x");
   half.folder = Canonical(dir.path() + "Settings");
   half.journal = half.folder + ".pending-save";
   half.players = half.folder + "players.ini";
   half.table = half.folder + "menu/hs01easy.ini";
-  const std::string pid = std::to_string(EndedProcess());
-  half.players_temp = half.folder + ".players.ini.tmp" + pid + "_0";
-  half.table_temp = half.folder + "menu/.hs01easy.ini.tmp" + pid + "_0";
+  half.players_temp = half.folder + ".players.ini.tmp" + std::to_string(pid) + "_0";
+  half.table_temp = half.folder + "menu/.hs01easy.ini.tmp" + std::to_string(pid) + "_0";
   WriteBytes(half.players, "new players");
   WriteBytes(half.table, "old table");
   WriteBytes(half.table_temp, "new table");
-  WriteBytes(half.journal, "pending save\npid " + pid + "\n" + half.players_temp + "\n" +
-                               half.players + "\n" + half.table_temp + "\n" + half.table +
-                               "\nend 2\n");
+  WriteBytes(half.journal, JournalOf(pid, {half.players_temp, half.players,
+                                           half.table_temp, half.table}));
   return half;
 }
 
 TEST(FinishInterruptedWrites, RollsAHalfLandedGroupForward) {
   ScratchFolder dir;
-  HalfLanded half = MakeHalfLanded(dir);
+  HalfLanded half = MakeHalfLanded(dir, EndedProcess());
   // The first look at a file below the journal's folder finishes the group.
-  platform::FinishInterruptedWrites(dir.path() + "Settings/menu/hs01easy.ini");
+  platform::FinishInterruptedWrites(dir.path() + "Settings/menu/hs01easy.ini",
+                                    dir.path());
   EXPECT_EQ(ReadText(half.players), "new players");
   EXPECT_EQ(ReadText(half.table), "new table");
   EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"Settings", "Settings/menu",
@@ -152,9 +204,9 @@ TEST(FinishInterruptedWrites, FinishesWhatAKillAfterAnyRenameLeft) {
     WriteBytes(table, "old table");
     auto result = test_support::KillAtRename(
         [&] {
-          size_t failed = 0;
+          std::vector<std::string> failures;
           platform::WriteFilesTogether({{players, "new players"}, {table, "new table"}},
-                                       &failed);
+                                       dir.path(), &failures);
         },
         n);
     if (result == test_support::KilledAtRename::Unavailable)
@@ -164,7 +216,7 @@ TEST(FinishInterruptedWrites, FinishesWhatAKillAfterAnyRenameLeft) {
       break;
     }
     journals += fs::exists(dir.path() + "Settings/.pending-save");
-    platform::FinishInterruptedWrites(table);
+    platform::FinishInterruptedWrites(table, dir.path());
     EXPECT_EQ(ReadText(players), "new players");
     EXPECT_EQ(ReadText(table), "new table");
     EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"Settings", "Settings/menu",
@@ -174,86 +226,310 @@ TEST(FinishInterruptedWrites, FinishesWhatAKillAfterAnyRenameLeft) {
   EXPECT_EQ(journals, 3);
 }
 
-// Journals the writer never makes: each is removed and nothing it lists is
-// renamed; files outside its folder are never touched.
-TEST(FinishInterruptedWrites, ActsOnNoJournalOfAnotherForm) {
-  const std::string pid = std::to_string(EndedProcess());
+// The game's tree: home/ holds the program's folder game/, which holds
+// options.ini and Settings/ with the players' file and a table.
+struct GameTree {
+  explicit GameTree(const ScratchFolder& dir) {
+    dir.Make("home/game/Settings/menu/x");
+    home = Canonical(dir.path() + "home");
+    game = home + "game/";
+    settings = game + "Settings/";
+    WriteBytes(game + "options.ini", "old options");
+    WriteBytes(settings + "players.ini", "old players");
+    WriteBytes(settings + "menu/hs01easy.ini", "old table");
+  }
+  std::vector<std::string> Files() const {
+    return {game + "options.ini", settings + "players.ini",
+            settings + "menu/hs01easy.ini"};
+  }
+  std::string home, game, settings;
+};
+
+// Another user's id, for files the tests hand to someone else; 0 when none.
+uid_t OtherUser() {
+  if (geteuid() != 0) return 0;
+  const passwd* nobody = getpwnam("nobody");
+  return nobody && nobody->pw_uid != 0 ? nobody->pw_uid : 0;
+}
+
+// Files of the name .pending-save that the game's writer never made, each
+// as the next start finds it: every one is left as it was, and so is every
+// file it names and every file of the game.
+TEST(FinishInterruptedWrites, LeavesEveryPendingSaveThatIsNotAJournalOfOurs) {
+  const long long dead = EndedProcess();
+  const std::string pid = std::to_string(dead);
+  const uid_t other = OtherUser();
   struct Case {
     const char* name;
-    // The journal's lines after its pid line, with "@" for its folder and
-    // "^" for the folder above it.
-    const char* body;
+    bool needs_other_user;
+    std::function<void(const GameTree&)> place;
   } cases[] = {
-      {"cut short", "@.a.ini.tmpP_0\n@a.ini\nend 1"},
-      {"no end", "@.a.ini.tmpP_0\n@a.ini\n"},
-      {"wrong count", "@.a.ini.tmpP_0\n@a.ini\nend 2\n"},
-      {"outside its folder",
-       "@.a.ini.tmpP_0\n@a.ini\n^.out.ini.tmpP_0\n^out.ini\nend 2\n"},
-      {"climbing out",
-       "@.a.ini.tmpP_0\n@a.ini\n@../.out.ini.tmpP_0\n@../out.ini\nend 2\n"},
-      {"not beside", "@sub/.a.ini.tmpP_0\n@a.ini\nend 1\n"},
-      {"not a temporary", "@evil\n@a.ini\nend 1\n"},
-      {"through a link", "@link/.out.ini.tmpP_0\n@link/out.ini\nend 1\n"},
-      {"empty", ""},
+      {"the user's own file two folders above the settings", false,
+       [](const GameTree& t) { WriteBytes(t.home + ".pending-save", "my notes\n"); }},
+      {"not a journal, beside the settings", false,
+       [](const GameTree& t) { WriteBytes(t.settings + ".pending-save", "my notes\n"); }},
+      {"a link of that name", false,
+       [](const GameTree& t) {
+         fs::create_symlink("../options.ini", t.settings + ".pending-save");
+       }},
+      {"a whole journal of ours above the program's folder", false,
+       [&](const GameTree& t) {
+         const std::string temp = t.game + ".options.ini.tmp" + pid + "_0";
+         WriteBytes(temp, "other options");
+         WriteBytes(t.home + ".pending-save",
+                    JournalOf(dead, {temp, t.game + "options.ini"}));
+       }},
+      {"another user's journal in a sticky world-writable ancestor", true,
+       [&](const GameTree& t) {
+         fs::permissions(t.home, fs::perms::all | fs::perms::sticky_bit);
+         const std::string temp = t.settings + ".players.ini.tmp" + pid + "_0";
+         WriteBytes(temp, "[Global]\nTotal=9\n");
+         WriteBytes(t.home + ".pending-save",
+                    JournalOf(dead, {temp, t.settings + "players.ini"}));
+         EXPECT_EQ(lchown(temp.c_str(), other, other), 0);
+         EXPECT_EQ(lchown((t.home + ".pending-save").c_str(), other, other), 0);
+       }},
+      {"another user's journal beside the settings", true,
+       [&](const GameTree& t) {
+         const std::string temp = t.settings + ".players.ini.tmp" + pid + "_0";
+         WriteBytes(temp, "[Global]\nTotal=9\n");
+         WriteBytes(t.settings + ".pending-save",
+                    JournalOf(dead, {temp, t.settings + "players.ini"}));
+         EXPECT_EQ(lchown(temp.c_str(), other, other), 0);
+         EXPECT_EQ(lchown((t.settings + ".pending-save").c_str(), other, other), 0);
+       }},
+      {"our journal naming another user's temporary", true,
+       [&](const GameTree& t) {
+         const std::string temp = t.settings + ".players.ini.tmp" + pid + "_0";
+         WriteBytes(temp, "[Global]\nTotal=9\n");
+         WriteBytes(t.settings + ".pending-save",
+                    JournalOf(dead, {temp, t.settings + "players.ini"}));
+         EXPECT_EQ(lchown(temp.c_str(), other, other), 0);
+       }},
+      {"a whole journal of ours in a folder others can write", false,
+       [&](const GameTree& t) {
+         fs::permissions(t.game, fs::perms::all | fs::perms::sticky_bit);
+         const std::string temp = t.settings + ".players.ini.tmp" + pid + "_0";
+         WriteBytes(temp, "[Global]\nTotal=9\n");
+         WriteBytes(t.game + ".pending-save",
+                    JournalOf(dead, {temp, t.settings + "players.ini"}));
+       }},
+      {"a journal naming a read-only file", false,
+       [&](const GameTree& t) {
+         const std::string temp = t.settings + ".players.ini.tmp" + pid + "_0";
+         WriteBytes(temp, "[Global]\nTotal=9\n");
+         fs::permissions(t.settings + "players.ini", fs::perms::owner_read);
+         WriteBytes(t.settings + ".pending-save",
+                    JournalOf(dead, {temp, t.settings + "players.ini"}));
+       }},
+      {"a temporary hard-linked to another file", false,
+       [&](const GameTree& t) {
+         const std::string temp = t.settings + "menu/.hs01easy.ini.tmp" + pid + "_0";
+         WriteBytes(t.home + "secret.txt", "the user's secret");
+         fs::create_hard_link(t.home + "secret.txt", temp);
+         WriteBytes(t.settings + ".pending-save",
+                    JournalOf(dead, {temp, t.settings + "menu/hs01easy.ini"}));
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ScratchFolder dir;
-    dir.Make("Game/sub/x");
-    fs::create_symlink(dir.path(), dir.path() + "Game/link");
-    const std::string above = Canonical(dir.path());
-    const std::string folder = above + "Game/";
-    std::string body = c.body;
-    for (size_t at; (at = body.find('P')) != std::string::npos;) body.replace(at, 1, pid);
-    std::string lines;
-    for (char ch : body) {
-      if (ch == '@')
-        lines += folder;
-      else if (ch == '^')
-        lines += above;
-      else
-        lines += ch;
+    if (c.needs_other_user && other == 0) {
+      std::printf("skipped \"%s\": needs root and a user nobody\n", c.name);
+      continue;
     }
-    const std::string temp = ".a.ini.tmp" + pid + "_0";
-    const std::string out_temp = ".out.ini.tmp" + pid + "_0";
-    WriteBytes(folder + "a.ini", "old a");
-    WriteBytes(folder + temp, "new a");
-    WriteBytes(folder + "sub/" + temp, "new a");
-    WriteBytes(folder + "evil", "evil");
-    WriteBytes(above + "out.ini", "old out");
-    WriteBytes(above + out_temp, "new out");
-    WriteBytes(folder + ".pending-save", "pending save\npid " + pid + "\n" + lines);
-
-    platform::FinishInterruptedWrites(folder + "a.ini");
-    EXPECT_EQ(ReadText(folder + "a.ini"), "old a");
-    EXPECT_EQ(ReadText(above + "out.ini"), "old out");
-    EXPECT_TRUE(fs::exists(above + out_temp));
-    EXPECT_TRUE(fs::exists(folder + "evil"));
-    EXPECT_FALSE(fs::exists(folder + ".pending-save"));
+    ScratchFolder dir;
+    GameTree tree(dir);
+    c.place(tree);
+    const auto before = Snapshot(dir.path());
+    InNextProcess([&] {
+      for (const std::string& file : tree.Files())
+        platform::FinishInterruptedWrites(file, tree.game);
+    });
+    EXPECT_EQ(Snapshot(dir.path()), before);
+    EXPECT_EQ(ReadText(tree.settings + "players.ini"), "old players");
   }
 }
 
-// A journal whose writer still runs is its own: left as it is.
-TEST(FinishInterruptedWrites, LeavesARunningWritersJournal) {
+// A journal whose writer still holds its lock is its writer's: left as it is.
+TEST(FinishInterruptedWrites, LeavesAJournalItsWriterHolds) {
   ScratchFolder dir;
-  dir.Make("Settings/x");
-  const std::string folder = Canonical(dir.path() + "Settings");
+  HalfLanded half = MakeHalfLanded(dir, EndedProcess());
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
   pid_t writer = fork();
   if (writer == 0) {
+    int fd = open(half.journal.c_str(), O_RDONLY);
+    flock(fd, LOCK_EX);
+    (void)!write(ready[1], "x", 1);
     pause();
     _exit(0);
   }
-  const std::string temp = folder + ".a.ini.tmp" + std::to_string(writer) + "_0";
-  WriteBytes(folder + "a.ini", "old a");
-  WriteBytes(temp, "new a");
-  WriteBytes(folder + ".pending-save", "pending save\npid " + std::to_string(writer) +
-                                           "\n" + temp + "\n" + folder +
-                                           "a.ini\nend 1\n");
-  platform::FinishInterruptedWrites(folder + "a.ini");
+  char byte;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  InNextProcess([&] { platform::FinishInterruptedWrites(half.table, dir.path()); });
   kill(writer, SIGKILL);
   waitpid(writer, nullptr, 0);
-  EXPECT_EQ(ReadText(folder + "a.ini"), "old a");
-  EXPECT_TRUE(fs::exists(folder + ".pending-save"));
+  close(ready[0]);
+  close(ready[1]);
+  EXPECT_EQ(ReadText(half.table), "old table");
+  EXPECT_TRUE(fs::exists(half.journal));
+  // Its writer gone, the next look finishes it.
+  InNextProcess([&] { platform::FinishInterruptedWrites(half.table, dir.path()); });
+  EXPECT_EQ(ReadText(half.table), "new table");
+  EXPECT_FALSE(fs::exists(half.journal));
+}
+
+// A journal left by a dead writer whose number now belongs to a running
+// process is finished at the first look, and never later over newer saves.
+TEST(FinishInterruptedWrites, FinishesAStaleJournalWhoseNumberRunsAgain) {
+  ScratchFolder dir;
+  pid_t other = fork();  // runs under the number the journal records
+  if (other == 0) {
+    pause();
+    _exit(0);
+  }
+  HalfLanded half = MakeHalfLanded(dir, other);
+  InNextProcess([&] { platform::FinishInterruptedWrites(half.players, dir.path()); });
+  EXPECT_EQ(ReadText(half.table), "new table");
+  EXPECT_FALSE(fs::exists(half.journal));
+
+  std::vector<std::string> failures;
+  EXPECT_TRUE(
+      platform::WriteFilesTogether({{half.table, "newer table"}}, dir.path(), &failures));
+  kill(other, SIGKILL);
+  waitpid(other, nullptr, 0);
+  InNextProcess([&] { platform::FinishInterruptedWrites(half.table, dir.path()); });
+  EXPECT_EQ(ReadText(half.players), "new players");
+  EXPECT_EQ(ReadText(half.table), "newer table");
+}
+
+// A journal that may not be finished (one of its files is read-only) gives
+// up its claim on the files a later save writes: once the file is writable
+// again, nothing older comes back over that save.
+TEST(FinishInterruptedWrites, ALaterSaveEndsTheClaimOfAJournalThatMayNotBeFinished) {
+  ScratchFolder dir;
+  HalfLanded half = MakeHalfLanded(dir, EndedProcess());
+  const std::string players_temp = half.players_temp;
+  WriteBytes(players_temp, "new players");  // neither file renamed yet
+  WriteBytes(half.players, "old players");
+  fs::permissions(half.table, fs::perms::owner_read);
+  InNextProcess([&] { platform::FinishInterruptedWrites(half.players, dir.path()); });
+  EXPECT_EQ(ReadText(half.players), "old players");
+  EXPECT_TRUE(fs::exists(half.journal));
+
+  std::vector<std::string> failures;
+  EXPECT_TRUE(platform::WriteFilesTogether({{half.players, "later players"}}, dir.path(),
+                                           &failures));
+  fs::permissions(half.table, fs::perms::owner_read | fs::perms::owner_write);
+  InNextProcess([&] {
+    platform::FinishInterruptedWrites(half.players, dir.path());
+    platform::FinishInterruptedWrites(half.table, dir.path());
+  });
+  EXPECT_EQ(ReadText(half.players), "later players");
+  EXPECT_FALSE(fs::exists(half.journal));
+}
+
+// The order of the syncs, renames and removals of a group write and of its
+// recovery, recorded through the save calls: a power cut at any point finds
+// a journal only once everything it names is on disk, and loses it only
+// once its renames are.
+class SaveCallOrder : public ::testing::Test {
+ protected:
+  static std::vector<std::string>& Calls() {
+    static std::vector<std::string> calls;
+    return calls;
+  }
+  static std::string PathOf(int fd) {
+    char path[4096];
+    ssize_t n =
+        readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path);
+    return n > 0 ? std::string(path, static_cast<size_t>(n)) : "?";
+  }
+  static int Sync(int fd) {
+    Calls().push_back("sync " + PathOf(fd));
+    return fsync(fd);
+  }
+  static int Rename(const char* from, const char* to) {
+    Calls().push_back("rename " + std::string(from) + " " + to);
+    return rename(from, to);
+  }
+  static int Remove(const char* path) {
+    Calls().push_back("remove " + std::string(path));
+    return unlink(path);
+  }
+  void SetUp() override {
+    saved_ = platform::CurrentSaveCalls();
+    platform::CurrentSaveCalls() = {Sync, Rename, Remove};
+    Calls().clear();
+  }
+  void TearDown() override { platform::CurrentSaveCalls() = saved_; }
+
+  // The place of the first call that starts with text, after from.
+  static size_t Find(const std::string& text, size_t from = 0) {
+    for (size_t i = from; i < Calls().size(); ++i)
+      if (Calls()[i].rfind(text, 0) == 0) return i;
+    ADD_FAILURE() << "no call " << text;
+    return Calls().size();
+  }
+  static size_t FindLast(const std::string& text, size_t before) {
+    for (size_t i = std::min(before, Calls().size()); i-- > 0;)
+      if (Calls()[i] == text) return i;
+    ADD_FAILURE() << "no call " << text << " before " << before;
+    return Calls().size();
+  }
+  static std::string Shown() {
+    std::string all;
+    for (const std::string& call : Calls()) all += call + "\n";
+    return all;
+  }
+
+  platform::SaveCalls saved_{};
+};
+
+TEST_F(SaveCallOrder, AJournalOnDiskIsAlwaysTrue) {
+  ScratchFolder dir;
+  dir.Make("Settings/menu/x");
+  const std::string settings = Canonical(dir.path() + "Settings");
+  const std::string menu = settings + "menu/";
+  const std::string journal = settings + ".pending-save";
+  std::vector<std::string> failures;
+  ASSERT_TRUE(platform::WriteFilesTogether(
+      {{settings + "players.ini", "players"}, {menu + "hs01easy.ini", "table"}},
+      dir.path(), &failures));
+  SCOPED_TRACE(Shown());
+  const std::string no_slash = settings.substr(0, settings.size() - 1);
+  const std::string menu_no_slash = menu.substr(0, menu.size() - 1);
+  const size_t journal_named = Find("rename " + settings + "..pending-save.tmp");
+  const size_t journal_kept = Find("sync " + no_slash, journal_named);
+  const size_t players_renamed = Find("rename " + settings + ".players.ini.tmp");
+  const size_t table_renamed = Find("rename " + menu + ".hs01easy.ini.tmp");
+  const size_t journal_removed = Find("remove " + journal);
+  // Before the journal's name: each temporary's content, its name (its
+  // folder) and the journal's own content.
+  EXPECT_LT(Find("sync " + settings + ".players.ini.tmp"), journal_named);
+  EXPECT_LT(Find("sync " + menu + ".hs01easy.ini.tmp"), journal_named);
+  const size_t temps_synced = std::max(Find("sync " + settings + ".players.ini.tmp"),
+                                       Find("sync " + menu + ".hs01easy.ini.tmp"));
+  EXPECT_LT(FindLast("sync " + no_slash, journal_named), journal_named);
+  EXPECT_GT(FindLast("sync " + no_slash, journal_named), temps_synced);
+  EXPECT_GT(FindLast("sync " + menu_no_slash, journal_named), temps_synced);
+  EXPECT_LT(Find("sync " + settings + "..pending-save.tmp"), journal_named);
+  // The journal's name on disk before the first rename it lists.
+  EXPECT_LT(journal_kept, std::min(players_renamed, table_renamed));
+  // Both renames on disk before the journal goes.
+  EXPECT_GT(FindLast("sync " + no_slash, journal_removed), players_renamed);
+  EXPECT_GT(FindLast("sync " + menu_no_slash, journal_removed), table_renamed);
+  EXPECT_LT(players_renamed, journal_removed);
+  EXPECT_LT(table_renamed, journal_removed);
+
+  // Recovery: its renames on disk before the journal goes.
+  Calls().clear();
+  HalfLanded half = MakeHalfLanded(dir, EndedProcess());
+  platform::FinishInterruptedWrites(half.table, dir.path());
+  EXPECT_EQ(ReadText(half.table), "new table");
+  const size_t renamed = Find("rename " + half.table_temp);
+  const size_t removed = Find("remove " + half.journal);
+  EXPECT_GT(FindLast("sync " + menu_no_slash, removed), renamed);
 }
 
 }  // namespace

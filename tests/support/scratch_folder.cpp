@@ -3,8 +3,17 @@
 #include <atomic>
 #include <filesystem>
 #include <random>
+#include <vector>
 
 namespace test_support {
+namespace {
+
+constexpr auto kFolderMode =
+    std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+    std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+    std::filesystem::perms::others_exec;
+
+}  // namespace
 
 ScratchFolder::ScratchFolder() {
   namespace fs = std::filesystem;
@@ -16,6 +25,7 @@ ScratchFolder::ScratchFolder() {
         ("tolmaric-" + std::to_string(random()) + "-" + std::to_string(counter++));
     std::error_code error;
     if (fs::create_directory(candidate, error)) {
+      fs::permissions(candidate, kFolderMode, error);
       path_ = candidate.string() + "/";
       return;
     }
@@ -34,9 +44,17 @@ ScratchFolder::~ScratchFolder() {
 }
 
 std::string ScratchFolder::Make(const std::string& relative) const {
-  std::filesystem::path full = path_ + relative;
+  namespace fs = std::filesystem;
+  fs::path full = path_ + relative;
   std::error_code error;
-  std::filesystem::create_directories(full.parent_path(), error);
+  std::vector<fs::path> made;
+  for (fs::path p = full.parent_path(); !p.empty() && !fs::exists(p, error);
+       p = p.parent_path())
+    made.push_back(p);
+  fs::create_directories(full.parent_path(), error);
+  // The folders are the user's own, as a player's are, whatever the umask:
+  // saves treat a folder others may write as not theirs.
+  for (const fs::path& p : made) fs::permissions(p, kFolderMode, error);
   return full.string();
 }
 

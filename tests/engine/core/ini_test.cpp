@@ -25,10 +25,15 @@ class IniTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine = static_cast<EngineImpl*>(CreateEngine(EngineInterfaceVersion));
+    // The scratch folder stands for the program's folder, below which the
+    // journals of group saves lie.
+    std::snprintf(engine->res.app_path, sizeof engine->res.app_path, "%s",
+                  dir.path().c_str());
     UseIniFile(dir.path() + "options.ini");
   }
   void TearDown() override {
     engine->ini.file[0] = '\0';
+    engine->res.app_path[0] = '\0';
     engine->Release();
   }
   void UseIniFile(const std::string& path) {
@@ -383,9 +388,9 @@ TEST_F(IniTest, TheFirstReadFinishesAGroupAKillLeftHalfLanded) {
   EXPECT_EQ(engine->Ini_ReadInt("Global", "Total", 0), 2);
 }
 
-// A group of two files of which one cannot be written lands neither, and
-// logs both: the one at fault with its reason.
-TEST_F(IniTest, AGroupOfFilesLandsTogetherOrNotAtAll) {
+// A group of two files of which one cannot be written lands the other, and
+// logs the one at fault with its reason.
+TEST_F(IniTest, AGroupLandsEveryFileThatCanBeWritten) {
   namespace fs = std::filesystem;
   const std::string log = dir.path() + "engine.log";
   std::snprintf(engine->log_file, sizeof engine->log_file, "%s", log.c_str());
@@ -413,14 +418,11 @@ TEST_F(IniTest, AGroupOfFilesLandsTogetherOrNotAtAll) {
 
   fs::permissions(dir.path() + "Settings/menu/hs01easy.ini", fs::perms::owner_read);
   save_both(3);
-  EXPECT_EQ(values(), "22");
+  EXPECT_EQ(values(), "32");
   std::string text;
   ASSERT_TRUE(platform::ReadWholeFile(log, &text));
   const std::string table = dir.path() + "Settings/menu/hs01easy.ini";
-  EXPECT_EQ(text, "Can't write ini file " + dir.path() +
-                      "Settings/players.ini: saved only with " + table +
-                      ", which cannot be written\nCan't write ini file " + table + ": " +
-                      table + " is read-only\n");
+  EXPECT_EQ(text, "Can't write ini file " + table + ": " + table + " is read-only\n");
   int entries = 0;
   for ([[maybe_unused]] const auto& entry : fs::recursive_directory_iterator(dir.path()))
     ++entries;

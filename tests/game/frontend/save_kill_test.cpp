@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -178,6 +180,21 @@ class SaveKillTest : public FrontendTest {
     PrepareNewHighScore();
   }
 
+  // The quit confirmation of that run, its yes clicked and its panel gone.
+  void PrepareQuit() {
+    // What an earlier whole run left in this process goes first.
+    DeleteLevelPackGui();
+    FreeLevelPackTextures();
+    FreeMainMenuTextures();
+    PrepareRunOfSecondProfile();
+    GameProgress.LevelIndex = 4;
+    confirm_gui = std::make_unique<GuiManager>();
+    confirm_gui->Leave();
+    ScreenEntry.ConfirmGui = confirm_gui.get();
+    GuiChoices.MenuChoice = 1;
+    ScreenState = Screen::QuitConfirm;
+  }
+
   ChildProgress* progress = nullptr;
   std::unique_ptr<GuiManager> confirm_gui;
 };
@@ -238,20 +255,7 @@ TEST_F(SaveKillTest, EverySaveIsWhollyOldOrWhollyNewAfterAKill) {
       // game of one moment, in two files.
       {"quit",
        {kProfilesFile, kTableFile},
-       [this] {
-         // What an earlier whole run left in this process goes first.
-         DeleteLevelPackGui();
-         FreeLevelPackTextures();
-         FreeMainMenuTextures();
-         PrepareRunOfSecondProfile();
-         GameProgress.LevelIndex = 4;
-         // A confirmation whose yes has been clicked and whose panel has left.
-         confirm_gui = std::make_unique<GuiManager>();
-         confirm_gui->Leave();
-         ScreenEntry.ConfirmGui = confirm_gui.get();
-         GuiChoices.MenuChoice = 1;
-         ScreenState = Screen::QuitConfirm;
-       },
+       [this] { PrepareQuit(); },
        [] { UpdateQuitConfirmScreen(); }},
       // The last life lost: the progress and the table, in two files.
       {"game over",
@@ -338,6 +342,38 @@ TEST_F(SaveKillTest, EverySaveIsWhollyOldOrWhollyNewAfterAKill) {
     EXPECT_EQ(torn, 0);
     EXPECT_EQ(apart, 0);
   }
+}
+
+// The quit confirmation's yes with a high-score table the player made
+// read-only: the progress and the saved game still land, as the next start
+// reads them, and the table is named in the log with its reason.
+TEST_F(SaveKillTest, AQuitWithAReadOnlyTableSavesTheRestAndLogsTheTable) {
+  PrepareQuit();
+  const std::string table_before = ReadFile(kTableFile);
+  const std::string profiles_before = ReadFile(kProfilesFile);
+  UpdateQuitConfirmScreen();
+  const std::string profiles_after = ReadFile(kProfilesFile);
+  ASSERT_NE(profiles_after, profiles_before);
+  ASSERT_NE(ReadFile(kTableFile), table_before);
+
+  PrepareQuit();
+  const std::string table = harness.folder.path() + kTableFile;
+  chmod(table.c_str(), 0444);
+  engine->State_SetString(EngineState::LogFile, "quit.log");
+  UpdateQuitConfirmScreen();
+  engine->State_SetString(EngineState::LogFile, nullptr);
+  EXPECT_EQ(ReadFile(kProfilesFile), profiles_after);
+  EXPECT_EQ(ReadFile(kTableFile), table_before);
+  // The menus it returns to log their missing pictures as well.
+  std::string unsaved;
+  std::istringstream log(ReadFile("quit.log"));
+  for (std::string line; std::getline(log, line);)
+    if (line.rfind("Can't write ini file ", 0) == 0) unsaved += line + "\n";
+  EXPECT_EQ(unsaved, "Can't write ini file " + table + ": " + table + " is read-only\n");
+  EXPECT_FALSE(FileExists("Settings/.pending-save"));
+  DeleteLevelPackGui();
+  FreeLevelPackTextures();
+  FreeMainMenuTextures();
 }
 
 }  // namespace
