@@ -51,6 +51,13 @@ int CodePointTo8Bit(uint32_t cp, CodePage page) {
   return 0;
 }
 
+uint32_t CodePointOf8Bit(int byte, CodePage page) {
+  if (byte < 0 || byte > 0xFF) return 0;
+  if (byte < 0x80) return static_cast<uint32_t>(byte);
+  const UpperHalf& half = page == CodePage::Windows1251 ? kWindows1251 : kWindows1252;
+  return half[static_cast<size_t>(byte - 0x80)];
+}
+
 uint32_t TakeCodePoint(std::string_view* utf8) {
   std::string_view s = *utf8;
   if (s.empty()) return 0;

@@ -16,6 +16,10 @@ enum class CodePage {
 // The byte of one code point in the page, 0 when the page lacks it.
 int CodePointTo8Bit(uint32_t code_point, CodePage page);
 
+// The code point of one byte (0..255) of the page, 0 for a byte it leaves
+// unused.
+uint32_t CodePointOf8Bit(int byte, CodePage page);
+
 // Reads the first code point of UTF-8 text and takes it off the text; 0 for
 // empty text, and 0 for a malformed sequence, of which it takes one byte.
 uint32_t TakeCodePoint(std::string_view* utf8);
