@@ -73,6 +73,20 @@ class ProgramRunTest : public ::testing::Test {
                                        {script, program, folder.path() + "stderr.txt"});
   }
 
+  // Runs the copy for three seconds and interrupts it; the log, once the
+  // copy has ended by itself with status 0. The audio layer keeps two
+  // allocations of its no-sound device past its shutdown; the leak check of
+  // such a run would report them as the program's.
+  std::string RunAndInterrupt() {
+    std::string timeout = platform::FindOnSearchPath("timeout");
+    EXPECT_FALSE(timeout.empty());
+    platform::ProgramStatus status =
+        Run("ASAN_OPTIONS=detect_leaks=0 " + timeout + " --preserve-status -s INT 3");
+    EXPECT_EQ(status.end, platform::ProgramStatus::End::Exited);
+    EXPECT_EQ(status.code, 0) << ReadAll(folder.path() + "stderr.txt");
+    return ReadAll(folder.path() + "Tolmaric.log");
+  }
+
   test_support::ScratchFolder folder;
   ScopedRuntimeFolder runtime{folder.path()};
   std::string program;
@@ -152,8 +166,6 @@ TEST_F(ProgramRunTest, ASecondCopyIsRefusedWhereTheLockFileWasReadOnly) {
 // only copy starts all the same. The other user is root's "nobody"; as
 // anyone else there is no other user to be.
 TEST_F(ProgramRunTest, ALoneCopyStartsWhileAReaderHoldsLocksOnEverythingItOpens) {
-  std::string timeout = platform::FindOnSearchPath("timeout");
-  ASSERT_FALSE(timeout.empty());
   const fs::perms readable = fs::perms::owner_read | fs::perms::owner_write |
                              fs::perms::group_read | fs::perms::others_read;
   const fs::perms searchable =
@@ -176,32 +188,18 @@ TEST_F(ProgramRunTest, ALoneCopyStartsWhileAReaderHoldsLocksOnEverythingItOpens)
   if (!reader.running()) GTEST_SKIP() << "no other user to run as";
   // The three folders, their lock files and the user's, at the least.
   EXPECT_GE(reader.held(), 7);
-  platform::ProgramStatus status =
-      Run("ASAN_OPTIONS=detect_leaks=0 " + timeout + " --preserve-status -s INT 3");
-
-  EXPECT_EQ(status.end, platform::ProgramStatus::End::Exited);
-  EXPECT_EQ(status.code, 0) << ReadAll(folder.path() + "stderr.txt");
-  std::string log = ReadAll(folder.path() + "Tolmaric.log");
+  std::string log = RunAndInterrupt();
   EXPECT_NE(log.find("Init done."), std::string::npos) << log;
 }
 
 TEST_F(ProgramRunTest, QuitDuringTheIntroEndsInOrderAndLeavesTheSettings) {
-  std::string timeout = platform::FindOnSearchPath("timeout");
-  ASSERT_FALSE(timeout.empty());
   const std::string options = "[Global volume]\nMusic=33\nSound=44\n";
   std::ofstream(folder.Make("options.ini")) << options;
   // Where the lock beside the settings cannot be made, the game runs all the
   // same.
   fs::create_directory(folder.path() + kSettingsLockName + ".lock");
 
-  // The audio layer keeps two allocations of its no-sound device past its
-  // shutdown; the leak check of this run would report them as the program's.
-  platform::ProgramStatus status =
-      Run("ASAN_OPTIONS=detect_leaks=0 " + timeout + " --preserve-status -s INT 3");
-
-  EXPECT_EQ(status.end, platform::ProgramStatus::End::Exited);
-  EXPECT_EQ(status.code, 0) << ReadAll(folder.path() + "stderr.txt");
-  std::string log = ReadAll(folder.path() + "Tolmaric.log");
+  std::string log = RunAndInterrupt();
   EXPECT_NE(log.find("Init done."), std::string::npos) << log;
   EXPECT_NE(log.find("The End."), std::string::npos) << log;
   // The loop ended on the intro screen: the options are not written back.
