@@ -64,7 +64,9 @@ for target in "${targets[@]}"; do
   log="build/fuzz/logs/$target.log"
   runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$' || true)
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*$' || true)
+  rss=$(grep -o 'stat::peak_rss_mb: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)
   found=$(ls "build/fuzz/crashes/$target" | wc -l)
-  echo "$target: ${runs:-?} runs, coverage ${cov:-?}, $found inputs in build/fuzz/crashes/$target"
+  echo "$target: ${runs:-?} runs, coverage ${cov:-?}, peak RSS ${rss:-?} MB," \
+    "$found inputs in build/fuzz/crashes/$target"
 done
 exit "$failed"

@@ -65,6 +65,9 @@ bool CheckFont(test_support::EngineHarness& harness, const std::string& text, in
   font.Render(10, 10, i % 3, "AB?\n\xFF\x01 z");
   copy.PrintfBox(0, 0, 50, 50, i % 12, "%s", "A few words to wrap");
   harness.engine->Gfx_EndScene();
+  // Nothing reads the device's record of the draws; kept, it grows by every
+  // input.
+  harness.device->ClearLog();
   if (!(font.GetStringWidth("AB?") >= 0)) {
     std::fprintf(stderr, "a negative width\n");
     return false;

@@ -71,6 +71,9 @@ bool Check(PresetRig& rig, const std::vector<unsigned char>& file, size_t size,
     system.Render();
   }
   rig.harness.engine->Gfx_EndScene();
+  // The device records every draw; nothing reads them, and over a long run
+  // they would fill the memory.
+  rig.harness.device->ClearLog();
   return true;
 }
 

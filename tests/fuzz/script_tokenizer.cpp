@@ -75,9 +75,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // The error lines go to the log of one engine that lives for the run.
+  // The error lines go to the log of one engine that lives for the run. The
+  // log starts afresh with each input: kept whole, it grows by hundreds of
+  // megabytes in ten minutes.
   static test_support::EngineHarness* harness = new test_support::EngineHarness;
-  (void)harness;
+  harness->engine->State_SetString(EngineState::LogFile, harness->log_path.c_str());
   if (!Check(std::string(reinterpret_cast<const char*>(data), size))) std::abort();
   return 0;
 }
