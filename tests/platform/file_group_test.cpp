@@ -259,6 +259,15 @@ TEST(FinishInterruptedWrites, LeavesEveryPendingSaveThatIsNotAJournalOfOurs) {
   const long long dead = EndedProcess();
   const std::string pid = std::to_string(dead);
   const uid_t other = OtherUser();
+  // A new players' file in a temporary, and a whole journal of its rename in
+  // the folder given; the temporary's path.
+  auto journal_of_players = [&](const GameTree& t, const std::string& folder) {
+    const std::string temp = t.settings + ".players.ini.tmp" + pid + "_0";
+    WriteBytes(temp, "[Global]\nTotal=9\n");
+    WriteBytes(folder + ".pending-save",
+               JournalOf(dead, {temp, t.settings + "players.ini"}));
+    return temp;
+  };
   struct Case {
     const char* name;
     bool needs_other_user;
@@ -282,45 +291,30 @@ TEST(FinishInterruptedWrites, LeavesEveryPendingSaveThatIsNotAJournalOfOurs) {
       {"another user's journal in a sticky world-writable ancestor", true,
        [&](const GameTree& t) {
          fs::permissions(t.home, fs::perms::all | fs::perms::sticky_bit);
-         const std::string temp = t.settings + ".players.ini.tmp" + pid + "_0";
-         WriteBytes(temp, "[Global]\nTotal=9\n");
-         WriteBytes(t.home + ".pending-save",
-                    JournalOf(dead, {temp, t.settings + "players.ini"}));
+         const std::string temp = journal_of_players(t, t.home);
          EXPECT_EQ(lchown(temp.c_str(), other, other), 0);
          EXPECT_EQ(lchown((t.home + ".pending-save").c_str(), other, other), 0);
        }},
       {"another user's journal beside the settings", true,
        [&](const GameTree& t) {
-         const std::string temp = t.settings + ".players.ini.tmp" + pid + "_0";
-         WriteBytes(temp, "[Global]\nTotal=9\n");
-         WriteBytes(t.settings + ".pending-save",
-                    JournalOf(dead, {temp, t.settings + "players.ini"}));
+         const std::string temp = journal_of_players(t, t.settings);
          EXPECT_EQ(lchown(temp.c_str(), other, other), 0);
          EXPECT_EQ(lchown((t.settings + ".pending-save").c_str(), other, other), 0);
        }},
       {"our journal naming another user's temporary", true,
        [&](const GameTree& t) {
-         const std::string temp = t.settings + ".players.ini.tmp" + pid + "_0";
-         WriteBytes(temp, "[Global]\nTotal=9\n");
-         WriteBytes(t.settings + ".pending-save",
-                    JournalOf(dead, {temp, t.settings + "players.ini"}));
+         const std::string temp = journal_of_players(t, t.settings);
          EXPECT_EQ(lchown(temp.c_str(), other, other), 0);
        }},
       {"a whole journal of ours in a folder others can write", false,
        [&](const GameTree& t) {
          fs::permissions(t.game, fs::perms::all | fs::perms::sticky_bit);
-         const std::string temp = t.settings + ".players.ini.tmp" + pid + "_0";
-         WriteBytes(temp, "[Global]\nTotal=9\n");
-         WriteBytes(t.game + ".pending-save",
-                    JournalOf(dead, {temp, t.settings + "players.ini"}));
+         journal_of_players(t, t.game);
        }},
       {"a journal naming a read-only file", false,
        [&](const GameTree& t) {
-         const std::string temp = t.settings + ".players.ini.tmp" + pid + "_0";
-         WriteBytes(temp, "[Global]\nTotal=9\n");
+         journal_of_players(t, t.settings);
          fs::permissions(t.settings + "players.ini", fs::perms::owner_read);
-         WriteBytes(t.settings + ".pending-save",
-                    JournalOf(dead, {temp, t.settings + "players.ini"}));
        }},
       {"a temporary hard-linked to another file", false,
        [&](const GameTree& t) {
