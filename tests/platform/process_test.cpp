@@ -88,6 +88,20 @@ std::string UniqueName(const char* stem) {
          std::to_string(std::rand());
 }
 
+// Whether a copy run as the other user, from the folder `from`, finds the
+// folder's lock as expected; it lets the lock go at once.
+test_support::Unprivileged OtherUsersCopyFinds(const std::string& from,
+                                               const std::string& folder,
+                                               const std::string& name,
+                                               InstanceLockResult expected) {
+  return test_support::RunUnprivileged(from, [&] {
+    InstanceLock* lock = nullptr;
+    InstanceLockResult got = platform::TakeFolderLock(folder, name, &lock);
+    platform::ReleaseInstanceLock(lock);
+    return got == expected;
+  });
+}
+
 TEST(RunProgramAndWait, ReportsHowTheProgramEnded) {
   test_support::ScratchFolder scratch;
   struct Case {
@@ -480,12 +494,7 @@ TEST(FolderLock, KeepsOutACopyThatCannotOpenTheHoldersLockFileOnlyIfItMayWriteTh
     InstanceLockResult once_ended =
         writable ? InstanceLockResult::Taken : InstanceLockResult::Unavailable;
     auto second_copy = [&](InstanceLockResult expected) {
-      return test_support::RunUnprivileged(elsewhere, [&] {
-        InstanceLock* lock = nullptr;
-        InstanceLockResult got = platform::TakeFolderLock(folder, name, &lock);
-        platform::ReleaseInstanceLock(lock);
-        return got == expected;
-      });
+      return OtherUsersCopyFinds(elsewhere, folder, name, expected);
     };
     auto refused = second_copy(while_held);
     platform::ReleaseInstanceLock(holder);
@@ -518,12 +527,7 @@ TEST(FolderLock, MeetsTheCopiesOfUsersWhoShareTheFolderByItsGroup) {
   EXPECT_EQ(st.st_mode & 0777, 0660u);
   EXPECT_EQ(st.st_gid, nobody->pw_gid);
   auto member = [&](InstanceLockResult expected) {
-    return test_support::RunUnprivileged(elsewhere, [&] {
-      InstanceLock* lock = nullptr;
-      InstanceLockResult got = platform::TakeFolderLock(folder, name, &lock);
-      platform::ReleaseInstanceLock(lock);
-      return got == expected;
-    });
+    return OtherUsersCopyFinds(elsewhere, folder, name, expected);
   };
   EXPECT_EQ(member(InstanceLockResult::HeldByAnother),
             test_support::Unprivileged::Passed);
