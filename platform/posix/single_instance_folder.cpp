@@ -20,8 +20,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -130,28 +128,15 @@ Found Look(const std::string& path, const Folder& folder) {
   return found;
 }
 
-// Whether the system lists a flock on a file of this number: the only way
-// to learn it of a file one may not open. Device numbers are not compared
-// (some file systems show others there than stat does): a file elsewhere
-// with the same number only makes a copy wait for nothing. True when the
-// list cannot be read.
-bool IsFlocked(ino_t inode) {
-  std::ifstream list("/proc/locks");
-  if (!list) return true;
-  const std::string number = std::to_string(inode);
-  std::string line;
-  while (std::getline(list, line)) {
-    std::istringstream fields(line);
-    std::string order, kind, device;
-    fields >> order >> kind;
-    if (kind != "FLOCK") continue;  // "->" marks a waiter
-    for (int i = 0; i < 4 && fields; i++) fields >> device;
-    size_t colon = device.rfind(':');
-    if (colon != std::string::npos &&
-        device.compare(colon + 1, std::string::npos, number) == 0)
-      return true;
-  }
-  return false;
+// Whether the system lists a flock on this file: the only way to learn it
+// of a file one may not open. A list that cannot be read holds nothing: the
+// copy then passes over the name and runs on the next one, so where the list
+// is hidden a copy behind a file closed to it goes unseen and both may run,
+// rather than a lone player being kept out for nothing.
+bool IsFlocked(const struct stat& st) {
+  std::string list;
+  return ReadLocksList(LocksListPath(), &list) &&
+         LocksListNamesFlock(list, st.st_dev, st.st_ino);
 }
 
 enum class Outcome { Taken, Held, Unavailable, Again, Odd };
@@ -219,7 +204,7 @@ Outcome LockAt(const std::string& path, const Folder& folder, int* fd_out) {
       case Kind::Closed:
         // A writer's file this user may not open: held, or left by a copy
         // that ended.
-        return IsFlocked(found.st.st_ino) ? Outcome::Held : Outcome::Odd;
+        return IsFlocked(found.st) ? Outcome::Held : Outcome::Odd;
       case Kind::Foreign:
       case Kind::Odd:
       case Kind::Unknown:
@@ -246,7 +231,7 @@ bool AnotherNameHeld(const Folder& folder, const std::string& name, int index) {
       bool held = probed != 0 && errno == EWOULDBLOCK;
       close(found.fd);  // drops the probe's own lock
       if (held) return true;
-    } else if (found.kind == Kind::Closed && IsFlocked(found.st.st_ino)) {
+    } else if (found.kind == Kind::Closed && IsFlocked(found.st)) {
       return true;
     }
   }

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/process.h"
 
@@ -33,5 +34,17 @@ LockAttempt LockDescriptor(int fd);
 
 // A lock kept for the caller, or Unavailable when it cannot be kept.
 InstanceLockResult KeepLock(int fd, InstanceLock** lock);
+
+// The system's list of the locks it holds ("/proc/locks"); tests point it at
+// a file of their own.
+std::string& LocksListPath();
+
+// Reads the list whole, without waiting and up to a bound; false when it
+// cannot be read or is longer.
+bool ReadLocksList(const std::string& path, std::string* list);
+
+// Whether a list in that list's form names a flock (not a waiter) on the file
+// of this device and inode.
+bool LocksListNamesFlock(std::string_view list, dev_t device, ino_t inode);
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/posix/single_instance_parts.h"
 #include "platform/shell_open.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/unprivileged.h"
@@ -504,6 +506,68 @@ TEST(FolderLock, KeepsOutACopyThatCannotOpenTheHoldersLockFileOnlyIfItMayWriteTh
     EXPECT_EQ(second_copy(once_ended), test_support::Unprivileged::Passed) << writable;
     fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
   }
+}
+
+// The system's list of locks is matched by device and inode; a waiter, a
+// lock of another kind or a line it cannot parse names nothing.
+TEST(FolderLock, ReadsTheSystemsListOfLocksByDeviceAndInode) {
+  const dev_t device = makedev(0xfd, 0x01);
+  struct Case {
+    const char* list;
+    bool held;
+  } cases[] = {
+      {"1: FLOCK  ADVISORY  WRITE 1234 fd:01:5678 0 EOF\n", true},
+      {"1: POSIX  ADVISORY  WRITE 99 08:02:1 0 EOF\n"
+       "2: FLOCK  ADVISORY  READ  1234 fd:01:5678 0 EOF",
+       true},
+      {"1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF\n", false},
+      {"1: FLOCK  ADVISORY  WRITE 1234 fd:02:5678 0 EOF\n", false},
+      {"1: FLOCK  ADVISORY  WRITE 1234 fd:01:56789 0 EOF\n", false},
+      {"1: POSIX  ADVISORY  WRITE 1234 fd:01:5678 0 EOF\n", false},
+      {"1: -> FLOCK  ADVISORY  WRITE 1234 fd:01:5678 0 EOF\n", false},
+      {"1: FLOCK  ADVISORY  WRITE 1234 fd:01:5678x 0 EOF\n", false},
+      {"1: FLOCK  ADVISORY  WRITE 1234 5678 0 EOF\n", false},
+      {"1: FLOCK\n", false},
+      {"", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::LocksListNamesFlock(c.list, device, 5678), c.held) << c.list;
+}
+
+// A lock file closed to this user, left by a copy that ended, is looked up
+// in the system's list: a lock of the same inode on another device, or a
+// list that cannot be read, keeps no lone copy out.
+TEST(FolderLock, ALoneCopyIsNotKeptOutByALockElsewhereOrAListItCannotRead) {
+  namespace fs = std::filesystem;
+  const passwd* nobody = geteuid() == 0 ? getpwnam("nobody") : nullptr;
+  if (!nobody || nobody->pw_uid == 0) GTEST_SKIP() << "needs root and another user";
+  test_support::ScratchFolder scratch;
+  std::string folder = scratch.Make("game/");
+  std::string elsewhere = scratch.Make("elsewhere/");
+  ASSERT_EQ(lchown(folder.c_str(), nobody->pw_uid, -1), 0);
+  std::string name = UniqueName("lock");
+  InstanceLock* earlier = nullptr;
+  ASSERT_EQ(platform::TakeFolderLock(folder, name, &earlier), InstanceLockResult::Taken);
+  platform::ReleaseInstanceLock(earlier);
+  std::string file = folder + name + ".lock";
+  ASSERT_EQ(lchown(file.c_str(), 0, -1), 0);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  struct stat st {};
+  ASSERT_EQ(stat(file.c_str(), &st), 0);
+  char line[128];
+  snprintf(line, sizeof line, "1: FLOCK  ADVISORY  WRITE 1 %02x:%02x:%llu 0 EOF\n",
+           major(st.st_dev) + 1, minor(st.st_dev),
+           static_cast<unsigned long long>(st.st_ino));
+  std::string fake_list = scratch.path() + "locks";
+  std::ofstream(fake_list) << line;
+  std::string saved = platform::LocksListPath();
+  for (std::string list : {fake_list, scratch.path() + "no-such-list"}) {
+    platform::LocksListPath() = list;
+    EXPECT_EQ(OtherUsersCopyFinds(elsewhere, folder, name, InstanceLockResult::Taken),
+              test_support::Unprivileged::Passed)
+        << list;
+  }
+  platform::LocksListPath() = saved;
 }
 
 // Users who share the folder by its group meet on one lock file that their
