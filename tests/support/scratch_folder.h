@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <ostream>
 #include <string>
 
 namespace test_support {
@@ -17,6 +18,9 @@ enum class FolderLayout {
 
 // For test names: "Private", "OwnGroup", "SharedGroup".
 const char* LayoutName(FolderLayout layout);
+inline void PrintTo(FolderLayout layout, std::ostream* out) {
+  *out << LayoutName(layout);
+}
 
 class ScratchFolder {
  public:
