@@ -14,6 +14,8 @@
 
 namespace platform {
 
+struct SaveNotes;  // files.h
+
 // Finds key in section of an ini text; false when either is missing.
 bool IniLookup(std::string_view text, std::string_view section, std::string_view key,
                std::string* value);
@@ -52,7 +54,7 @@ class IniEdit {
 
  private:
   friend bool CommitTogether(std::vector<IniEdit>& edits, const std::string& saves_folder,
-                             std::vector<std::string>* failures);
+                             std::vector<std::string>* failures, SaveNotes* notes);
 
   std::string resolved_, text_, failure_;
   bool open_ = false, changed_ = false;
@@ -63,7 +65,9 @@ class IniEdit {
 // cannot be written or could not be opened costs only itself, even when its
 // rename fails midway. (*failures)[i] is then edit i's reason, "" for each
 // edit that landed or had nothing to land. True when every edit landed.
+// *notes (when not null) says what else the save has for the log: why two
+// or more files landed one by one, and what an older group could not land.
 bool CommitTogether(std::vector<IniEdit>& edits, const std::string& saves_folder,
-                    std::vector<std::string>* failures);
+                    std::vector<std::string>* failures, SaveNotes* notes = nullptr);
 
 }  // namespace platform

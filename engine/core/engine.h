@@ -283,8 +283,10 @@ Engine* CreateEngine(int version);
 // memory, where reads see them, and reach each file in one whole replace at
 // the outermost Ini_EndGroup: a record of several keys lands on disk wholly
 // or not at all, and the files of a group that can be written land together,
-// even when the process dies between them (the next read finishes them); a
-// file that cannot be written keeps its old content and is logged. Groups
+// even when the process dies between them (the next read finishes them, and
+// logs a file of them that may then not land); a file that cannot be written
+// keeps its old content and is logged, and a group that has to land one file
+// at a time, with no journal, says so once in the log. Groups
 // nest. They act on the one engine object, and do nothing while there is
 // none; they stand outside the interface so that its operations keep their
 // fixed slots.

@@ -1,7 +1,9 @@
 // Ini operations on the file of EngineState::IniFile. Numbers are read and
 // written in the C locale's form whatever the user's locale is. A write that
-// cannot land leaves one log line and nothing else. Journals of group saves
-// are put and looked for only at or below the program's folder.
+// cannot land leaves one log line and nothing else; so does a file of a
+// killed group that its recovery may not land, and a group that lands one
+// by one without a journal. Journals of group saves are put and looked for
+// only at or below the program's folder.
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -46,11 +48,35 @@ std::string SavesFolder(const EngineImpl& engine) {
   return engine.res.app_path[0] ? engine.res.app_path : platform::ProgramFolder();
 }
 
+// A group of saves a killed process left half landed is finished first;
+// what of it may not land is logged as a save of its own would be.
+void FinishInterrupted(EngineImpl& engine) {
+  std::vector<platform::UnlandedFile> unlanded;
+  platform::FinishInterruptedWrites(engine.ini.file, SavesFolder(engine), &unlanded);
+  for (const platform::UnlandedFile& file : unlanded)
+    LogUnsaved(engine, file.path, file.reason);
+}
+
+// Commits edits as one save and logs what did not land, each file once,
+// and once why a group landed one by one.
+void Commit(EngineImpl& engine, std::vector<platform::IniEdit>& edits) {
+  std::vector<std::string> failures;
+  platform::SaveNotes notes;
+  platform::CommitTogether(edits, SavesFolder(engine), &failures, &notes);
+  for (const platform::UnlandedFile& file : notes.older)
+    LogUnsaved(engine, file.path, file.reason);
+  for (size_t i = 0; i < edits.size(); ++i)
+    if (!failures[i].empty()) LogUnsaved(engine, edits[i].resolved_path(), failures[i]);
+  if (!notes.one_by_one.empty())
+    engine.System_Log("Saved %zu files one by one: %s", notes.one_by_one_files,
+                      notes.one_by_one.c_str());
+  platform::ClearFailureReason();
+}
+
 bool ReadValue(EngineImpl& engine, const char* section, const char* key,
                std::string* value) {
   if (engine.ini.file[0] == '\0' || !section || !key) return false;
-  // A group of saves a killed process left half landed is finished first.
-  platform::FinishInterruptedWrites(engine.ini.file, SavesFolder(engine));
+  FinishInterrupted(engine);
   if (platform::IniEdit* held = HeldEdit(engine, false); held && held->IsOpen())
     return held->Lookup(section, key, value);
   return platform::IniReadValue(engine.ini.file, section, key, value);
@@ -59,7 +85,7 @@ bool ReadValue(EngineImpl& engine, const char* section, const char* key,
 void WriteValue(EngineImpl& engine, const char* section, const char* key,
                 std::string_view value) {
   if (engine.ini.file[0] == '\0' || !section || !key) return;
-  platform::FinishInterruptedWrites(engine.ini.file, SavesFolder(engine));
+  FinishInterrupted(engine);
   if (engine.ini.group_depth > 0) {
     if (platform::IniEdit* held = HeldEdit(engine, true))
       held->Update(section, key, value);
@@ -69,10 +95,7 @@ void WriteValue(EngineImpl& engine, const char* section, const char* key,
   std::vector<platform::IniEdit> edit(1);
   edit[0].Open(engine.ini.file);
   edit[0].Update(section, key, value);
-  std::vector<std::string> failures;
-  if (!platform::CommitTogether(edit, SavesFolder(engine), &failures))
-    LogUnsaved(engine, engine.ini.file, failures[0]);
-  platform::ClearFailureReason();
+  Commit(engine, edit);
 }
 
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -189,11 +212,6 @@ void Ini_EndGroup() {
   if (ini.group_depth == 0 || --ini.group_depth > 0) return;
   // The files that can be written land together; each one that cannot (full
   // disk, read-only) keeps its last whole state and is logged with its reason.
-  std::vector<std::string> failures;
-  platform::CommitTogether(ini.held, SavesFolder(*EngineSingleton), &failures);
-  for (size_t i = 0; i < ini.held.size(); ++i)
-    if (!failures[i].empty())
-      LogUnsaved(*EngineSingleton, ini.held[i].resolved_path(), failures[i]);
-  platform::ClearFailureReason();
+  Commit(*EngineSingleton, ini.held);
   ini.held.clear();
 }

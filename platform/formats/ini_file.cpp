@@ -258,7 +258,7 @@ bool IniEdit::Commit() {
 }
 
 bool CommitTogether(std::vector<IniEdit>& edits, const std::string& saves_folder,
-                    std::vector<std::string>* failures) {
+                    std::vector<std::string>* failures, SaveNotes* notes) {
   failures->assign(edits.size(), "");
   std::vector<FileContent> files;
   std::vector<size_t> sources;
@@ -275,7 +275,7 @@ bool CommitTogether(std::vector<IniEdit>& edits, const std::string& saves_folder
     }
   }
   std::vector<std::string> file_failures;
-  WriteFilesTogether(files, saves_folder, &file_failures);
+  WriteFilesTogether(files, saves_folder, &file_failures, notes);
   for (size_t f = 0; f < files.size(); ++f) {
     if (file_failures[f].empty()) {
       edits[sources[f]].changed_ = false;

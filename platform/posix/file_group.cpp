@@ -15,6 +15,8 @@
 // temporaries written and synced, their folders synced; the journal written
 // to a temporary of its own, locked, synced, renamed into place, its folder
 // synced; the renames; their folders synced; the journal removed.
+#include <grp.h>
+#include <pwd.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -22,9 +24,11 @@
 
 #include <cerrno>
 #include <chrono>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
+#include <utility>
 
 #include "platform/failure.h"
 #include "platform/files.h"
@@ -80,11 +84,75 @@ bool Within(const std::string& folder, const std::string& top) {
   return !top.empty() && folder.compare(0, top.size(), top) == 0;
 }
 
-// Whether no one but this user can add, remove or rename names in folder.
+// Whether group gid has no member but this user: no other account has it as
+// its primary group, and its member list is empty or names only this user.
+// Such is the private group a user's folders are writable by under umask 002.
+bool GroupOfOursAlone(gid_t gid) {
+  const uid_t me = geteuid();
+  std::vector<char> buffer(16 * 1024);
+  std::set<std::string> my_names;
+  bool alone = true;
+  // The list's one cursor is the process's: walked only under GroupMutex,
+  // and nothing else in the program walks it.
+  setpwent();
+  for (;;) {
+    passwd entry, *found = nullptr;
+    int error = getpwent_r(&entry, buffer.data(), buffer.size(), &found);
+    if (error == ERANGE && buffer.size() < (1u << 20)) {
+      buffer.resize(buffer.size() * 2);
+      continue;
+    }
+    if (error == ENOENT || (error == 0 && !found)) break;  // the end of the list
+    if (error != 0) {
+      alone = false;  // a list that cannot be read proves nothing
+      break;
+    }
+    if (found->pw_uid == me)
+      my_names.insert(found->pw_name);
+    else if (found->pw_gid == gid)
+      alone = false;
+  }
+  endpwent();
+  if (!alone) return false;
+  group entry, *found = nullptr;
+  int error;
+  while ((error = getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found)) ==
+             ERANGE &&
+         buffer.size() < (1u << 20))
+    buffer.resize(buffer.size() * 2);
+  if (error != 0) return false;
+  if (!found) return true;  // a group without an entry lists no member
+  for (char** member = found->gr_mem; member && *member; ++member)
+    if (!my_names.count(*member)) return false;
+  return true;
+}
+
+// The answer for a group, looked up once per process and user: the
+// password list is long on some systems and a save looks at a few folders.
+bool GroupOfOursAloneCached(gid_t gid) {
+  static std::map<std::pair<uid_t, gid_t>, bool> known;  // under GroupMutex
+  static pid_t known_by = 0;
+  // A forked child is a process of its own: it looks again.
+  if (known_by != getpid()) {
+    known.clear();
+    known_by = getpid();
+  }
+  auto key = std::make_pair(geteuid(), gid);
+  auto it = known.find(key);
+  if (it == known.end()) it = known.emplace(key, GroupOfOursAlone(gid)).first;
+  return it->second;
+}
+
+// Whether no one but this user can add, remove or rename names in folder:
+// it is this user's, not writable by all, and writable by its group only
+// where that group has no member but this user. One rule for the writer's
+// journals and for the journals recovery obeys.
 bool OnlyOursCanChange(const std::string& folder) {
   struct stat st;
-  return lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-         st.st_uid == geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+  if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid() ||
+      (st.st_mode & S_IWOTH) != 0)
+    return false;
+  return (st.st_mode & S_IWGRP) == 0 || GroupOfOursAloneCached(st.st_gid);
 }
 
 // The folders a journal that names a file of folder may lie in: that folder
@@ -230,19 +298,35 @@ Found LookForJournal(const std::string& folder, milliseconds wait, HeldJournal* 
   return found;
 }
 
-// Whether the rename of a pair may happen under the rules of a single-file
-// save: a temporary this user made with no other name, and a target that is
-// missing or a file that may be written. *waiting: the temporary is there.
-bool PairMayLand(const Pair& pair, bool* waiting) {
+// Whether a temporary a journal names is one this user made: a regular
+// file of this user with no other name. *there: it is still there, not yet
+// renamed. False also when that cannot be told.
+bool TemporaryIsOurs(const Pair& pair, bool* there) {
   struct stat temp;
-  *waiting = lstat(pair.temp.c_str(), &temp) == 0;
-  if (!*waiting) return errno == ENOENT;  // renamed before the writer died
-  if (!S_ISREG(temp.st_mode) || temp.st_uid != geteuid() || temp.st_nlink != 1)
+  *there = lstat(pair.temp.c_str(), &temp) == 0;
+  if (!*there) return errno == ENOENT;  // renamed before the writer died
+  return S_ISREG(temp.st_mode) && temp.st_uid == geteuid() && temp.st_nlink == 1;
+}
+
+// Whether a single-file save would replace target, judged as WriteTemporary
+// judges it: missing, or a file that may be written. Else *reason says why.
+bool TargetMayBeReplaced(const std::string& target, std::string* reason) {
+  struct stat st;
+  if (lstat(target.c_str(), &st) != 0) {
+    if (errno == ENOENT) return true;
+    SetFailureReasonFromErrno("look at " + target);
+    *reason = FailureReason();
     return false;
-  struct stat target;
-  if (lstat(pair.target.c_str(), &target) != 0) return errno == ENOENT;
-  return S_ISREG(target.st_mode) && (target.st_mode & 0222) != 0 &&
-         access(pair.target.c_str(), W_OK) == 0;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    *reason = target + " is not a file";
+    return false;
+  }
+  if ((st.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0) {
+    *reason = target + " is read-only";
+    return false;
+  }
+  return true;
 }
 
 void RemoveJournal(HeldJournal& held) {
@@ -251,23 +335,31 @@ void RemoveJournal(HeldJournal& held) {
   held.Close();
 }
 
-// Makes the renames a held journal lists whose temporaries are still there,
-// then removes it. When one of them may not happen, nothing is done and the
-// journal stays as it is: false.
-bool FinishJournal(HeldJournal& held) {
+// Lands what a held journal lists by the rule of a writer: each pair whose
+// temporary is still there is renamed when a single-file save would replace
+// its target; one that may not land, or whose rename the system refuses,
+// loses its temporary, keeps what it held and goes to *unlanded with the
+// reason. Then the journal goes. When a temporary is not one this user made
+// alone, the journal is no journal of ours: nothing is touched, false.
+bool FinishJournal(HeldJournal& held, std::vector<UnlandedFile>* unlanded) {
   std::vector<const Pair*> waiting;
   for (const Pair& pair : held.pairs) {
     bool there = false;
-    if (!PairMayLand(pair, &there)) return false;
+    if (!TemporaryIsOurs(pair, &there)) return false;
     if (there) waiting.push_back(&pair);
   }
   std::set<std::string> folders;
   for (const Pair* pair : waiting) {
-    std::string folder, name;
+    std::string folder, name, reason;
     SplitLast(pair->target, &folder, &name);
-    // A rename the system refuses costs only its file, which keeps what it held.
-    if (CurrentSaveCalls().rename(pair->temp.c_str(), pair->target.c_str()) != 0)
+    if (!TargetMayBeReplaced(pair->target, &reason)) {
       CurrentSaveCalls().remove(pair->temp.c_str());
+    } else if (CurrentSaveCalls().rename(pair->temp.c_str(), pair->target.c_str()) != 0) {
+      SetFailureReasonFromErrno("rename " + pair->temp + " to " + pair->target);
+      reason = FailureReason();
+      CurrentSaveCalls().remove(pair->temp.c_str());
+    }
+    if (!reason.empty()) unlanded->push_back({pair->target, reason});
     folders.insert(folder);
   }
   for (const std::string& folder : folders) SyncFolder(folder);
@@ -281,23 +373,37 @@ bool NamesAny(const HeldJournal& held, const std::set<std::string>& targets) {
   return false;
 }
 
-// Before a save of targets: an older journal in folder is finished, or,
-// when it may not be, its claim on them given up with it, so that it can
-// never put older content over this save. True when folder is then free for
-// a journal of this save.
-bool SettleJournal(const std::string& folder, const std::set<std::string>& targets) {
+// Before a save of targets: an older journal in folder is finished as
+// recovery finishes it, or, when it is no journal of ours, its claim on them
+// given up with it, so that it can never put older content over this save.
+// The files it could not land that this save does not write go to
+// *unlanded. True when folder is then free for a journal of this save, else
+// *why says what is in the way.
+bool SettleJournal(const std::string& folder, const std::set<std::string>& targets,
+                   std::vector<UnlandedFile>* unlanded, std::string* why) {
   HeldJournal held;
   switch (LookForJournal(folder, kWriterWait, &held)) {
     case Found::Nothing:
       return true;
     case Found::Foreign:
+      *why = "a " + std::string(kJournalName) + " in " + folder + " that is not ours";
+      return false;
     case Found::Busy:
+      *why = "the journal in " + folder + " of another save still at work";
       return false;
     case Found::Ours:
       break;
   }
-  if (FinishJournal(held)) return true;
-  if (!NamesAny(held, targets)) return false;
+  std::vector<UnlandedFile> older;
+  if (FinishJournal(held, &older)) {
+    for (UnlandedFile& file : older)
+      if (!targets.count(file.path)) unlanded->push_back(std::move(file));
+    return true;
+  }
+  if (!NamesAny(held, targets)) {
+    *why = "a " + std::string(kJournalName) + " in " + folder + " that is not ours";
+    return false;
+  }
   RemoveJournal(held);
   return true;
 }
@@ -332,8 +438,11 @@ struct Written {
 
 bool WriteFilesTogether(const std::vector<FileContent>& files,
                         const std::string& saves_folder,
-                        std::vector<std::string>* failures) {
+                        std::vector<std::string>* failures, SaveNotes* notes) {
   std::lock_guard<std::mutex> lock(GroupMutex());
+  SaveNotes unused;
+  if (!notes) notes = &unused;
+  *notes = {};
   failures->assign(files.size(), "");
   std::string top;
   if (saves_folder.empty() || !CanonicalFolder(saves_folder, &top)) top.clear();
@@ -349,23 +458,21 @@ bool WriteFilesTogether(const std::vector<FileContent>& files,
     for (const std::string& candidate : JournalFolders(real, top))
       scope.insert(candidate);
   }
-  std::set<std::string> free_folders;
-  for (const std::string& folder : scope)
-    if (SettleJournal(folder, targets)) free_folders.insert(folder);
+  std::map<std::string, std::string> in_the_way;  // folder: why no journal there
+  for (const std::string& folder : scope) {
+    std::string why;
+    if (!SettleJournal(folder, targets, &notes->older, &why)) in_the_way[folder] = why;
+  }
 
   std::vector<Written> written;
   for (size_t i = 0; i < files.size(); ++i) {
     ClearFailureReason();
     TemporaryFile file;
     std::string folder, name, temp_folder, temp_name;
-    if (files[i].path.find('\n') != std::string::npos) {
-      SetFailureReason("a line break in the name " + files[i].path);
-    } else if (WriteTemporary(files[i].path, files[i].data, &file)) {
+    if (WriteTemporary(files[i].path, files[i].data, &file)) {
       SplitLast(file.target, &temp_folder, &name);
       SplitLast(file.temp, &temp_folder, &temp_name);
-      if (file.target.find('\n') != std::string::npos) {
-        SetFailureReason("a line break in the name " + file.target);
-      } else if (CanonicalFolder(file.folder, &folder)) {
+      if (CanonicalFolder(file.folder, &folder)) {
         written.push_back({i, {folder + temp_name, folder + name}});
         continue;
       }
@@ -376,7 +483,7 @@ bool WriteFilesTogether(const std::vector<FileContent>& files,
   }
 
   // A journal only where a later start would honour it; elsewhere the files
-  // land one by one, each whole.
+  // land one by one, each whole, and the caller is told why.
   std::string common;
   std::set<std::string> folders;
   for (const Written& w : written) {
@@ -385,20 +492,40 @@ bool WriteFilesTogether(const std::vector<FileContent>& files,
     folders.insert(folder);
     common = common.empty() ? folder : CommonFolder(common, folder);
   }
-  bool journal_fits =
-      written.size() > 1 && free_folders.count(common) && OnlyOursCanChange(common);
-  for (const std::string& folder : folders)
-    journal_fits = journal_fits && (folder == common || ParentFolder(folder) == common) &&
-                   OnlyOursCanChange(folder);
+  std::string why;
+  if (written.size() > 1) {
+    if (!Within(common, top)) why = common + " is outside the saves folder";
+    for (const std::string& folder : folders)
+      if (why.empty() && folder != common && ParentFolder(folder) != common)
+        why = "the files lie too far apart for one journal";
+    // A journal is a list of lines: it cannot name such a path.
+    for (const Written& w : written)
+      if (why.empty() && w.pair.target.find('\n') != std::string::npos)
+        why = "a line break in the name " + w.pair.target;
+    if (why.empty() && !OnlyOursCanChange(common))
+      why = common + " may be changed by other users";
+    for (const std::string& folder : folders)
+      if (why.empty() && !OnlyOursCanChange(folder))
+        why = folder + " may be changed by other users";
+    if (why.empty() && in_the_way.count(common)) why = in_the_way[common];
+    if (why.empty() && !scope.count(common))
+      why = common + " changed while the save began";
+  }
   HeldJournal journal;
   bool journaled = false;
-  if (journal_fits) {
+  if (written.size() > 1 && why.empty()) {
     std::vector<Pair> pairs;
     for (const Written& w : written) pairs.push_back(w.pair);
     // The temporaries' names are on disk before a journal names them.
     for (const std::string& folder : folders) SyncFolder(folder);
+    ClearFailureReason();
     journaled = WriteJournal(common, pairs, &journal);
+    if (!journaled)
+      why = "no journal could be written in " + common +
+            (FailureReason().empty() ? "" : ": " + FailureReason());
   }
+  notes->one_by_one = why;
+  if (!why.empty()) notes->one_by_one_files = written.size();
 
   for (const Written& w : written) {
     if (CurrentSaveCalls().rename(w.pair.temp.c_str(), w.pair.target.c_str()) == 0)
@@ -416,8 +543,11 @@ bool WriteFilesTogether(const std::vector<FileContent>& files,
   return all;
 }
 
-void FinishInterruptedWrites(const std::string& path, const std::string& saves_folder) {
+void FinishInterruptedWrites(const std::string& path, const std::string& saves_folder,
+                             std::vector<UnlandedFile>* unlanded) {
   std::lock_guard<std::mutex> lock(GroupMutex());
+  std::vector<UnlandedFile> unused;
+  if (!unlanded) unlanded = &unused;
   static std::set<std::string> seen_paths, seen_folders;
   static pid_t seen_by = 0;
   // A forked child is a process of its own: it looks again.
@@ -426,21 +556,22 @@ void FinishInterruptedWrites(const std::string& path, const std::string& saves_f
     seen_folders.clear();
     seen_by = getpid();
   }
-  if (!seen_paths.insert(path + '\n' + saves_folder).second) return;
+  const std::string key = path + '\0' + saves_folder;
+  if (!seen_paths.insert(key).second) return;
   std::string target, folder, name, real, top;
   if (!FollowLinks(path, &target)) target = path;
   SplitLast(target, &folder, &name);
   if (saves_folder.empty() || !CanonicalFolder(saves_folder, &top) ||
       !CanonicalFolder(folder, &real)) {
     ClearFailureReason();
-    seen_paths.erase(path + '\n' + saves_folder);  // its folder may yet be made
+    seen_paths.erase(key);  // its folder may yet be made
     return;
   }
   for (const std::string& candidate : JournalFolders(real, top)) {
     if (!seen_folders.insert(candidate).second) continue;
     HeldJournal held;
     if (LookForJournal(candidate, milliseconds(0), &held) == Found::Ours)
-      FinishJournal(held);
+      FinishJournal(held, unlanded);
   }
   ClearFailureReason();
 }

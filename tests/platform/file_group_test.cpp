@@ -252,10 +252,31 @@ uid_t OtherUser() {
   return nobody && nobody->pw_uid != 0 ? nobody->pw_uid : 0;
 }
 
+// The group of another account's primary group: 0 when there is none to
+// be had here.
+gid_t SharedGroup() {
+  if (geteuid() != 0) return 0;
+  const passwd* nobody = getpwnam("nobody");
+  return nobody && nobody->pw_uid != 0 && nobody->pw_gid != getegid() ? nobody->pw_gid
+                                                                      : 0;
+}
+
+// In the folders a player's umask leaves: 0755, and 0775 of the user's own
+// group with files 0664.
+class PendingSaveTable : public ::testing::TestWithParam<test_support::FolderLayout> {};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, PendingSaveTable,
+                         ::testing::Values(test_support::FolderLayout::Private,
+                                           test_support::FolderLayout::OwnGroup),
+                         [](const auto& info) {
+                           return test_support::LayoutName(info.param);
+                         });
+
 // Files of the name .pending-save that the game's writer never made, each
 // as the next start finds it: every one is left as it was, and so is every
-// file it names and every file of the game.
-TEST(FinishInterruptedWrites, LeavesEveryPendingSaveThatIsNotAJournalOfOurs) {
+// file it names and every file of the game. A whole journal of ours beside
+// the settings, in the same layout, is finished.
+TEST_P(PendingSaveTable, LeavesEveryPendingSaveThatIsNotAJournalOfOurs) {
   const long long dead = EndedProcess();
   const std::string pid = std::to_string(dead);
   const uid_t other = OtherUser();
@@ -311,10 +332,12 @@ TEST(FinishInterruptedWrites, LeavesEveryPendingSaveThatIsNotAJournalOfOurs) {
          fs::permissions(t.game, fs::perms::all | fs::perms::sticky_bit);
          journal_of_players(t, t.game);
        }},
-      {"a journal naming a read-only file", false,
+      {"a whole journal of ours in a folder whose group has another member", true,
        [&](const GameTree& t) {
+         EXPECT_EQ(lchown(t.settings.c_str(), static_cast<uid_t>(-1), SharedGroup()), 0);
+         fs::permissions(t.settings, fs::perms::owner_all | fs::perms::group_all |
+                                         fs::perms::others_read | fs::perms::others_exec);
          journal_of_players(t, t.settings);
-         fs::permissions(t.settings + "players.ini", fs::perms::owner_read);
        }},
       {"a temporary hard-linked to another file", false,
        [&](const GameTree& t) {
@@ -327,11 +350,12 @@ TEST(FinishInterruptedWrites, LeavesEveryPendingSaveThatIsNotAJournalOfOurs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.needs_other_user && other == 0) {
+    if (c.needs_other_user && (other == 0 || SharedGroup() == 0)) {
       std::printf("skipped \"%s\": needs root and a user nobody\n", c.name);
       continue;
     }
     ScratchFolder dir;
+    ASSERT_TRUE(dir.UseLayout(GetParam()));
     GameTree tree(dir);
     c.place(tree);
     const auto before = Snapshot(dir.path());
@@ -342,6 +366,17 @@ TEST(FinishInterruptedWrites, LeavesEveryPendingSaveThatIsNotAJournalOfOurs) {
     EXPECT_EQ(Snapshot(dir.path()), before);
     EXPECT_EQ(ReadText(tree.settings + "players.ini"), "old players");
   }
+
+  ScratchFolder dir;
+  ASSERT_TRUE(dir.UseLayout(GetParam()));
+  GameTree tree(dir);
+  journal_of_players(tree, tree.settings);
+  InNextProcess([&] {
+    for (const std::string& file : tree.Files())
+      platform::FinishInterruptedWrites(file, tree.game);
+  });
+  EXPECT_EQ(ReadText(tree.settings + "players.ini"), "[Global]\nTotal=9\n");
+  EXPECT_FALSE(fs::exists(tree.settings + ".pending-save"));
 }
 
 // A journal whose writer still holds its lock is its writer's: left as it is.
@@ -397,30 +432,71 @@ TEST(FinishInterruptedWrites, FinishesAStaleJournalWhoseNumberRunsAgain) {
   EXPECT_EQ(ReadText(half.table), "newer table");
 }
 
-// A journal that may not be finished (one of its files is read-only) gives
-// up its claim on the files a later save writes: once the file is writable
-// again, nothing older comes back over that save.
+// A journal that may not be finished (one of its temporaries has a second
+// name) gives up its claim on the files a later save writes: once that name
+// is gone, nothing older comes back over that save.
 TEST(FinishInterruptedWrites, ALaterSaveEndsTheClaimOfAJournalThatMayNotBeFinished) {
   ScratchFolder dir;
   HalfLanded half = MakeHalfLanded(dir, EndedProcess());
-  const std::string players_temp = half.players_temp;
-  WriteBytes(players_temp, "new players");  // neither file renamed yet
-  WriteBytes(half.players, "old players");
-  fs::permissions(half.table, fs::perms::owner_read);
+  WriteBytes(half.players, "old players");  // neither file renamed yet
+  WriteBytes(dir.path() + "older.txt", "older players");
+  fs::create_hard_link(dir.path() + "older.txt", half.players_temp);
   InNextProcess([&] { platform::FinishInterruptedWrites(half.players, dir.path()); });
   EXPECT_EQ(ReadText(half.players), "old players");
+  EXPECT_EQ(ReadText(half.table), "old table");
   EXPECT_TRUE(fs::exists(half.journal));
 
   std::vector<std::string> failures;
   EXPECT_TRUE(platform::WriteFilesTogether({{half.players, "later players"}}, dir.path(),
                                            &failures));
-  fs::permissions(half.table, fs::perms::owner_read | fs::perms::owner_write);
+  fs::remove(dir.path() + "older.txt");
   InNextProcess([&] {
     platform::FinishInterruptedWrites(half.players, dir.path());
     platform::FinishInterruptedWrites(half.table, dir.path());
   });
   EXPECT_EQ(ReadText(half.players), "later players");
   EXPECT_FALSE(fs::exists(half.journal));
+}
+
+// A killed group whose table was made read-only after the kill: recovery
+// lands the players' file, keeps the table as it was, removes the table's
+// temporary and the journal, and names the table with its reason.
+TEST(FinishInterruptedWrites, LandsWhatMayLandAndReportsTheFileThatMayNot) {
+  ScratchFolder dir;
+  HalfLanded half = MakeHalfLanded(dir, EndedProcess());
+  WriteBytes(half.players_temp, "new players");  // neither file renamed yet
+  WriteBytes(half.players, "old players");
+  fs::permissions(half.table, fs::perms::owner_read);
+  std::vector<platform::UnlandedFile> unlanded;
+  platform::FinishInterruptedWrites(half.players, dir.path(), &unlanded);
+  EXPECT_EQ(ReadText(half.players), "new players");
+  EXPECT_EQ(ReadText(half.table), "old table");
+  EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"Settings", "Settings/menu",
+                                                           "Settings/menu/hs01easy.ini",
+                                                           "Settings/players.ini"}));
+  ASSERT_EQ(unlanded.size(), 1u);
+  EXPECT_EQ(unlanded[0].path, half.table);
+  EXPECT_EQ(unlanded[0].reason, half.table + " is read-only");
+
+  // A save's own look at older journals follows the same rule, and tells of
+  // a file of the journal it does not write itself.
+  fs::permissions(half.table, fs::perms::owner_read | fs::perms::owner_write);
+  half = MakeHalfLanded(dir, EndedProcess());
+  WriteBytes(half.players_temp, "new players");
+  WriteBytes(half.players, "old players");
+  fs::permissions(half.table, fs::perms::owner_read);
+  std::vector<std::string> failures;
+  platform::SaveNotes notes;
+  EXPECT_TRUE(platform::WriteFilesTogether(
+      {{half.players, "later players"}, {half.folder + "saved.ini", "saved"}}, dir.path(),
+      &failures, &notes));
+  EXPECT_EQ(ReadText(half.players), "later players");
+  EXPECT_EQ(ReadText(half.table), "old table");
+  EXPECT_FALSE(fs::exists(half.journal));
+  EXPECT_FALSE(fs::exists(half.table_temp));
+  ASSERT_EQ(notes.older.size(), 1u);
+  EXPECT_EQ(notes.older[0].path, half.table);
+  EXPECT_EQ(notes.one_by_one, "");
 }
 
 // The order of the syncs, renames and removals of a group write and of its

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -386,6 +388,109 @@ TEST_F(IniTest, TheFirstReadFinishesAGroupAKillLeftHalfLanded) {
   EXPECT_FALSE(fs::exists(table_temp));
   UseIniFile(dir.path() + "Settings/players.ini");
   EXPECT_EQ(engine->Ini_ReadInt("Global", "Total", 0), 2);
+}
+
+// A killed group whose table was made read-only after the kill: the first
+// read lands the players' file, logs the table as a save that could not
+// land, and removes the journal, so the next read finds nothing to do.
+TEST_F(IniTest, TheFirstReadLandsWhatMayLandOfAKilledGroupAndLogsTheRest) {
+  namespace fs = std::filesystem;
+  const std::string log = dir.path() + "engine.log";
+  std::snprintf(engine->log_file, sizeof engine->log_file, "%s", log.c_str());
+  dir.Make("Settings/menu/x");
+  const std::string folder = fs::canonical(dir.path() + "Settings").string() + "/";
+  pid_t writer = fork();
+  if (writer == 0) _exit(0);
+  waitpid(writer, nullptr, 0);
+  const std::string pid = std::to_string(writer);
+  const std::string players = folder + "players.ini";
+  const std::string players_temp = folder + ".players.ini.tmp" + pid + "_0";
+  const std::string table = folder + "menu/hs01easy.ini";
+  const std::string table_temp = folder + "menu/.hs01easy.ini.tmp" + pid + "_0";
+  WriteBytes(players, "[Global]\nTotal=1\n");
+  WriteBytes(players_temp, "[Global]\nTotal=2\n");
+  WriteBytes(table, "[01]\nScore=100\n");
+  WriteBytes(table_temp, "[01]\nScore=900\n");
+  fs::permissions(table, fs::perms::owner_read);
+  WriteBytes(folder + ".pending-save", "pending save\npid " + pid + "\n" + players_temp +
+                                           "\n" + players + "\n" + table_temp + "\n" +
+                                           table + "\nend 2\n");
+  UseIniFile(dir.path() + "Settings/menu/hs01easy.ini");
+  EXPECT_EQ(engine->Ini_ReadInt("01", "Score", 0), 100);
+  EXPECT_FALSE(fs::exists(folder + ".pending-save"));
+  EXPECT_FALSE(fs::exists(table_temp));
+  UseIniFile(dir.path() + "Settings/players.ini");
+  EXPECT_EQ(engine->Ini_ReadInt("Global", "Total", 0), 2);
+  std::string text;
+  ASSERT_TRUE(platform::ReadWholeFile(log, &text));
+  EXPECT_EQ(text, "Can't write ini file " + table + ": " + table + " is read-only\n");
+  engine->log_file[0] = '\0';
+}
+
+// Groups of two files that land without a journal, each once in the log
+// with the reason; a save of one file in the same place lands with no line.
+TEST_F(IniTest, AGroupThatLandsWithoutAJournalSaysSoOnce) {
+  namespace fs = std::filesystem;
+  const std::string log = dir.path() + "engine.log";
+  std::snprintf(engine->log_file, sizeof engine->log_file, "%s", log.c_str());
+  struct Case {
+    const char* name;
+    const char* folder;  // of the files, below the scratch folder
+    // Sets the place up; the reason expected, given the folder's real path.
+    std::function<std::string(const std::string&)> place;
+  } cases[] = {
+      // A journal is a list of lines: it could not name these files.
+      {"a line break in the folder's name", "two\nlines/",
+       [](const std::string& f) { return "a line break in the name " + f + "a.ini"; }},
+      {"outside the saves folder", "elsewhere/",
+       [&](const std::string& f) {
+         std::snprintf(engine->res.app_path, sizeof engine->res.app_path, "%s",
+                       (dir.path() + "game/").c_str());
+         dir.Make("game/x");
+         return f + " is outside the saves folder";
+       }},
+      {"a folder whose group has another member", "shared/",
+       [](const std::string& f) {
+         const passwd* nobody = getpwnam("nobody");
+         if (geteuid() != 0 || !nobody || nobody->pw_gid == getegid())
+           return std::string();
+         if (chown(f.c_str(), static_cast<uid_t>(-1), nobody->pw_gid) != 0)
+           return std::string();
+         fs::permissions(f, fs::perms::group_write, fs::perm_options::add);
+         return f + " may be changed by other users";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.Make(std::string(c.folder) + "x");
+    const std::string folder = fs::canonical(dir.path() + c.folder).string() + "/";
+    const std::string reason = c.place(folder);
+    if (reason.empty()) {
+      std::printf("skipped \"%s\": needs root and a user nobody\n", c.name);
+      continue;
+    }
+    fs::remove(log);
+    UseIniFile(folder + "a.ini");
+    engine->Ini_WriteInt("A", "k", 1);
+    EXPECT_EQ(engine->Ini_ReadInt("A", "k", 0), 1);
+    EXPECT_FALSE(fs::exists(log));
+    Ini_BeginGroup();
+    engine->Ini_WriteInt("A", "k", 2);
+    UseIniFile(folder + "b.ini");
+    engine->Ini_WriteInt("A", "k", 2);
+    Ini_EndGroup();
+    for (const char* file : {"a.ini", "b.ini"}) {
+      UseIniFile(folder + file);
+      EXPECT_EQ(engine->Ini_ReadInt("A", "k", 0), 2) << file;
+    }
+    EXPECT_FALSE(fs::exists(folder + ".pending-save"));
+    std::string text;
+    ASSERT_TRUE(platform::ReadWholeFile(log, &text));
+    EXPECT_EQ(text, "Saved 2 files one by one: " + reason + "\n");
+    std::snprintf(engine->res.app_path, sizeof engine->res.app_path, "%s",
+                  dir.path().c_str());
+  }
+  engine->log_file[0] = '\0';
 }
 
 // A group of two files of which one cannot be written lands the other, and

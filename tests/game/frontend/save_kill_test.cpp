@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <random>
@@ -33,10 +34,12 @@
 #include "game/play/game_state.h"
 #include "tests/game/frontend/frontend_fixture.h"
 #include "tests/support/kill_at_rename.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
 using frontend_test::FrontendTest;
+using test_support::FolderLayout;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kKillsPerSave = 60;
@@ -78,7 +81,8 @@ void SetName(char (&name)[kNameLength], const char* text) {
 
 constexpr const char* kTableFile = "Settings/menu/hs03medium.ini";
 
-class SaveKillTest : public FrontendTest {
+// The game's saves in a scratch program folder of a given layout.
+class SaveTest : public FrontendTest {
  protected:
   // Runs the save uninterrupted and returns its length in seconds; before
   // and after receive the files' contents on either side of it.
@@ -156,12 +160,14 @@ class SaveKillTest : public FrontendTest {
     SetName(PlayerName, "Pia");
   }
 
-  void SetUp() override {
-    FrontendTest::SetUp();
+  // After FrontendTest::SetUp; false when the layout cannot be had here.
+  bool SetUpIn(FolderLayout layout) {
+    if (!harness.folder.UseLayout(layout)) return false;
     void* shared = mmap(nullptr, sizeof(ChildProgress), PROT_READ | PROT_WRITE,
                         MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(shared, MAP_FAILED);
+    if (shared == MAP_FAILED) return false;
     progress = new (shared) ChildProgress;
+    return true;
   }
   void TearDown() override {
     if (progress) munmap(progress, sizeof(ChildProgress));
@@ -195,11 +201,44 @@ class SaveKillTest : public FrontendTest {
     ScreenState = Screen::QuitConfirm;
   }
 
+  // The lines of the log file that begin with start.
+  std::string LogLines(const char* file, const std::string& start) {
+    std::string lines;
+    std::istringstream log(ReadFile(file));
+    for (std::string line; std::getline(log, line);)
+      if (line.rfind(start, 0) == 0) lines += line + "\n";
+    return lines;
+  }
+
+  void FreeMenus() {
+    DeleteLevelPackGui();
+    FreeLevelPackTextures();
+    FreeMainMenuTextures();
+  }
+
   ChildProgress* progress = nullptr;
   std::unique_ptr<GuiManager> confirm_gui;
 };
 
-TEST_F(SaveKillTest, EverySaveIsWhollyOldOrWhollyNewAfterAKill) {
+// In the folders a player's umask leaves: 0755 (022), and 0775 of the
+// user's own group with files 0664 (002).
+class SaveKillTest : public SaveTest, public ::testing::WithParamInterface<FolderLayout> {
+ protected:
+  void SetUp() override {
+    SaveTest::SetUp();
+    if (!HasFatalFailure()) {
+      ASSERT_TRUE(SetUpIn(GetParam()));
+    }
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SaveKillTest,
+                         ::testing::Values(FolderLayout::Private, FolderLayout::OwnGroup),
+                         [](const auto& info) {
+                           return test_support::LayoutName(info.param);
+                         });
+
+TEST_P(SaveKillTest, EverySaveIsWhollyOldOrWhollyNewAfterAKill) {
   const SaveCase cases[] = {
       {"saved game",
        {kProfilesFile},
@@ -347,7 +386,7 @@ TEST_F(SaveKillTest, EverySaveIsWhollyOldOrWhollyNewAfterAKill) {
 // The quit confirmation's yes with a high-score table the player made
 // read-only: the progress and the saved game still land, as the next start
 // reads them, and the table is named in the log with its reason.
-TEST_F(SaveKillTest, AQuitWithAReadOnlyTableSavesTheRestAndLogsTheTable) {
+TEST_P(SaveKillTest, AQuitWithAReadOnlyTableSavesTheRestAndLogsTheTable) {
   PrepareQuit();
   const std::string table_before = ReadFile(kTableFile);
   const std::string profiles_before = ReadFile(kProfilesFile);
@@ -365,15 +404,49 @@ TEST_F(SaveKillTest, AQuitWithAReadOnlyTableSavesTheRestAndLogsTheTable) {
   EXPECT_EQ(ReadFile(kProfilesFile), profiles_after);
   EXPECT_EQ(ReadFile(kTableFile), table_before);
   // The menus it returns to log their missing pictures as well.
-  std::string unsaved;
-  std::istringstream log(ReadFile("quit.log"));
-  for (std::string line; std::getline(log, line);)
-    if (line.rfind("Can't write ini file ", 0) == 0) unsaved += line + "\n";
-  EXPECT_EQ(unsaved, "Can't write ini file " + table + ": " + table + " is read-only\n");
+  EXPECT_EQ(LogLines("quit.log", "Can't write ini file "),
+            "Can't write ini file " + table + ": " + table + " is read-only\n");
+  EXPECT_EQ(LogLines("quit.log", "Saved "), "");
   EXPECT_FALSE(FileExists("Settings/.pending-save"));
-  DeleteLevelPackGui();
-  FreeLevelPackTextures();
-  FreeMainMenuTextures();
+  FreeMenus();
+}
+
+// Folders of a group that another account has as its primary: others may
+// change them, so the quit puts no journal there and lands its two files
+// one by one, and says so once in the log.
+class SharedGroupSaveTest : public SaveTest {
+ protected:
+  void SetUp() override {
+    SaveTest::SetUp();
+    if (!HasFatalFailure() && !SetUpIn(FolderLayout::SharedGroup))
+      GTEST_SKIP() << "needs root and a user nobody";
+  }
+};
+
+TEST_F(SharedGroupSaveTest, AQuitLandsItsFilesOneByOneAndSaysSo) {
+  PrepareQuit();
+  const std::string table_before = ReadFile(kTableFile);
+  const std::string profiles_before = ReadFile(kProfilesFile);
+  engine->State_SetString(EngineState::LogFile, "quit.log");
+  UpdateQuitConfirmScreen();
+  engine->State_SetString(EngineState::LogFile, nullptr);
+  EXPECT_NE(ReadFile(kProfilesFile), profiles_before);
+  EXPECT_NE(ReadFile(kTableFile), table_before);
+  const std::string settings =
+      std::filesystem::canonical(harness.folder.path() + "Settings").string() + "/";
+  EXPECT_EQ(LogLines("quit.log", "Saved "),
+            "Saved 2 files one by one: " + settings + " may be changed by other users\n");
+  EXPECT_EQ(LogLines("quit.log", "Can't write ini file "), "");
+  FreeMenus();
+
+  // No journal at all: a kill after the first rename finds none.
+  PrepareQuit();
+  auto result = test_support::KillAtRename([] { UpdateQuitConfirmScreen(); }, 1);
+  if (result == test_support::KilledAtRename::Unavailable)
+    GTEST_SKIP() << "no process may be traced here";
+  EXPECT_EQ(result, test_support::KilledAtRename::Killed);
+  EXPECT_FALSE(FileExists("Settings/.pending-save"));
+  FreeMenus();
 }
 
 }  // namespace
