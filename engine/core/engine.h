@@ -298,3 +298,13 @@ void Ini_EndGroup();
 // character the page lacks types nothing. Acts on the one engine object, and
 // does nothing while there is none; outside the interface like the groups.
 void Input_SetCodePage(int code_page);
+
+// The frame's key and button presses, oldest first, each with its character
+// as Input_GetLastChar gives it (key 0 for a character typed without a key);
+// the last one is Input_GetLastKey's. Several keys typed within one frame
+// are all there, where the last key holds only one. Emptied with the
+// frame's input, and apart from Input_PopEvent's queue. Act on the one
+// engine object; without one there are none, and a read outside the count
+// gives false and leaves key and chr alone.
+int Input_GetPressCount();
+bool Input_GetPress(int index, KeyCode* key, int* chr);

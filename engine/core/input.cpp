@@ -131,6 +131,7 @@ void EngineImpl::QueueInputEvent(int type, int key, int /*scan*/, int flags, int
     case InputEventType::MouseButtonDown:
       input.last_key = event.key;
       input.last_char = event.chr;
+      input.presses.push_back(KeyPress{event.key, event.chr});
       if (event.key > 0 && event.key < 256)
         input.pressed.set(static_cast<size_t>(event.key));
       break;
@@ -150,6 +151,7 @@ void EngineImpl::ClearInputQueue() {
   input.queue.clear();
   input.last_key = 0;
   input.last_char = 0;
+  input.presses.clear();
   input.wheel = 0;
   input.pressed.reset();
 }
@@ -197,4 +199,19 @@ void Input_SetCodePage(int code_page) {
   window.code_page = code_page == 1251 ? platform::CodePage::Windows1251
                                        : platform::CodePage::Windows1252;
   if (window.main) window.main->SetCodePage(window.code_page);
+}
+
+int Input_GetPressCount() {
+  if (!EngineSingleton) return 0;
+  return static_cast<int>(EngineSingleton->input.presses.size());
+}
+
+bool Input_GetPress(int index, KeyCode* key, int* chr) {
+  if (!EngineSingleton || index < 0) return false;
+  const std::vector<KeyPress>& presses = EngineSingleton->input.presses;
+  if (static_cast<size_t>(index) >= presses.size()) return false;
+  const KeyPress& press = presses[static_cast<size_t>(index)];
+  if (key) *key = press.key;
+  if (chr) *chr = press.chr;
+  return true;
 }

@@ -5,13 +5,22 @@
 #include <array>
 #include <bitset>
 #include <deque>
+#include <vector>
 
 #include "engine/core/engine.h"
 
+struct KeyPress {
+  int key = 0;
+  int chr = 0;
+};
+
 struct InputState {
-  std::deque<InputEvent> queue;    // this frame's events, oldest first
-  int last_key = 0;                // of the frame's last key or button press
-  int last_char = 0;               // of that same press
+  std::deque<InputEvent> queue;  // this frame's events, oldest first
+  int last_key = 0;              // of the frame's last key or button press
+  int last_char = 0;             // of that same press
+  // Every key and button press of the frame, oldest first; the last one is
+  // last_key's. Kept apart from the queue, which the application empties.
+  std::vector<KeyPress> presses;
   int wheel = 0;                   // notches of this frame
   float mouse_x = 0, mouse_y = 0;  // the last position a move event brought
   // Keys and buttons pressed since the frame's input was last cleared: a

@@ -179,20 +179,36 @@ int GuiManager::Update(float dt) {
     transition = TransitionNone;
   }
 
-  KeyCode key = engine->Input_GetLastKey();
-  int chr = engine->Input_GetLastChar();
-  // A character typed without a key of its own comes as key 0.
-  bool typed = key != 0 || chr != 0;
+  // Navigation follows the frame's last key, as the screens read it. The
+  // focused control gets every other press of the frame in order: keys
+  // typed faster than the frames come all at once.
+  KeyCode last = engine->Input_GetLastKey();
   bool horizontal = nav_mode & GuiNavMode::Horizontal;
   bool vertical = nav_mode & GuiNavMode::Vertical;
-  if ((horizontal && key == Key::Left) || (vertical && key == Key::Up)) {
-    MoveFocus(false);
-  } else if ((horizontal && key == Key::Right) || (vertical && key == Key::Down)) {
-    MoveFocus(true);
-  } else if (focused && typed && key != Key::LButton && key != Key::RButton) {
+  auto backwards = [&](KeyCode key) {
+    return (horizontal && key == Key::Left) || (vertical && key == Key::Up);
+  };
+  auto forwards = [&](KeyCode key) {
+    return (horizontal && key == Key::Right) || (vertical && key == Key::Down);
+  };
+  int presses = Input_GetPressCount();
+  for (int i = 0; i < presses && focused; ++i) {
+    KeyCode key = 0;
+    int chr = 0;
+    if (!Input_GetPress(i, &key, &chr)) break;
+    // A character typed without a key of its own comes as key 0.
+    bool typed = key != 0 || chr != 0;
+    if (!typed || key == Key::LButton || key == Key::RButton) continue;
+    // Navigation keys are navigation's, wherever they come in the frame.
+    if (backwards(key) || forwards(key)) continue;
     // The handler may move the focus; the id is the one of the control asked.
     GuiControl* control = focused;
     if (control->OnKey(key, chr)) return control->id;
+  }
+  if (backwards(last)) {
+    MoveFocus(false);
+  } else if (forwards(last)) {
+    MoveFocus(true);
   }
 
   if (captured) {

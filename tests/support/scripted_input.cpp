@@ -22,6 +22,23 @@ void PushButton(bool held, bool was_held, int key, const ScriptedFrameInput& at)
             at);
 }
 
+// A press and its release; a character alone has no release.
+void PushKey(int key, int chr) {
+  if (key != 0 || chr != 0) {
+    platform::Event down;
+    down.type = platform::EventType::KeyDown;
+    down.key = key;
+    down.chr = chr;
+    platform::PushEvent(down);
+  }
+  if (key != 0) {
+    platform::Event up;
+    up.type = platform::EventType::KeyUp;
+    up.key = key;
+    platform::PushEvent(up);
+  }
+}
+
 }  // namespace
 
 void ScriptedInput::Push(const ScriptedFrameInput& in) {
@@ -37,19 +54,8 @@ void ScriptedInput::Push(const ScriptedFrameInput& in) {
     event.y = in.y;
     platform::PushEvent(event);
   }
-  if (in.key != 0 || in.chr != 0) {
-    platform::Event down;
-    down.type = platform::EventType::KeyDown;
-    down.key = in.key;
-    down.chr = in.chr;
-    platform::PushEvent(down);
-  }
-  if (in.key != 0) {
-    platform::Event up;
-    up.type = platform::EventType::KeyUp;
-    up.key = in.key;
-    platform::PushEvent(up);
-  }
+  PushKey(in.key, in.chr);
+  for (const auto& [key, chr] : in.more_keys) PushKey(key, chr);
   known_ = true;
   last_ = in;
 }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace test_support {
 
@@ -15,6 +17,9 @@ struct ScriptedFrameInput {
   int wheel = 0;       // notches turned this frame
   int key = 0;         // a key pressed (and released) this frame
   int chr = 0;         // the character that key gives; with key 0, typed alone
+  // Keys pressed (and released) after that one in the same frame, in order,
+  // as (key, character): typing faster than the frames.
+  std::vector<std::pair<int, int>> more_keys = {};
 };
 
 class ScriptedInput {

@@ -81,6 +81,10 @@ bool TestEngine::TypeText(const char* utf8) {
   return platform::sdl_injection::Text(utf8);
 }
 
+bool TestEngine::SendKey(const char* key_name, bool down, bool repeat) {
+  return platform::sdl_injection::Key(key_name, down, repeat);
+}
+
 int TestEngine::TypedCodePage() const {
   const auto* window =
       dynamic_cast<const platform::ScriptedWindow*>(inside_->impl->window.main.get());

@@ -88,6 +88,10 @@ class TestEngine {
   // Text (UTF-8) as the system sends it without a key press, into the SDL
   // window's queue; false when it could not be sent.
   static bool TypeText(const char* utf8);
+  // A key by its SDL name ("A", "Left Shift", "Backspace") going down or up
+  // in the SDL window's queue, as the system sends it; a press that types is
+  // followed by its TypeText. False when it could not be sent.
+  static bool SendKey(const char* key_name, bool down, bool repeat = false);
   // The Windows code page the window types characters in: 1252 or 1251.
   int TypedCodePage() const;
 

@@ -75,6 +75,45 @@ TEST_F(InputTest, TheLastPressOfTheFrameGivesLastKeyAndCharacter) {
   EXPECT_EQ(PopAll().size(), 5u);
 }
 
+// Keys typed within one frame are all kept, in order, however the
+// application empties its queue; the frame's end forgets them.
+TEST_F(InputTest, EveryPressOfTheFrameIsKeptInOrderBesideTheQueue) {
+  auto presses = [&] {
+    std::vector<std::pair<int, int>> all;
+    KeyCode key = 0;
+    int chr = 0;
+    for (int i = 0; i < Input_GetPressCount(); ++i) {
+      EXPECT_TRUE(Input_GetPress(i, &key, &chr));
+      all.push_back({key, chr});
+    }
+    return all;
+  };
+  KeyDown(Key::A, 'a');
+  KeyDown(0, 0xE9);  // typed without a key
+  KeyDown(Key::A, 'a', InputFlag::Repeat);
+  engine->QueueInputEvent(InputEventType::KeyUp, Key::A, 0, 0, -1, -1, 0);
+  KeyDown(Key::Backspace, 0);
+  engine->QueueInputEvent(InputEventType::MouseButtonDown, Key::LButton, 0, 0, 10, 20, 0);
+  engine->QueueInputEvent(InputEventType::MouseMove, 0, 0, 0, 30, 40, 0);
+
+  const std::vector<std::pair<int, int>> expected = {
+      {Key::A, 'a'}, {0, 0xE9}, {Key::A, 'a'}, {Key::Backspace, 8}, {Key::LButton, 0}};
+  EXPECT_EQ(presses(), expected);
+  EXPECT_EQ(PopAll().size(), 7u);
+  EXPECT_EQ(presses(), expected);
+
+  KeyCode key = -5;
+  int chr = -5;
+  EXPECT_FALSE(Input_GetPress(5, &key, &chr));
+  EXPECT_FALSE(Input_GetPress(-1, &key, &chr));
+  EXPECT_EQ(key, -5);
+  EXPECT_EQ(chr, -5);
+
+  engine->ClearInputQueue();
+  EXPECT_EQ(Input_GetPressCount(), 0);
+  EXPECT_FALSE(Input_GetPress(0, &key, &chr));
+}
+
 TEST_F(InputTest, KeysThatTypeNoTextGiveTheOriginalControlCharacters) {
   struct Case {
     int key;

@@ -237,6 +237,78 @@ TEST_F(GuiManagerTest, ACharacterTypedWithoutAKeyReachesTheFocusedControl) {
   EXPECT_EQ(CallsOf(log, "a"), (Log{"focus+", "key 0,235", "key 0,122"}));
 }
 
+// Keys typed faster than the frames: every press of a frame reaches the
+// focused control in order, while navigation follows the frame's last key.
+TEST_F(GuiManagerTest, EveryKeyOfAFrameReachesTheFocusedControlInOrder) {
+  using namespace GuiNavMode;
+  struct Case {
+    const char* name;
+    int mode;
+    bool report_key;
+    std::vector<std::pair<KeyCode, int>> keys;  // all within one frame
+    int result;
+    int focus_after;
+    Log a_calls;
+  } cases[] = {
+      {"letters, a character alone and Backspace",
+       None,
+       false,
+       {{Key::A, 'a'}, {0, 0xEB}, {'B', 'b'}, {Key::Backspace, 8}},
+       0,
+       1,
+       {"focus+", "key 65,97", "key 0,235", "key 66,98", "key 8,8"}},
+      {"letters, then Down: the letters, then the move",
+       Vertical,
+       false,
+       {{Key::A, 'a'}, {'B', 'b'}, {Key::Down, 0}},
+       0,
+       2,
+       {"focus+", "key 65,97", "key 66,98", "focus-"}},
+      {"Down before a letter: not the last key, so no move",
+       Vertical,
+       false,
+       {{Key::Down, 0}, {Key::A, 'a'}},
+       0,
+       1,
+       {"focus+", "key 65,97"}},
+      {"an arrow of the other axis is a key like any other",
+       Horizontal,
+       false,
+       {{Key::Down, 0}, {Key::A, 'a'}},
+       0,
+       1,
+       {"focus+", "key 40,0", "key 65,97"}},
+      {"an action ends the frame's keys",
+       None,
+       true,
+       {{Key::Enter, 13}, {Key::A, 'a'}},
+       1,
+       1,
+       {"focus+", "key 13,13"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Log calls;  // outlives the manager
+    GuiManager local;
+    Probe* a = new Probe(&calls, "a", 1, 10, 10, 30, 30);
+    Probe* b = new Probe(&calls, "b", 2, 50, 10, 30, 30);
+    a->log_moves = b->log_moves = false;
+    a->report_key = c.report_key;
+    local.AddControl(a);
+    local.AddControl(b);
+    local.SetNavMode(c.mode);
+    local.SetFocus(1);
+
+    Input frame = KeyPress(c.keys.front().first, c.keys.front().second);
+    frame.more_keys.assign(c.keys.begin() + 1, c.keys.end());
+    std::vector<int> results = guitest::RunFrames(local, {frame});
+
+    EXPECT_EQ(results, std::vector<int>{c.result});
+    EXPECT_EQ(local.GetFocus(), c.focus_after);
+    EXPECT_EQ(CallsOf(calls, "a"), c.a_calls);
+  }
+}
+
 TEST_F(GuiManagerTest, ArrowKeysMoveTheFocusByNavigationMode) {
   using namespace GuiNavMode;
   // a, c and f take the focus; b is disabled, d static, e hidden.

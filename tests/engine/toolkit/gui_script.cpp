@@ -22,6 +22,7 @@ void PushFrame(const Input& in) {
   frame.wheel = in.wheel;
   frame.key = in.key;
   frame.chr = in.chr;
+  frame.more_keys.assign(in.more_keys.begin(), in.more_keys.end());
   Sent.Push(frame);
 }
 

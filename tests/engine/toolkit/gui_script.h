@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -24,6 +25,8 @@ struct Input {
   int wheel = 0;       // notches turned this frame
   KeyCode key = 0;     // a key pressed (and released) this frame
   int chr = 0;         // the character that key gives; with key 0, typed alone
+  // Keys pressed after that one within the same frame: (key, character).
+  std::vector<std::pair<KeyCode, int>> more_keys = {};
 };
 
 // Runs the frames through a headless engine and returns Update's result of

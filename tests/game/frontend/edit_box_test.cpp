@@ -10,6 +10,10 @@
 
 #include "engine/toolkit/bitmap_font.h"
 #include "engine/toolkit/gui_manager.h"
+#include "game/frontend/menu_objects.h"
+#include "game/frontend/menu_setup.h"
+#include "game/frontend/screen_entry.h"
+#include "game/play/game_state.h"
 #include "tests/game/frontend/frontend_fixture.h"
 
 namespace {
@@ -198,6 +202,169 @@ TEST_F(NameBoxTypingTest, ANameTypedByCharactersAloneArrivesWholeInTheLanguagesP
     EXPECT_STREQ(box->GetText(), c.name) << c.code_page;
     Current = Typing{};
   }
+}
+
+// One key event as the system sends it through the SDL window: a key going
+// down (with the text it types, if any), repeating while held, or up.
+struct Stroke {
+  enum Kind { Down, Repeat, Up } kind;
+  const char* key;
+  const char* text = nullptr;
+};
+using Strokes = std::vector<Stroke>;
+
+// Each key pressed and released before the next.
+Strokes Taps(const std::vector<std::pair<const char*, const char*>>& keys) {
+  Strokes strokes;
+  for (const auto& [key, text] : keys) {
+    strokes.push_back({Stroke::Down, key, text});
+    strokes.push_back({Stroke::Up, key});
+  }
+  return strokes;
+}
+// Each key pressed before the one before it is released, as fast typists
+// roll their keys.
+Strokes Rolled(const std::vector<std::pair<const char*, const char*>>& keys) {
+  Strokes strokes;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    strokes.push_back({Stroke::Down, keys[i].first, keys[i].second});
+    if (i > 0) strokes.push_back({Stroke::Up, keys[i - 1].first});
+  }
+  if (!keys.empty()) strokes.push_back({Stroke::Up, keys.back().first});
+  return strokes;
+}
+Strokes Shifted(const char* key, const char* text) {
+  return {{Stroke::Down, "Left Shift"},
+          {Stroke::Down, key, text},
+          {Stroke::Up, key},
+          {Stroke::Up, "Left Shift"}};
+}
+Strokes Held(const char* key, int repeats) {
+  Strokes strokes{{Stroke::Down, key}};
+  for (int i = 0; i < repeats; ++i) strokes.push_back({Stroke::Repeat, key});
+  strokes.push_back({Stroke::Up, key});
+  return strokes;
+}
+Strokes Join(const std::vector<Strokes>& parts) {
+  Strokes all;
+  for (const Strokes& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+bool Send(const Strokes& strokes) {
+  for (const Stroke& stroke : strokes) {
+    if (!test_support::TestEngine::SendKey(stroke.key, stroke.kind != Stroke::Up,
+                                           stroke.kind == Stroke::Repeat))
+      return false;
+    if (stroke.text && !test_support::TestEngine::TypeText(stroke.text)) return false;
+  }
+  return true;
+}
+
+struct FastTyping {
+  Engine* engine = nullptr;
+  const Strokes* strokes = nullptr;
+  bool sent = false;
+  int frames_after = 0;
+};
+FastTyping Fast;
+
+// Once the screen has come in, every stroke is sent at once: they all
+// arrive before the one next frame.
+bool FastTypingFrame() {
+  GuiManager* gui = MenuObjects.MenuGui;
+  gui->SetFocus(MenuObjects.NameBox->id);  // as the box's drawing does
+  gui->Update(Fast.engine->Timer_GetDelta());
+  if (Fast.sent) return ++Fast.frames_after == 1;
+  if (gui->transition != GuiManager::TransitionNone) return false;
+  EXPECT_TRUE(Send(*Fast.strokes));
+  Fast.sent = true;
+  return false;
+}
+
+// "Annabelle Jones" as a player types it: Shift for the capitals, some keys
+// rolled into the next.
+const Strokes kEnglishName = Join({
+    Shifted("A", "A"),
+    Rolled({{"N", "n"}, {"N", "n"}, {"A", "a"}, {"B", "b"}, {"E", "e"}}),
+    Taps({{"L", "l"}, {"L", "l"}, {"E", "e"}, {"Space", " "}}),
+    Shifted("J", "J"),
+    Rolled({{"O", "o"}, {"N", "n"}, {"E", "e"}, {"S", "s"}}),
+});
+// "Анна Петрова" on the Russian layout's keys.
+const Strokes kRussianName = Join({
+    Shifted("F", "\xD0\x90"),
+    Taps({{"Y", "\xD0\xBD"}, {"Y", "\xD0\xBD"}, {"F", "\xD0\xB0"}, {"Space", " "}}),
+    Shifted("G", "\xD0\x9F"),
+    Rolled({{"T", "\xD0\xB5"},
+            {"N", "\xD1\x82"},
+            {"H", "\xD1\x80"},
+            {"J", "\xD0\xBE"},
+            {"D", "\xD0\xB2"},
+            {"F", "\xD0\xB0"}}),
+});
+// Whatever the box held rubbed out with a held Backspace, then "Jnoesx"
+// mended by Left, Delete, a held Left, Backspace, Right and "n": "Jones"
+// only when every key applies in its order.
+const Strokes kMendedName = Join({
+    Held("Backspace", 4),
+    Shifted("J", "J"),
+    Taps({{"N", "n"}, {"O", "o"}, {"E", "e"}, {"S", "s"}, {"X", "x"}}),
+    Taps({{"Left", nullptr}, {"Delete", nullptr}}),
+    Held("Left", 2),
+    Taps({{"Backspace", nullptr}, {"Right", nullptr}, {"N", "n"}}),
+});
+
+// Typed faster than the frames, through the SDL window: everything typed
+// within one frame reaches the game's name box in order, on each screen
+// that uses it, in each language's code page.
+TEST_F(NameBoxTypingTest, KeysTypedWithinOneFrameAllReachTheNameBoxInOrder) {
+  std::string font_file = WriteTestFont();
+  BitmapFont font(font_file.c_str());
+  Font1 = Font2 = Font3 = Font4 = Font5 = &font;
+  CreateMenuObjects();
+  ASSERT_NE(MenuObjects.NameBox, nullptr);
+
+  struct Screen {
+    const char* name;
+    void (*enter)();
+  };
+  const Screen screens[] = {{"first start", EnterFirstNameScreen},
+                            {"new profile", EnterNewProfileScreen},
+                            {"rename", EnterRenameScreen}};
+  struct Case {
+    const char* name;
+    int code_page;
+    const Strokes* strokes;
+    const char* typed;
+  };
+  const Case cases[] = {
+      {"English", 1252, &kEnglishName, "Annabelle Jones"},
+      {"Russian", 1251, &kRussianName, "\xC0\xED\xED\xE0 \xCF\xE5\xF2\xF0\xEE\xE2\xE0"},
+      {"mended", 1252, &kMendedName, "Jones"},
+  };
+  for (const Screen& screen : screens) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(screen.name) + ", " + c.name);
+      std::snprintf(PlayerName, sizeof PlayerName, "Bob");
+      screen.enter();
+      Input_SetCodePage(c.code_page);
+      Fast = FastTyping{engine, c.strokes};
+      engine->State_SetInt(EngineState::FrameRateLimit, 0);
+      engine->State_SetFunc(EngineState::FrameFunction, FastTypingFrame);
+      engine->System_Start();
+      EXPECT_TRUE(Fast.sent);
+      // The rename starts from the old name; what it typed comes after it,
+      // save where Backspace rubbed it out.
+      std::string expected = c.typed;
+      if (screen.enter == EnterRenameScreen && c.strokes != &kMendedName)
+        expected = "Bob" + expected;
+      EXPECT_EQ(std::string(MenuObjects.NameBox->GetText()), expected);
+      Fast = FastTyping{};
+    }
+  }
+  DestroyMenuObjects();
+  Font1 = Font2 = Font3 = Font4 = Font5 = nullptr;
 }
 
 }  // namespace
