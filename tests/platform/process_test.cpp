@@ -92,6 +92,13 @@ std::string UniqueName(const char* stem) {
 
 // Whether a copy run as the other user, from the folder `from`, finds the
 // folder's lock as expected; it lets the lock go at once.
+// The folder a copy locks, and the one another user's copy runs from.
+struct GameFolders {
+  test_support::ScratchFolder scratch;
+  std::string folder = scratch.Make("game/");
+  std::string elsewhere = scratch.Make("elsewhere/");
+};
+
 test_support::Unprivileged OtherUsersCopyFinds(const std::string& from,
                                                const std::string& folder,
                                                const std::string& name,
@@ -541,9 +548,9 @@ TEST(FolderLock, ALoneCopyIsNotKeptOutByALockElsewhereOrAListItCannotRead) {
   namespace fs = std::filesystem;
   const passwd* nobody = geteuid() == 0 ? getpwnam("nobody") : nullptr;
   if (!nobody || nobody->pw_uid == 0) GTEST_SKIP() << "needs root and another user";
-  test_support::ScratchFolder scratch;
-  std::string folder = scratch.Make("game/");
-  std::string elsewhere = scratch.Make("elsewhere/");
+  GameFolders place;
+  const std::string& folder = place.folder;
+  const std::string& elsewhere = place.elsewhere;
   ASSERT_EQ(lchown(folder.c_str(), nobody->pw_uid, -1), 0);
   std::string name = UniqueName("lock");
   InstanceLock* earlier = nullptr;
@@ -558,10 +565,10 @@ TEST(FolderLock, ALoneCopyIsNotKeptOutByALockElsewhereOrAListItCannotRead) {
   snprintf(line, sizeof line, "1: FLOCK  ADVISORY  WRITE 1 %02x:%02x:%llu 0 EOF\n",
            major(st.st_dev) + 1, minor(st.st_dev),
            static_cast<unsigned long long>(st.st_ino));
-  std::string fake_list = scratch.path() + "locks";
+  std::string fake_list = place.scratch.path() + "locks";
   std::ofstream(fake_list) << line;
   std::string saved = platform::LocksListPath();
-  for (std::string list : {fake_list, scratch.path() + "no-such-list"}) {
+  for (std::string list : {fake_list, place.scratch.path() + "no-such-list"}) {
     platform::LocksListPath() = list;
     EXPECT_EQ(OtherUsersCopyFinds(elsewhere, folder, name, InstanceLockResult::Taken),
               test_support::Unprivileged::Passed)
@@ -577,9 +584,9 @@ TEST(FolderLock, MeetsTheCopiesOfUsersWhoShareTheFolderByItsGroup) {
   namespace fs = std::filesystem;
   const passwd* nobody = geteuid() == 0 ? getpwnam("nobody") : nullptr;
   if (!nobody || nobody->pw_uid == 0) GTEST_SKIP() << "needs root and another user";
-  test_support::ScratchFolder scratch;
-  std::string folder = scratch.Make("game/");
-  std::string elsewhere = scratch.Make("elsewhere/");
+  GameFolders place;
+  const std::string& folder = place.folder;
+  const std::string& elsewhere = place.elsewhere;
   ASSERT_EQ(lchown(folder.c_str(), 0, nobody->pw_gid), 0);
   fs::permissions(folder, fs::perms::owner_all | fs::perms::group_all |
                               fs::perms::others_read | fs::perms::others_exec);

@@ -42,6 +42,18 @@ class IniTest : public ::testing::Test {
     ASSERT_LT(path.size(), sizeof(engine->ini.file));
     std::strcpy(engine->ini.file, path.c_str());
   }
+  // "Settings/" with "menu/" below it, as its canonical path.
+  std::string SettingsWithMenu() {
+    dir.Make("Settings/menu/x");
+    return std::filesystem::canonical(dir.path() + "Settings").string() + "/";
+  }
+  // The number of a writer that has ended, as a killed one has.
+  static std::string EndedWritersPid() {
+    pid_t writer = fork();
+    if (writer == 0) _exit(0);
+    waitpid(writer, nullptr, 0);
+    return std::to_string(writer);
+  }
   std::string FileText() {
     std::string text;
     platform::ReadWholeFile(dir.path() + "options.ini", &text);
@@ -367,12 +379,8 @@ TEST_F(IniTest, ASaveThatCannotLandIsLoggedAndKeepsTheOldFile) {
 // engine's first read of either finishes the group, so they agree again.
 TEST_F(IniTest, TheFirstReadFinishesAGroupAKillLeftHalfLanded) {
   namespace fs = std::filesystem;
-  dir.Make("Settings/menu/x");
-  const std::string folder = fs::canonical(dir.path() + "Settings").string() + "/";
-  pid_t writer = fork();
-  if (writer == 0) _exit(0);
-  waitpid(writer, nullptr, 0);
-  const std::string pid = std::to_string(writer);
+  const std::string folder = SettingsWithMenu();
+  const std::string pid = EndedWritersPid();
   const std::string table = folder + "menu/hs01easy.ini";
   const std::string table_temp = folder + "menu/.hs01easy.ini.tmp" + pid + "_0";
   WriteBytes(folder + "players.ini", "[Global]\nTotal=2\n");  // already renamed
@@ -397,12 +405,8 @@ TEST_F(IniTest, TheFirstReadLandsWhatMayLandOfAKilledGroupAndLogsTheRest) {
   namespace fs = std::filesystem;
   const std::string log = dir.path() + "engine.log";
   std::snprintf(engine->log_file, sizeof engine->log_file, "%s", log.c_str());
-  dir.Make("Settings/menu/x");
-  const std::string folder = fs::canonical(dir.path() + "Settings").string() + "/";
-  pid_t writer = fork();
-  if (writer == 0) _exit(0);
-  waitpid(writer, nullptr, 0);
-  const std::string pid = std::to_string(writer);
+  const std::string folder = SettingsWithMenu();
+  const std::string pid = EndedWritersPid();
   const std::string players = folder + "players.ini";
   const std::string players_temp = folder + ".players.ini.tmp" + pid + "_0";
   const std::string table = folder + "menu/hs01easy.ini";
