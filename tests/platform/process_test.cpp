@@ -92,8 +92,15 @@ std::string UniqueName(const char* stem) {
 
 // Whether a copy run as the other user, from the folder `from`, finds the
 // folder's lock as expected; it lets the lock go at once.
-// The folder a copy locks, and the one another user's copy runs from.
+const passwd* OtherUser() {
+  const passwd* nobody = geteuid() == 0 ? getpwnam("nobody") : nullptr;
+  return nobody && nobody->pw_uid != 0 ? nobody : nullptr;
+}
+
+// The folder a copy locks, the one another user's copy runs from, and, when
+// the tests run as root, that user ("nobody").
 struct GameFolders {
+  const passwd* other = OtherUser();
   test_support::ScratchFolder scratch;
   std::string folder = scratch.Make("game/");
   std::string elsewhere = scratch.Make("elsewhere/");
@@ -546,11 +553,10 @@ TEST(FolderLock, ReadsTheSystemsListOfLocksByDeviceAndInode) {
 // list that cannot be read, keeps no lone copy out.
 TEST(FolderLock, ALoneCopyIsNotKeptOutByALockElsewhereOrAListItCannotRead) {
   namespace fs = std::filesystem;
-  const passwd* nobody = geteuid() == 0 ? getpwnam("nobody") : nullptr;
-  if (!nobody || nobody->pw_uid == 0) GTEST_SKIP() << "needs root and another user";
   GameFolders place;
+  if (!place.other) GTEST_SKIP() << "needs root and another user";
+  const passwd* nobody = place.other;
   const std::string& folder = place.folder;
-  const std::string& elsewhere = place.elsewhere;
   ASSERT_EQ(lchown(folder.c_str(), nobody->pw_uid, -1), 0);
   std::string name = UniqueName("lock");
   InstanceLock* earlier = nullptr;
@@ -570,8 +576,9 @@ TEST(FolderLock, ALoneCopyIsNotKeptOutByALockElsewhereOrAListItCannotRead) {
   std::string saved = platform::LocksListPath();
   for (std::string list : {fake_list, place.scratch.path() + "no-such-list"}) {
     platform::LocksListPath() = list;
-    EXPECT_EQ(OtherUsersCopyFinds(elsewhere, folder, name, InstanceLockResult::Taken),
-              test_support::Unprivileged::Passed)
+    EXPECT_EQ(
+        OtherUsersCopyFinds(place.elsewhere, folder, name, InstanceLockResult::Taken),
+        test_support::Unprivileged::Passed)
         << list;
   }
   platform::LocksListPath() = saved;
@@ -582,11 +589,10 @@ TEST(FolderLock, ALoneCopyIsNotKeptOutByALockElsewhereOrAListItCannotRead) {
 // given to nobody's group).
 TEST(FolderLock, MeetsTheCopiesOfUsersWhoShareTheFolderByItsGroup) {
   namespace fs = std::filesystem;
-  const passwd* nobody = geteuid() == 0 ? getpwnam("nobody") : nullptr;
-  if (!nobody || nobody->pw_uid == 0) GTEST_SKIP() << "needs root and another user";
   GameFolders place;
+  if (!place.other) GTEST_SKIP() << "needs root and another user";
+  const passwd* nobody = place.other;
   const std::string& folder = place.folder;
-  const std::string& elsewhere = place.elsewhere;
   ASSERT_EQ(lchown(folder.c_str(), 0, nobody->pw_gid), 0);
   fs::permissions(folder, fs::perms::owner_all | fs::perms::group_all |
                               fs::perms::others_read | fs::perms::others_exec);
@@ -598,7 +604,7 @@ TEST(FolderLock, MeetsTheCopiesOfUsersWhoShareTheFolderByItsGroup) {
   EXPECT_EQ(st.st_mode & 0777, 0660u);
   EXPECT_EQ(st.st_gid, nobody->pw_gid);
   auto member = [&](InstanceLockResult expected) {
-    return OtherUsersCopyFinds(elsewhere, folder, name, expected);
+    return OtherUsersCopyFinds(place.elsewhere, folder, name, expected);
   };
   EXPECT_EQ(member(InstanceLockResult::HeldByAnother),
             test_support::Unprivileged::Passed);
