@@ -286,10 +286,9 @@ Engine* CreateEngine(int version);
 // even when the process dies between them (the next read finishes them, and
 // logs a file of them that may then not land); a file that cannot be written
 // keeps its old content and is logged, and a group that has to land one file
-// at a time, with no journal, says so once in the log. Groups
-// nest. They act on the one engine object, and do nothing while there is
-// none; they stand outside the interface so that its operations keep their
-// fixed slots.
+// at a time, with no journal, says so once in the log. Groups nest. They act
+// on the one engine object, and do nothing while there is none; they stand
+// outside the interface so that its operations keep their fixed slots.
 void Ini_BeginGroup();
 void Ini_EndGroup();
 
