@@ -382,30 +382,25 @@ bool NamesAny(const HeldJournal& held, const std::set<std::string>& targets) {
 bool SettleJournal(const std::string& folder, const std::set<std::string>& targets,
                    std::vector<UnlandedFile>* unlanded, std::string* why) {
   HeldJournal held;
-  switch (LookForJournal(folder, kWriterWait, &held)) {
-    case Found::Nothing:
+  Found found = LookForJournal(folder, kWriterWait, &held);
+  if (found == Found::Nothing) return true;
+  if (found == Found::Ours) {
+    std::vector<UnlandedFile> older;
+    if (FinishJournal(held, &older)) {
+      for (UnlandedFile& file : older)
+        if (!targets.count(file.path)) unlanded->push_back(std::move(file));
       return true;
-    case Found::Foreign:
-      *why = "a " + std::string(kJournalName) + " in " + folder + " that is not ours";
-      return false;
-    case Found::Busy:
-      *why = "the journal in " + folder + " of another save still at work";
-      return false;
-    case Found::Ours:
-      break;
+    }
+    if (NamesAny(held, targets)) {
+      RemoveJournal(held);
+      return true;
+    }
   }
-  std::vector<UnlandedFile> older;
-  if (FinishJournal(held, &older)) {
-    for (UnlandedFile& file : older)
-      if (!targets.count(file.path)) unlanded->push_back(std::move(file));
-    return true;
-  }
-  if (!NamesAny(held, targets)) {
-    *why = "a " + std::string(kJournalName) + " in " + folder + " that is not ours";
-    return false;
-  }
-  RemoveJournal(held);
-  return true;
+  // A journal of ours that names none of these files is as good as foreign here.
+  *why = found == Found::Busy
+             ? "the journal in " + folder + " of another save still at work"
+             : "a " + std::string(kJournalName) + " in " + folder + " that is not ours";
+  return false;
 }
 
 // Writes the journal of pairs into folder, locked by *held from before its
