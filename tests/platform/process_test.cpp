@@ -90,8 +90,8 @@ std::string UniqueName(const char* stem) {
          std::to_string(std::rand());
 }
 
-// Whether a copy run as the other user, from the folder `from`, finds the
-// folder's lock as expected; it lets the lock go at once.
+// The user another copy runs as: "nobody" when the tests run as root, else
+// none (there is no other user to be).
 const passwd* OtherUser() {
   const passwd* nobody = geteuid() == 0 ? getpwnam("nobody") : nullptr;
   return nobody && nobody->pw_uid != 0 ? nobody : nullptr;
@@ -106,6 +106,8 @@ struct GameFolders {
   std::string elsewhere = scratch.Make("elsewhere/");
 };
 
+// Whether a copy run as the other user, from the folder `from`, finds the
+// folder's lock as expected; it lets the lock go at once.
 test_support::Unprivileged OtherUsersCopyFinds(const std::string& from,
                                                const std::string& folder,
                                                const std::string& name,
@@ -548,10 +550,11 @@ TEST(FolderLock, ReadsTheSystemsListOfLocksByDeviceAndInode) {
     EXPECT_EQ(platform::LocksListNamesFlock(c.list, device, 5678), c.held) << c.list;
 }
 
-// A lock file closed to this user, left by a copy that ended, is looked up
-// in the system's list: a lock of the same inode on another device, or a
-// list that cannot be read, keeps no lone copy out.
-TEST(FolderLock, ALoneCopyIsNotKeptOutByALockElsewhereOrAListItCannotRead) {
+// A lock file closed to this user is looked up in the system's list: a
+// lock of its own device and inode keeps the copy out, while a lock of the
+// same inode on another device, or a list that cannot be read, keeps no
+// lone copy out.
+TEST(FolderLock, ALockFileClosedToACopyIsHeldOnlyWhereTheSystemsListNamesIt) {
   namespace fs = std::filesystem;
   GameFolders place;
   if (!place.other) GTEST_SKIP() << "needs root and another user";
@@ -567,19 +570,32 @@ TEST(FolderLock, ALoneCopyIsNotKeptOutByALockElsewhereOrAListItCannotRead) {
   fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
   struct stat st {};
   ASSERT_EQ(stat(file.c_str(), &st), 0);
-  char line[128];
-  snprintf(line, sizeof line, "1: FLOCK  ADVISORY  WRITE 1 %02x:%02x:%llu 0 EOF\n",
-           major(st.st_dev) + 1, minor(st.st_dev),
-           static_cast<unsigned long long>(st.st_ino));
-  std::string fake_list = place.scratch.path() + "locks";
-  std::ofstream(fake_list) << line;
+  auto flock_line = [&](unsigned device_major) {
+    char line[128];
+    snprintf(line, sizeof line, "1: FLOCK  ADVISORY  WRITE 1 %02x:%02x:%llu 0 EOF\n",
+             device_major, minor(st.st_dev), static_cast<unsigned long long>(st.st_ino));
+    return std::string(line);
+  };
+  struct Case {
+    const char* what;
+    const char* list;  // null: no list to read
+    std::string text;
+    InstanceLockResult expected;
+  } cases[] = {
+      {"its own device and inode", "locks-here", flock_line(major(st.st_dev)),
+       InstanceLockResult::HeldByAnother},
+      {"another device", "locks-elsewhere", flock_line(major(st.st_dev) + 1),
+       InstanceLockResult::Taken},
+      {"a list it cannot read", nullptr, "", InstanceLockResult::Taken},
+  };
   std::string saved = platform::LocksListPath();
-  for (std::string list : {fake_list, place.scratch.path() + "no-such-list"}) {
+  for (const Case& c : cases) {
+    std::string list = place.scratch.path() + (c.list ? c.list : "no-such-list");
+    if (c.list) std::ofstream(list) << c.text;
     platform::LocksListPath() = list;
-    EXPECT_EQ(
-        OtherUsersCopyFinds(place.elsewhere, folder, name, InstanceLockResult::Taken),
-        test_support::Unprivileged::Passed)
-        << list;
+    EXPECT_EQ(OtherUsersCopyFinds(place.elsewhere, folder, name, c.expected),
+              test_support::Unprivileged::Passed)
+        << c.what;
   }
   platform::LocksListPath() = saved;
 }
