@@ -131,7 +131,7 @@ void EngineImpl::QueueInputEvent(int type, int key, int /*scan*/, int flags, int
     case InputEventType::MouseButtonDown:
       input.last_key = event.key;
       input.last_char = event.chr;
-      input.presses.push_back(KeyPress{event.key, event.chr});
+      input.presses.push_back(FramePress{event.key, event.chr});
       if (event.key > 0 && event.key < 256)
         input.pressed.set(static_cast<size_t>(event.key));
       break;
@@ -208,9 +208,9 @@ int Input_GetPressCount() {
 
 bool Input_GetPress(int index, KeyCode* key, int* chr) {
   if (!EngineSingleton || index < 0) return false;
-  const std::vector<KeyPress>& presses = EngineSingleton->input.presses;
+  const std::vector<FramePress>& presses = EngineSingleton->input.presses;
   if (static_cast<size_t>(index) >= presses.size()) return false;
-  const KeyPress& press = presses[static_cast<size_t>(index)];
+  const FramePress& press = presses[static_cast<size_t>(index)];
   if (key) *key = press.key;
   if (chr) *chr = press.chr;
   return true;

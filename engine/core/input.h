@@ -9,7 +9,9 @@
 
 #include "engine/core/engine.h"
 
-struct KeyPress {
+// One key or button press of a frame. (Not "KeyPress": X11 defines that as
+// a macro.)
+struct FramePress {
   int key = 0;
   int chr = 0;
 };
@@ -20,7 +22,7 @@ struct InputState {
   int last_char = 0;             // of that same press
   // Every key and button press of the frame, oldest first; the last one is
   // last_key's. Kept apart from the queue, which the application empties.
-  std::vector<KeyPress> presses;
+  std::vector<FramePress> presses;
   int wheel = 0;                   // notches of this frame
   float mouse_x = 0, mouse_y = 0;  // the last position a move event brought
   // Keys and buttons pressed since the frame's input was last cleared: a

@@ -216,9 +216,9 @@ Outcome LockAt(const std::string& path, const Folder& folder, int* fd_out) {
 
 // Whether a copy holds a lock file of the folder under another name than
 // the one at index.
-// A file this copy may open is asked directly (the system's list matches
-// by number alone, which a file elsewhere could share); only a writer's file
-// closed to it is looked up there.
+// A file this copy may open is asked directly, which the system answers
+// for sure; only a writer's file closed to it is looked up in the system's
+// list, by device and inode, and a list that cannot be read names nothing.
 bool AnotherNameHeld(const Folder& folder, const std::string& name, int index) {
   for (int other = 0; other < kNames; other++) {
     if (other == index) continue;

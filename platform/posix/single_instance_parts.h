@@ -1,5 +1,7 @@
-// What the two kinds of single-instance lock share: the held lock, and the
-// small steps of opening and locking a file.
+// The pieces of the single-instance locks (one lock file, or a folder's set
+// of them): the held lock and the small steps of opening and locking a file,
+// which both kinds share, and the folder lock's lookup of a file in the
+// system's list of locks.
 #pragma once
 
 #include <sys/types.h>

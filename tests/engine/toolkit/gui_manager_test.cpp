@@ -40,7 +40,7 @@ Input Wheel(int x, int y, int notches) {
   in.wheel = notches;
   return in;
 }
-Input KeyPress(KeyCode key, int chr) {
+Input Press(KeyCode key, int chr) {
   Input in{500, 500};  // away from every control
   in.key = key;
   in.chr = chr;
@@ -212,9 +212,9 @@ TEST_F(GuiManagerTest, KeysGoOnlyToTheFocusedControl) {
   a->log_moves = b->log_moves = false;
 
   std::vector<int> results =
-      Run({KeyPress(Key::A, 'a'), LeftHeld(250, 50), At(250, 50), LeftHeld(250, 50),
-           At(250, 50), KeyPress(Key::Enter, 13), KeyPress(Key::A, 'A'),
-           KeyPress(Key::Escape, 27)},
+      Run({Press(Key::A, 'a'), LeftHeld(250, 50), At(250, 50), LeftHeld(250, 50),
+           At(250, 50), Press(Key::Enter, 13), Press(Key::A, 'A'),
+           Press(Key::Escape, 27)},
           [&](int frame) {
             if (frame == 6) gui.SetFocus(1);
           });
@@ -233,7 +233,7 @@ TEST_F(GuiManagerTest, ACharacterTypedWithoutAKeyReachesTheFocusedControl) {
   Probe* a = Add("a", 1, 0, 0, 100, 100);
   a->log_moves = false;
   gui.SetFocus(1);
-  Run({KeyPress(0, 0xEB), At(500, 500), KeyPress(0, 'z')});
+  Run({Press(0, 0xEB), At(500, 500), Press(0, 'z')});
   EXPECT_EQ(CallsOf(log, "a"), (Log{"focus+", "key 0,235", "key 0,122"}));
 }
 
@@ -299,7 +299,7 @@ TEST_F(GuiManagerTest, EveryKeyOfAFrameReachesTheFocusedControlInOrder) {
     local.SetNavMode(c.mode);
     local.SetFocus(1);
 
-    Input frame = KeyPress(c.keys.front().first, c.keys.front().second);
+    Input frame = Press(c.keys.front().first, c.keys.front().second);
     frame.more_keys.assign(c.keys.begin() + 1, c.keys.end());
     std::vector<int> results = guitest::RunFrames(local, {frame});
 
@@ -350,7 +350,7 @@ TEST_F(GuiManagerTest, ArrowKeysMoveTheFocusByNavigationMode) {
     local.SetFocus(c.initial_focus);
 
     std::vector<Input> frames;
-    for (KeyCode key : c.keys) frames.push_back(KeyPress(key, 0));
+    for (KeyCode key : c.keys) frames.push_back(Press(key, 0));
     std::vector<int> focus;
     guitest::RunFrames(local, frames, [&](int frame) {
       if (frame > 0) focus.push_back(local.GetFocus());
@@ -367,7 +367,7 @@ TEST_F(GuiManagerTest, MovingTheFocusTellsBothControls) {
   Add("b", 2, 20, 0, 10, 10)->log_moves = false;
   gui.SetNavMode(GuiNavMode::Horizontal);
 
-  Run({KeyPress(Key::Right, 0), KeyPress(Key::Right, 0), KeyPress(Key::Right, 0)});
+  Run({Press(Key::Right, 0), Press(Key::Right, 0), Press(Key::Right, 0)});
 
   // The third Right finds no control past b and changes nothing.
   EXPECT_EQ(log, (Log{"a:focus+", "a:focus-", "b:focus+"}));
@@ -380,7 +380,7 @@ TEST_F(GuiManagerTest, WrapWithOneFocusableControlChangesNothing) {
   gui.SetFocus(1);
   log.clear();
 
-  Run({KeyPress(Key::Down, 0), KeyPress(Key::Up, 0)});
+  Run({Press(Key::Down, 0), Press(Key::Up, 0)});
 
   EXPECT_EQ(gui.GetFocus(), 1);
   EXPECT_EQ(log, Log{});
@@ -388,7 +388,7 @@ TEST_F(GuiManagerTest, WrapWithOneFocusableControlChangesNothing) {
 
 TEST_F(GuiManagerTest, NavigationWithoutControlsDoesNothing) {
   gui.SetNavMode(GuiNavMode::Vertical | GuiNavMode::Wrap);
-  EXPECT_EQ(Run({KeyPress(Key::Down, 0), KeyPress(Key::Up, 0)}),
+  EXPECT_EQ(Run({Press(Key::Down, 0), Press(Key::Up, 0)}),
             (std::vector<int>{0, 0}));
 }
 
