@@ -18,6 +18,7 @@
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -102,14 +103,22 @@ bool GroupOfOursAloneCached(gid_t gid) {
   return it->second;
 }
 
+// Whether folder carries an access list, or may: its group bits are then the
+// list's mask, and who else may write is in the list.
+bool MayHaveAccessList(const std::string& folder) {
+  if (lgetxattr(folder.c_str(), "system.posix_acl_access", nullptr, 0) >= 0) return true;
+  // None, or a file system that keeps none; any other error proves nothing.
+  return errno != ENODATA && errno != ENOTSUP && errno != EOPNOTSUPP;
+}
+
 // Whether no one but this user can add, remove or rename names in folder:
-// it is this user's, not writable by all, and writable by its group only
-// where that group has no member but this user. One rule for the writer's
-// journals and for the journals recovery obeys.
+// it is this user's, not writable by all, with no access list, and writable
+// by its group only where that group has no member but this user. One rule
+// for the writer's journals and for the journals recovery obeys.
 bool OnlyOursCanChange(const std::string& folder) {
   struct stat st;
   if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid() ||
-      (st.st_mode & S_IWOTH) != 0)
+      (st.st_mode & S_IWOTH) != 0 || MayHaveAccessList(folder))
     return false;
   return (st.st_mode & S_IWGRP) == 0 || GroupOfOursAloneCached(st.st_gid);
 }
