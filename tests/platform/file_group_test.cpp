@@ -302,8 +302,15 @@ bool AccessListsKeptHere() {
 }
 
 // In the folders a player's umask leaves: 0755, and 0775 of the user's own
-// group with files 0664.
-class PendingSaveTable : public ::testing::TestWithParam<test_support::FolderLayout> {};
+// group with files 0664. A layout that is not what it claims here skips the
+// test from its set-up.
+class PendingSaveTable : public ::testing::TestWithParam<test_support::FolderLayout> {
+ protected:
+  void SetUp() override {
+    ScratchFolder probe;
+    ASSERT_TRUE(probe.UseLayout(GetParam()));
+  }
+};
 
 const auto kPlayersLayouts = ::testing::Values(test_support::FolderLayout::Private,
                                                test_support::FolderLayout::OwnGroup);
