@@ -363,8 +363,11 @@ bool SettleJournal(const std::string& folder, const std::set<std::string>& targe
       RemoveJournal(held);
       return true;
     }
+    // One that may not be finished, and names none of these files: it stays
+    // for its own, and this save's journal may not take its name.
+    *why = "an older journal in " + folder + " that names other files";
+    return false;
   }
-  // A journal of ours that names none of these files is as good as foreign here.
   *why = found == Found::Busy
              ? "the journal in " + folder + " of another save still at work"
              : "a " + std::string(kJournalName) + " in " + folder + " that is not ours";

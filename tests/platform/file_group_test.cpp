@@ -157,6 +157,52 @@ TEST(WriteFilesTogether, LandsEveryFileThatCanBeWritten) {
   }
 }
 
+// What stands in the way of a save's journal is left as it was, and named in
+// the save's notes: a file of the journal's name that no writer of ours
+// made, and an older journal of ours that may not be finished (a temporary
+// of it has a second name) and names none of the save's files.
+TEST(WriteFilesTogether, NamesWhatIsInTheWayOfItsJournal) {
+  const long long dead = EndedProcess();
+  const std::string pid = std::to_string(dead);
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& settings)> place;
+    const char *before, *after;  // of the reason, around the folder
+  } cases[] = {
+      {"not a journal",
+       [](const std::string& settings) {
+         WriteBytes(settings + ".pending-save", "my notes\n");
+       },
+       "a .pending-save in ", " that is not ours"},
+      {"an older journal that may not be finished",
+       [&](const std::string& settings) {
+         const std::string temp = settings + "menu/.hs01easy.ini.tmp" + pid + "_0";
+         WriteBytes(settings + "older.txt", "older table");
+         fs::create_hard_link(settings + "older.txt", temp);
+         WriteBytes(settings + ".pending-save",
+                    JournalOf(dead, {temp, settings + "menu/hs01easy.ini"}));
+       },
+       "an older journal in ", " that names other files"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder dir;
+    dir.Make("Settings/menu/x");
+    const std::string settings = Canonical(dir.path() + "Settings");
+    c.place(settings);
+    const std::string journal = ReadText(settings + ".pending-save");
+    std::vector<std::string> failures;
+    platform::SaveNotes notes;
+    EXPECT_TRUE(platform::WriteFilesTogether(
+        {{settings + "players.ini", "players"}, {settings + "saved.ini", "saved"}},
+        dir.path(), &failures, &notes));
+    EXPECT_EQ(notes.one_by_one, c.before + settings + c.after);
+    EXPECT_EQ(ReadText(settings + "players.ini"), "players");
+    EXPECT_EQ(ReadText(settings + "saved.ini"), "saved");
+    EXPECT_EQ(ReadText(settings + ".pending-save"), journal);
+  }
+}
+
 // A group whose writer died after its journal: one file renamed, the other
 // still in its temporary, as the writer's kill between renames leaves it.
 struct HalfLanded {
