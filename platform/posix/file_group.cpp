@@ -15,11 +15,10 @@
 // temporaries written and synced, their folders synced; the journal written
 // to a temporary of its own, locked, synced, renamed into place, its folder
 // synced; the renames; their folders synced; the journal removed.
-#include <grp.h>
-#include <pwd.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,6 +31,7 @@
 
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/posix/group_of_ours.h"
 #include "platform/posix/save_calls.h"
 #include "platform/posix/temporary_file.h"
 
@@ -84,49 +84,6 @@ bool Within(const std::string& folder, const std::string& top) {
   return !top.empty() && folder.compare(0, top.size(), top) == 0;
 }
 
-// Whether group gid has no member but this user: no other account has it as
-// its primary group, and its member list is empty or names only this user.
-// Such is the private group a user's folders are writable by under umask 002.
-bool GroupOfOursAlone(gid_t gid) {
-  const uid_t me = geteuid();
-  std::vector<char> buffer(16 * 1024);
-  std::set<std::string> my_names;
-  bool alone = true;
-  // The list's one cursor is the process's: walked only under GroupMutex,
-  // and nothing else in the program walks it.
-  setpwent();
-  for (;;) {
-    passwd entry, *found = nullptr;
-    int error = getpwent_r(&entry, buffer.data(), buffer.size(), &found);
-    if (error == ERANGE && buffer.size() < (1u << 20)) {
-      buffer.resize(buffer.size() * 2);
-      continue;
-    }
-    if (error == ENOENT || (error == 0 && !found)) break;  // the end of the list
-    if (error != 0) {
-      alone = false;  // a list that cannot be read proves nothing
-      break;
-    }
-    if (found->pw_uid == me)
-      my_names.insert(found->pw_name);
-    else if (found->pw_gid == gid)
-      alone = false;
-  }
-  endpwent();
-  if (!alone) return false;
-  group entry, *found = nullptr;
-  int error;
-  while ((error = getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found)) ==
-             ERANGE &&
-         buffer.size() < (1u << 20))
-    buffer.resize(buffer.size() * 2);
-  if (error != 0) return false;
-  if (!found) return true;  // a group without an entry lists no member
-  for (char** member = found->gr_mem; member && *member; ++member)
-    if (!my_names.count(*member)) return false;
-  return true;
-}
-
 // The answer for a group, looked up once per process and user: the
 // password list is long on some systems and a save looks at a few folders.
 bool GroupOfOursAloneCached(gid_t gid) {
@@ -139,18 +96,29 @@ bool GroupOfOursAloneCached(gid_t gid) {
   }
   auto key = std::make_pair(geteuid(), gid);
   auto it = known.find(key);
-  if (it == known.end()) it = known.emplace(key, GroupOfOursAlone(gid)).first;
+  // The password list's one cursor is the process's: walked only under
+  // GroupMutex, and nothing else in the program walks it.
+  if (it == known.end())
+    it = known.emplace(key, GroupIsUsersAloneHere(key.first, gid)).first;
   return it->second;
 }
 
+// Whether folder carries an access list, or may: its group bits are then the
+// list's mask, and who else may write is in the list.
+bool MayHaveAccessList(const std::string& folder) {
+  if (lgetxattr(folder.c_str(), "system.posix_acl_access", nullptr, 0) >= 0) return true;
+  // None, or a file system that keeps none; any other error proves nothing.
+  return errno != ENODATA && errno != ENOTSUP && errno != EOPNOTSUPP;
+}
+
 // Whether no one but this user can add, remove or rename names in folder:
-// it is this user's, not writable by all, and writable by its group only
-// where that group has no member but this user. One rule for the writer's
-// journals and for the journals recovery obeys.
+// it is this user's, not writable by all, with no access list, and writable
+// by its group only where that group has no member but this user. One rule
+// for the writer's journals and for the journals recovery obeys.
 bool OnlyOursCanChange(const std::string& folder) {
   struct stat st;
   if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid() ||
-      (st.st_mode & S_IWOTH) != 0)
+      (st.st_mode & S_IWOTH) != 0 || MayHaveAccessList(folder))
     return false;
   return (st.st_mode & S_IWGRP) == 0 || GroupOfOursAloneCached(st.st_gid);
 }
@@ -395,8 +363,11 @@ bool SettleJournal(const std::string& folder, const std::set<std::string>& targe
       RemoveJournal(held);
       return true;
     }
+    // One that may not be finished, and names none of these files: it stays
+    // for its own, and this save's journal may not take its name.
+    *why = "an older journal in " + folder + " that names other files";
+    return false;
   }
-  // A journal of ours that names none of these files is as good as foreign here.
   *why = found == Found::Busy
              ? "the journal in " + folder + " of another save still at work"
              : "a " + std::string(kJournalName) + " in " + folder + " that is not ours";

@@ -7,9 +7,11 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -155,6 +157,52 @@ TEST(WriteFilesTogether, LandsEveryFileThatCanBeWritten) {
   }
 }
 
+// What stands in the way of a save's journal is left as it was, and named in
+// the save's notes: a file of the journal's name that no writer of ours
+// made, and an older journal of ours that may not be finished (a temporary
+// of it has a second name) and names none of the save's files.
+TEST(WriteFilesTogether, NamesWhatIsInTheWayOfItsJournal) {
+  const long long dead = EndedProcess();
+  const std::string pid = std::to_string(dead);
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& settings)> place;
+    const char *before, *after;  // of the reason, around the folder
+  } cases[] = {
+      {"not a journal",
+       [](const std::string& settings) {
+         WriteBytes(settings + ".pending-save", "my notes\n");
+       },
+       "a .pending-save in ", " that is not ours"},
+      {"an older journal that may not be finished",
+       [&](const std::string& settings) {
+         const std::string temp = settings + "menu/.hs01easy.ini.tmp" + pid + "_0";
+         WriteBytes(settings + "older.txt", "older table");
+         fs::create_hard_link(settings + "older.txt", temp);
+         WriteBytes(settings + ".pending-save",
+                    JournalOf(dead, {temp, settings + "menu/hs01easy.ini"}));
+       },
+       "an older journal in ", " that names other files"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder dir;
+    dir.Make("Settings/menu/x");
+    const std::string settings = Canonical(dir.path() + "Settings");
+    c.place(settings);
+    const std::string journal = ReadText(settings + ".pending-save");
+    std::vector<std::string> failures;
+    platform::SaveNotes notes;
+    EXPECT_TRUE(platform::WriteFilesTogether(
+        {{settings + "players.ini", "players"}, {settings + "saved.ini", "saved"}},
+        dir.path(), &failures, &notes));
+    EXPECT_EQ(notes.one_by_one, c.before + settings + c.after);
+    EXPECT_EQ(ReadText(settings + "players.ini"), "players");
+    EXPECT_EQ(ReadText(settings + "saved.ini"), "saved");
+    EXPECT_EQ(ReadText(settings + ".pending-save"), journal);
+  }
+}
+
 // A group whose writer died after its journal: one file renamed, the other
 // still in its temporary, as the writer's kill between renames leaves it.
 struct HalfLanded {
@@ -261,16 +309,63 @@ gid_t SharedGroup() {
                                                                       : 0;
 }
 
-// In the folders a player's umask leaves: 0755, and 0775 of the user's own
-// group with files 0664.
-class PendingSaveTable : public ::testing::TestWithParam<test_support::FolderLayout> {};
+// Gives folder an access list that lets another user (nobody's id, or one
+// no account has) add and rename names in it, as setfacl -m u:nobody:rwx
+// would; its owner, group and others keep what its mode gives them, the
+// group bits becoming the list's mask. False where the file system keeps
+// no access lists.
+bool LetInThroughAccessList(const std::string& folder) {
+  struct stat st;
+  if (lstat(folder.c_str(), &st) != 0) return false;
+  const passwd* nobody = getpwnam("nobody");
+  const uint32_t other = nobody && nobody->pw_uid != geteuid() ? nobody->pw_uid : 65534;
+  const uint32_t none = 0xffffffff;
+  // The system's form of the list: a version, then (tag, permissions, id)
+  // in the order of their tags, each little-endian.
+  std::string list;
+  auto add = [&list](uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) list.push_back(static_cast<char>(value >> (8 * i)));
+  };
+  add(2, 4);
+  const uint32_t entries[][3] = {{0x01, (st.st_mode >> 6) & 7u, none},
+                                 {0x02, 7, other},
+                                 {0x04, (st.st_mode >> 3) & 7u, none},
+                                 {0x10, 7, none},
+                                 {0x20, st.st_mode & 7u, none}};
+  for (const auto& entry : entries) {
+    add(entry[0], 2);
+    add(entry[1], 2);
+    add(entry[2], 4);
+  }
+  return lsetxattr(folder.c_str(), "system.posix_acl_access", list.data(), list.size(),
+                   0) == 0;
+}
 
-INSTANTIATE_TEST_SUITE_P(Layouts, PendingSaveTable,
-                         ::testing::Values(test_support::FolderLayout::Private,
-                                           test_support::FolderLayout::OwnGroup),
-                         [](const auto& info) {
-                           return test_support::LayoutName(info.param);
-                         });
+// Whether the scratch folders' file system keeps access lists.
+bool AccessListsKeptHere() {
+  ScratchFolder probe;
+  return LetInThroughAccessList(probe.path());
+}
+
+// In the folders a player's umask leaves: 0755, and 0775 of the user's own
+// group with files 0664. A layout that is not what it claims here skips the
+// test from its set-up.
+class PendingSaveTable : public ::testing::TestWithParam<test_support::FolderLayout> {
+ protected:
+  void SetUp() override {
+    ScratchFolder probe;
+    ASSERT_TRUE(probe.UseLayout(GetParam()));
+  }
+};
+
+const auto kPlayersLayouts = ::testing::Values(test_support::FolderLayout::Private,
+                                               test_support::FolderLayout::OwnGroup);
+std::string LayoutTestName(
+    const ::testing::TestParamInfo<test_support::FolderLayout>& info) {
+  return test_support::LayoutName(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, PendingSaveTable, kPlayersLayouts, LayoutTestName);
 
 // Files of the name .pending-save that the game's writer never made, each
 // as the next start finds it: every one is left as it was, and so is every
@@ -289,57 +384,59 @@ TEST_P(PendingSaveTable, LeavesEveryPendingSaveThatIsNotAJournalOfOurs) {
                JournalOf(dead, {temp, t.settings + "players.ini"}));
     return temp;
   };
+  enum class Needs { Nothing, OtherUser, AccessLists };
   struct Case {
     const char* name;
-    bool needs_other_user;
+    Needs needs;
     std::function<void(const GameTree&)> place;
   } cases[] = {
-      {"the user's own file two folders above the settings", false,
+      {"the user's own file two folders above the settings", Needs::Nothing,
        [](const GameTree& t) { WriteBytes(t.home + ".pending-save", "my notes\n"); }},
-      {"not a journal, beside the settings", false,
+      {"not a journal, beside the settings", Needs::Nothing,
        [](const GameTree& t) { WriteBytes(t.settings + ".pending-save", "my notes\n"); }},
-      {"a link of that name", false,
+      {"a link of that name", Needs::Nothing,
        [](const GameTree& t) {
          fs::create_symlink("../options.ini", t.settings + ".pending-save");
        }},
-      {"a whole journal of ours above the program's folder", false,
+      {"a whole journal of ours above the program's folder", Needs::Nothing,
        [&](const GameTree& t) {
          const std::string temp = t.game + ".options.ini.tmp" + pid + "_0";
          WriteBytes(temp, "other options");
          WriteBytes(t.home + ".pending-save",
                     JournalOf(dead, {temp, t.game + "options.ini"}));
        }},
-      {"another user's journal in a sticky world-writable ancestor", true,
+      {"another user's journal in a sticky world-writable ancestor", Needs::OtherUser,
        [&](const GameTree& t) {
          fs::permissions(t.home, fs::perms::all | fs::perms::sticky_bit);
          const std::string temp = journal_of_players(t, t.home);
          EXPECT_EQ(lchown(temp.c_str(), other, other), 0);
          EXPECT_EQ(lchown((t.home + ".pending-save").c_str(), other, other), 0);
        }},
-      {"another user's journal beside the settings", true,
+      {"another user's journal beside the settings", Needs::OtherUser,
        [&](const GameTree& t) {
          const std::string temp = journal_of_players(t, t.settings);
          EXPECT_EQ(lchown(temp.c_str(), other, other), 0);
          EXPECT_EQ(lchown((t.settings + ".pending-save").c_str(), other, other), 0);
        }},
-      {"our journal naming another user's temporary", true,
+      {"our journal naming another user's temporary", Needs::OtherUser,
        [&](const GameTree& t) {
          const std::string temp = journal_of_players(t, t.settings);
          EXPECT_EQ(lchown(temp.c_str(), other, other), 0);
        }},
-      {"a whole journal of ours in a folder others can write", false,
+      {"a whole journal of ours in a folder others can write", Needs::Nothing,
        [&](const GameTree& t) {
          fs::permissions(t.game, fs::perms::all | fs::perms::sticky_bit);
          journal_of_players(t, t.game);
        }},
-      {"a whole journal of ours in a folder whose group has another member", true,
+      {"a whole journal of ours in a folder whose group has another member",
+       Needs::OtherUser,
        [&](const GameTree& t) {
          EXPECT_EQ(lchown(t.settings.c_str(), static_cast<uid_t>(-1), SharedGroup()), 0);
          fs::permissions(t.settings, fs::perms::owner_all | fs::perms::group_all |
                                          fs::perms::others_read | fs::perms::others_exec);
          journal_of_players(t, t.settings);
        }},
-      {"a temporary hard-linked to another file", false,
+      {"a temporary hard-linked to another file", Needs::Nothing,
        [&](const GameTree& t) {
          const std::string temp = t.settings + "menu/.hs01easy.ini.tmp" + pid + "_0";
          WriteBytes(t.home + "secret.txt", "the user's secret");
@@ -347,11 +444,30 @@ TEST_P(PendingSaveTable, LeavesEveryPendingSaveThatIsNotAJournalOfOurs) {
          WriteBytes(t.settings + ".pending-save",
                     JournalOf(dead, {temp, t.settings + "menu/hs01easy.ini"}));
        }},
+      {"a whole journal of ours in a folder with an access list", Needs::AccessLists,
+       [&](const GameTree& t) {
+         EXPECT_TRUE(LetInThroughAccessList(t.settings));
+         journal_of_players(t, t.settings);
+       }},
+      {"a whole journal of ours naming a file in a folder with an access list",
+       Needs::AccessLists,
+       [&](const GameTree& t) {
+         EXPECT_TRUE(LetInThroughAccessList(t.settings + "menu/"));
+         const std::string temp = t.settings + "menu/.hs01easy.ini.tmp" + pid + "_0";
+         WriteBytes(temp, "[01]\nScore=9\n");
+         WriteBytes(t.settings + ".pending-save",
+                    JournalOf(dead, {temp, t.settings + "menu/hs01easy.ini"}));
+       }},
   };
+  const bool access_lists = AccessListsKeptHere();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.needs_other_user && (other == 0 || SharedGroup() == 0)) {
+    if (c.needs == Needs::OtherUser && (other == 0 || SharedGroup() == 0)) {
       std::printf("skipped \"%s\": needs root and a user nobody\n", c.name);
+      continue;
+    }
+    if (c.needs == Needs::AccessLists && !access_lists) {
+      std::printf("skipped \"%s\": the file system here keeps no access lists\n", c.name);
       continue;
     }
     ScratchFolder dir;
@@ -377,6 +493,41 @@ TEST_P(PendingSaveTable, LeavesEveryPendingSaveThatIsNotAJournalOfOurs) {
   });
   EXPECT_EQ(ReadText(tree.settings + "players.ini"), "[Global]\nTotal=9\n");
   EXPECT_FALSE(fs::exists(tree.settings + ".pending-save"));
+}
+
+// A folder with an access list: who else may change it is in the list, not
+// in its mode, so a group saved into it takes no journal and lands one by
+// one, saying why; the same folders without the list take one.
+class AccessListSave : public PendingSaveTable {};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, AccessListSave, kPlayersLayouts, LayoutTestName);
+
+TEST_P(AccessListSave, AGroupLandsOneByOneBesideAnAccessList) {
+  if (!AccessListsKeptHere())
+    GTEST_SKIP() << "the file system here keeps no access lists";
+  for (const char* listed : {"Settings/", "Settings/menu/"}) {
+    SCOPED_TRACE(listed);
+    ScratchFolder dir;
+    ASSERT_TRUE(dir.UseLayout(GetParam()));
+    dir.Make("Settings/menu/x");
+    const std::string settings = Canonical(dir.path() + "Settings");
+    auto save = [&](const std::string& players, const std::string& table) {
+      std::vector<std::string> failures;
+      platform::SaveNotes notes;
+      EXPECT_TRUE(platform::WriteFilesTogether(
+          {{settings + "players.ini", players}, {settings + "menu/hs01easy.ini", table}},
+          dir.path(), &failures, &notes));
+      EXPECT_EQ(ReadText(settings + "players.ini"), players);
+      EXPECT_EQ(ReadText(settings + "menu/hs01easy.ini"), table);
+      return notes;
+    };
+    EXPECT_EQ(save("players", "table").one_by_one, "");
+    const std::string folder = Canonical(dir.path() + listed);
+    ASSERT_TRUE(LetInThroughAccessList(folder));
+    platform::SaveNotes notes = save("new players", "new table");
+    EXPECT_EQ(notes.one_by_one, folder + " may be changed by other users");
+    EXPECT_EQ(notes.one_by_one_files, 2u);
+  }
 }
 
 // A journal whose writer still holds its lock is its writer's: left as it is.

@@ -1,6 +1,5 @@
 #include "tests/support/scratch_folder.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,38 +56,6 @@ ScratchFolder::~ScratchFolder() {
 void ScratchFolder::Apply(const std::string& folder) const {
   if (lchown(folder.c_str(), static_cast<uid_t>(-1), group_) != 0) return;
   chmod(folder.c_str(), group_writable_ ? 0775 : 0755);
-}
-
-bool ScratchFolder::UseLayout(FolderLayout layout) {
-  namespace fs = std::filesystem;
-  group_ = getegid();
-  group_writable_ = layout != FolderLayout::Private;
-  if (layout == FolderLayout::SharedGroup) {
-    const passwd* nobody = getpwnam("nobody");
-    if (geteuid() != 0 || !nobody || nobody->pw_uid == 0 || nobody->pw_gid == getegid())
-      return false;
-    group_ = nobody->pw_gid;
-  }
-  if (layout == FolderLayout::OwnGroup && !umask_set_) {
-    old_umask_ = umask(002);
-    umask_set_ = true;
-  }
-  std::error_code error;
-  Apply(path_);
-  for (auto it = fs::recursive_directory_iterator(path_, error);
-       it != fs::recursive_directory_iterator(); it.increment(error)) {
-    struct stat st;
-    const std::string entry = it->path().string();
-    if (lstat(entry.c_str(), &st) != 0) continue;
-    if (S_ISDIR(st.st_mode)) {
-      Apply(entry);
-    } else if (S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR)) {
-      // Files as the umask would have made them.
-      lchown(entry.c_str(), static_cast<uid_t>(-1), group_);
-      chmod(entry.c_str(), (st.st_mode & ~S_IWGRP) | (group_writable_ ? S_IWGRP : 0));
-    }
-  }
-  return true;
 }
 
 std::string ScratchFolder::Make(const std::string& relative) const {

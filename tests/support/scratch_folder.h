@@ -37,7 +37,10 @@ class ScratchFolder {
   // Puts the tree made so far, and every folder Make adds later, in layout;
   // OwnGroup also sets the process's umask to 002 while the object lives,
   // so that files the program makes are 0664 as well. False when the layout
-  // cannot be had here (SharedGroup needs root and the user nobody).
+  // cannot be had here (SharedGroup needs root and the user nobody). Where
+  // the user's primary group has another member, or is not known to be the
+  // user's alone, OwnGroup is not what it claims: the running test is marked
+  // skipped with that reason (from a set-up, its body never runs).
   bool UseLayout(FolderLayout layout);
 
  private:
