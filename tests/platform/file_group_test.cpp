@@ -22,6 +22,7 @@
 #include "platform/posix/save_calls.h"
 #include "tests/support/kill_at_rename.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/tied_child.h"
 #include "tests/support/zip_builder.h"
 
 namespace {
@@ -65,7 +66,7 @@ std::map<std::string, std::string> Snapshot(const std::string& folder) {
 
 // The id of a process that has ended.
 long long EndedProcess() {
-  pid_t child = fork();
+  pid_t child = test_support::ForkTiedChild();
   if (child == 0) _exit(0);
   waitpid(child, nullptr, 0);
   return child;
@@ -73,7 +74,7 @@ long long EndedProcess() {
 
 // Runs piece in a process of its own, as the next start of the game would.
 void InNextProcess(const std::function<void()>& piece) {
-  pid_t child = fork();
+  pid_t child = test_support::ForkTiedChild();
   if (child == 0) {
     piece();
     _exit(0);
@@ -536,7 +537,7 @@ TEST(FinishInterruptedWrites, LeavesAJournalItsWriterHolds) {
   HalfLanded half = MakeHalfLanded(dir, EndedProcess());
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
-  pid_t writer = fork();
+  pid_t writer = test_support::ForkTiedChild();
   if (writer == 0) {
     int fd = open(half.journal.c_str(), O_RDONLY);
     flock(fd, LOCK_EX);
@@ -563,7 +564,7 @@ TEST(FinishInterruptedWrites, LeavesAJournalItsWriterHolds) {
 // process is finished at the first look, and never later over newer saves.
 TEST(FinishInterruptedWrites, FinishesAStaleJournalWhoseNumberRunsAgain) {
   ScratchFolder dir;
-  pid_t other = fork();  // runs under the number the journal records
+  pid_t other = test_support::ForkTiedChild();  // runs under the number the journal records
   if (other == 0) {
     pause();
     _exit(0);

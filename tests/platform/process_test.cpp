@@ -21,6 +21,7 @@
 #include "platform/posix/single_instance_parts.h"
 #include "platform/shell_open.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/tied_child.h"
 #include "tests/support/unprivileged.h"
 
 extern char** environ;
@@ -302,7 +303,7 @@ TEST(InstanceLock, IsFreedWhenItsHolderIsKilled) {
   std::string name = UniqueName("lock");
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
-  pid_t holder = fork();
+  pid_t holder = test_support::ForkTiedChild();
   ASSERT_GE(holder, 0);
   if (holder == 0) {
     InstanceLock* lock = nullptr;
@@ -715,13 +716,14 @@ TEST(FolderLock, IsTakenByOneOfManyCopiesStartingTogether) {
     ASSERT_EQ(pipe(hold), 0);
     std::vector<pid_t> copies;
     for (int i = 0; i < kCopies; i++) {
-      pid_t child = fork();
+      pid_t child = test_support::ForkTiedChild();
       if (child == 0) {
         close(start[1]);
         close(report[0]);
         close(hold[1]);
         if (mixed && i % 2 &&
-            (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0))
+            (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0 ||
+             !test_support::TieAgain()))
           _exit(2);
         char go;
         if (read(start[0], &go, 1) != 0) _exit(2);

@@ -37,6 +37,7 @@ BotLevelRun PlayBotLevel(int pack, int level, int frame_limit, int seed) {
   options.seed = seed;
   options.frame_delta = 1.0f / kBotFramesPerSecond;
   options.fps = kBotFramesPerSecond;
+  options.keep_drawing = false;
   PlayHarness harness(options);
   if (!harness.ok() || !harness.LoadGameData()) return run;
   run.file = PackLevelFile(pack, level);

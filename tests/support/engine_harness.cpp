@@ -13,10 +13,11 @@ EngineHarness::EngineHarness(HarnessDevice kind, uint32_t clock_start,
                              int reads_per_millisecond)
     : clock(clock_start, reads_per_millisecond) {
   platform::ClearPushedEvents();
-  if (kind == HarnessDevice::Recording) {
+  if (kind != HarnessDevice::OpenGL) {
+    const bool keep_log = kind == HarnessDevice::Recording;
     platform::UseWindowBackend(platform::WindowBackend::Scripted);
-    platform::UseGraphicsFactory([this]() -> std::unique_ptr<platform::GraphicsDevice> {
-      auto d = std::make_unique<platform::RecordingGraphicsDevice>();
+    platform::UseGraphicsFactory([this, keep_log]() -> std::unique_ptr<platform::GraphicsDevice> {
+      auto d = std::make_unique<platform::RecordingGraphicsDevice>(keep_log);
       device = d.get();
       return d;
     });

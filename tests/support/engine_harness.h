@@ -17,6 +17,7 @@ namespace test_support {
 
 enum class HarnessDevice {
   Recording,  // scripted window, recording device: no SDL at all
+  Counting,   // as Recording, but the device only counts what is drawn
   OpenGL,     // SDL window on the offscreen driver, real device
 };
 

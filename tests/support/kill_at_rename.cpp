@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/tied_child.h"
+
 namespace test_support {
 namespace {
 
@@ -21,7 +23,7 @@ bool IsRename(unsigned long long nr) {
 }  // namespace
 
 KilledAtRename KillAtRename(const std::function<void()>& piece, int n) {
-  pid_t child = fork();
+  pid_t child = ForkTiedChild();
   if (child < 0) return KilledAtRename::Unavailable;
   if (child == 0) {
     if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(kNoTrace);

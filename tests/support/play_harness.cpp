@@ -88,7 +88,9 @@ bool MakeProgramFolder(const fs::path& built, const fs::path& folder) {
 
 void ResetWholeProgram() { ResetProgram(); }
 
-PlayHarness::PlayHarness(const PlayHarnessOptions& options) : options_(options) {
+PlayHarness::PlayHarness(const PlayHarnessOptions& options)
+    : engine(options.keep_drawing ? TestWindow::Scripted : TestWindow::Counted),
+      options_(options) {
   engine.engine->State_SetInt(EngineState::FrameRateLimit, 0);
   if (!engine.Initiate()) return;
   engine.UseScratchAsProgramFolder();

@@ -5,7 +5,7 @@
 // random generator from a chosen seed. Every frame is the game's own frame
 // function, RunFrame, through the engine's main loop; the first frame is
 // never at time 0. The recording device's log holds the last frame's
-// drawing. The whole program is reset (ResetProgram) before and after, so
+// drawing (unless keep_drawing is off). The whole program is reset (ResetProgram) before and after, so
 // every test starts as the program does.
 //
 // The scratch folder is the program's folder and the current folder: the
@@ -57,6 +57,10 @@ struct PlayHarnessOptions {
   int fps = 64;             // what Timer_GetFps and Fps report
   float start_time = 1.0f;  // engine time of the first frame
   int seed = 1;
+  // Off: the device only counts what is drawn, for long runs that look at
+  // the game and not at its drawing (under the sanitizers, copying every
+  // vertex of every frame is a fair part of their time).
+  bool keep_drawing = true;
 };
 
 using PlayScript = std::function<PlayInput(int)>;

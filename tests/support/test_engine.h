@@ -58,6 +58,7 @@ struct DeviceTextureView {
 
 enum class TestWindow {
   Scripted,  // the scripted window and the recording device
+  Counted,   // the same, the device only counting what is drawn: Draws() is empty
   Sdl,       // the SDL window on the offscreen driver and the real device
 };
 

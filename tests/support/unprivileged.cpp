@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "tests/support/tied_child.h"
+
 namespace test_support {
 namespace {
 
@@ -56,12 +58,13 @@ Unprivileged RunUnprivileged(const std::string& folder,
   uid_t uid = nobody->pw_uid;
   gid_t gid = nobody->pw_gid;
   if (!HandOver(folder, uid, gid)) return Unprivileged::Unavailable;
-  pid_t child = fork();
+  pid_t child = ForkTiedChild();
   if (child < 0) return Unprivileged::Unavailable;
   if (child == 0) {
     // The child leaves through _exit: no exit handlers, no leak report of
     // the parent's objects.
     if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0) _exit(2);
+    if (!TieAgain()) _exit(2);
     _exit(piece() ? 0 : 1);
   }
   int status = 0;
@@ -95,11 +98,12 @@ ForeignLockHolder::ForeignLockHolder(const std::vector<std::string>& paths) {
     close(ready[1]);
     return;
   }
-  child_ = fork();
+  child_ = ForkTiedChild();
   if (child_ == 0) {
     close(ready[0]);
     close(release[1]);
     if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0) _exit(2);
+    if (!TieAgain()) _exit(2);
     int held = 0;
     for (const std::string& target : targets) {
       int fd = OpenAnyhow(target);

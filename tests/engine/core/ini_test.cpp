@@ -16,6 +16,7 @@
 #include "engine/core/engine_impl.h"
 #include "platform/files.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/tied_child.h"
 #include "tests/support/unprivileged.h"
 #include "tests/support/zip_builder.h"
 
@@ -49,7 +50,7 @@ class IniTest : public ::testing::Test {
   }
   // The number of a writer that has ended, as a killed one has.
   static std::string EndedWritersPid() {
-    pid_t writer = fork();
+    pid_t writer = test_support::ForkTiedChild();
     if (writer == 0) _exit(0);
     waitpid(writer, nullptr, 0);
     return std::to_string(writer);

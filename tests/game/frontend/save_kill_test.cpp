@@ -3,15 +3,14 @@
 // start sees them, after its first read, each file must hold wholly the save
 // before or wholly the save after, never a mix, and the files of one save
 // must all be of the same side.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "engine/toolkit/gui_manager.h"
@@ -35,6 +35,8 @@
 #include "tests/game/frontend/frontend_fixture.h"
 #include "tests/support/kill_at_rename.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/tied_child.h"
+#include "tests/support/unsynced_saves.h"
 
 namespace {
 
@@ -44,19 +46,16 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kKillsPerSave = 60;
 
-// Where the child stands, seen by the parent through shared memory.
-struct ChildProgress {
-  std::atomic<int> started{0};
-  std::atomic<int> finished{0};
-};
+class SaveTest;
 
-struct SaveCase {
-  const char* name;
+// One of the game's saves.
+struct SavePath {
+  const char* name;  // for the test's name
   std::vector<const char*> files;
   // Writes the files and sets the globals the save starts from.
-  std::function<void()> prepare;
+  void (*prepare)(SaveTest& test);
   // The save as the game makes it.
-  std::function<void()> save;
+  void (*save)();
 };
 
 std::string Slot(int n, const char* name, int quenat, int maya, int level, int pack,
@@ -81,63 +80,98 @@ void SetName(char (&name)[kNameLength], const char* text) {
 
 constexpr const char* kTableFile = "Settings/menu/hs03medium.ini";
 
+// What the parent saw of a child's save, told through a pipe: a byte as the
+// save starts and one as it ends, so the parent sleeps while it waits.
+struct ChildSave {
+  bool started = false;
+  bool finished = false;
+  double seconds = 0;  // from its start to its end, when it finished
+};
+
 // The game's saves in a scratch program folder of a given layout.
 class SaveTest : public FrontendTest {
+ public:
+  // Every save of the game that writes files.
+  static const std::vector<SavePath>& SavePaths();
+
  protected:
-  // Runs the save uninterrupted and returns its length in seconds; before
-  // and after receive the files' contents on either side of it.
-  double RunWhole(const SaveCase& c, std::vector<std::string>* before,
-                  std::vector<std::string>* after) {
-    c.prepare();
-    *before = ReadFiles(c);
-    Clock::time_point start = Clock::now();
-    c.save();
-    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    *after = ReadFiles(c);
-    return seconds;
+  // One child that starts as the game would after what the files hold now,
+  // its first reads theirs; once look (when given) has checked what that
+  // left, the child prepares the save and makes it, and is killed kill_after
+  // into it unless that is negative. One process is the next start of one
+  // kill and the writer of the next.
+  ChildSave StartAndSave(const SavePath& c, std::chrono::microseconds kill_after,
+                         const std::function<void()>& look) {
+    ChildSave result;
+    int up[2], down[2];  // child to parent, parent to child
+    if (pipe2(up, O_CLOEXEC) != 0) {
+      ADD_FAILURE() << "no pipe";
+      return result;
+    }
+    if (pipe2(down, O_CLOEXEC) != 0) {
+      ADD_FAILURE() << "no pipe";
+      close(up[0]);
+      close(up[1]);
+      return result;
+    }
+    pid_t child = test_support::ForkTiedChild();
+    if (child == 0) {
+      close(up[0]);
+      close(down[1]);
+      FirstReads(c);
+      char go;
+      if (write(up[1], "r", 1) != 1 || read(down[0], &go, 1) != 1) _exit(1);
+      c.prepare(*this);
+      if (write(up[1], "s", 1) != 1) _exit(1);
+      c.save();
+      if (write(up[1], "f", 1) != 1) _exit(1);
+      _exit(0);
+    }
+    close(up[1]);
+    close(down[0]);
+    if (child < 0) {
+      ADD_FAILURE() << "fork failed";
+    } else {
+      char byte = 0;
+      bool ready = read(up[0], &byte, 1) == 1;
+      if (ready && look) look();
+      result.started = ready && write(down[1], "g", 1) == 1 && read(up[0], &byte, 1) == 1;
+      Clock::time_point start = Clock::now();
+      if (result.started && kill_after.count() >= 0) {
+        std::this_thread::sleep_for(kill_after);
+        kill(child, SIGKILL);
+      }
+      // What it wrote before it died or ended: "f" when it finished.
+      result.finished = result.started && read(up[0], &byte, 1) == 1;
+      result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+      if (!result.started) kill(child, SIGKILL);
+      waitpid(child, nullptr, 0);
+    }
+    close(up[0]);
+    close(down[1]);
+    return result;
   }
 
-  std::vector<std::string> ReadFiles(const SaveCase& c) const {
+  std::vector<std::string> ReadFiles(const SavePath& c) const {
     std::vector<std::string> contents;
     for (const char* file : c.files) contents.push_back(ReadFile(file));
     return contents;
   }
 
-  // One child that starts the save and is killed after delay; true when it
-  // was still inside the save.
-  bool KillDuringSave(const SaveCase& c, std::chrono::microseconds delay) {
-    c.prepare();
-    progress->started = 0;
-    progress->finished = 0;
-    pid_t child = fork();
-    if (child < 0) {
-      ADD_FAILURE() << "fork failed";
-      return false;
-    }
-    if (child == 0) {
-      progress->started = 1;
-      c.save();
-      progress->finished = 1;
-      for (;;) pause();
-    }
-    Clock::time_point give_up = Clock::now() + std::chrono::seconds(10);
-    while (!progress->started && Clock::now() < give_up) std::this_thread::yield();
-    std::this_thread::sleep_for(delay);
-    bool inside = !progress->finished;
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    return inside;
+  // What the game's next start reads first.
+  void FirstReads(const SavePath& c) {
+    for (const char* file : c.files) IniValue(file, "Global", "Total");
   }
 
   // The next start: a process of its own whose first reads are the files'.
-  void ReadAsTheNextStart(const SaveCase& c) {
-    pid_t child = fork();
+  void ReadAsTheNextStart(const SavePath& c) {
+    pid_t child = test_support::ForkTiedChild();
     if (child < 0) {
       ADD_FAILURE() << "fork failed";
       return;
     }
     if (child == 0) {
-      for (const char* file : c.files) IniValue(file, "Global", "Total");
+      FirstReads(c);
       _exit(0);
     }
     int status = 0;
@@ -158,20 +192,6 @@ class SaveTest : public FrontendTest {
     GameProgress.Difficulty = 1;
     GameProgress.Score = 350;
     SetName(PlayerName, "Pia");
-  }
-
-  // After FrontendTest::SetUp; false when the layout cannot be had here.
-  bool SetUpIn(FolderLayout layout) {
-    if (!harness.folder.UseLayout(layout)) return false;
-    void* shared = mmap(nullptr, sizeof(ChildProgress), PROT_READ | PROT_WRITE,
-                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (shared == MAP_FAILED) return false;
-    progress = new (shared) ChildProgress;
-    return true;
-  }
-  void TearDown() override {
-    if (progress) munmap(progress, sizeof(ChildProgress));
-    FrontendTest::TearDown();
   }
 
   // The second of four profiles in a run whose score beats the table: what
@@ -216,177 +236,226 @@ class SaveTest : public FrontendTest {
     FreeMainMenuTextures();
   }
 
-  ChildProgress* progress = nullptr;
   std::unique_ptr<GuiManager> confirm_gui;
 };
 
-// In the folders a player's umask leaves: 0755 (022), and 0775 of the
-// user's own group with files 0664 (002).
-class SaveKillTest : public SaveTest, public ::testing::WithParamInterface<FolderLayout> {
- protected:
-  void SetUp() override {
-    SaveTest::SetUp();
-    if (!HasFatalFailure()) {
-      ASSERT_TRUE(SetUpIn(GetParam()));
-    }
-  }
-};
-
-INSTANTIATE_TEST_SUITE_P(Layouts, SaveKillTest,
-                         ::testing::Values(FolderLayout::Private, FolderLayout::OwnGroup),
-                         [](const auto& info) {
-                           return test_support::LayoutName(info.param);
-                         });
-
-TEST_P(SaveKillTest, EverySaveIsWhollyOldOrWhollyNewAfterAKill) {
-  const SaveCase cases[] = {
-      {"saved game",
+const std::vector<SavePath>& SaveTest::SavePaths() {
+  static const std::vector<SavePath> paths = {
+      {"SavedGame",
        {kProfilesFile},
-       [this] {
-         WriteFile(kProfilesFile, FourProfiles(2));
+       [](SaveTest& t) {
+         t.WriteFile(kProfilesFile, FourProfiles(2));
          Profiles.ActiveProfile = 2;
        },
        [] { SaveSavedGame(9, 6, 123456); }},
-      {"progress",
+      {"Progress",
        {kProfilesFile},
-       [this] {
-         WriteFile(kProfilesFile, FourProfiles(1));
+       [](SaveTest& t) {
+         t.WriteFile(kProfilesFile, FourProfiles(1));
          Profiles.ActiveProfile = 3;
          Profiles.QuenatUnlocked = 5;
          Profiles.MayaUnlocked = 5;
          PuzzleCount = 9;
        },
        [] { SaveProfileProgress(); }},
-      {"profile delete",
+      {"ProfileDelete",
        {kProfilesFile},
-       [this] {
-         WriteFile(kProfilesFile, FourProfiles(2));
+       [](SaveTest& t) {
+         t.WriteFile(kProfilesFile, FourProfiles(2));
          Profiles.ProfileCount = 4;
          Profiles.ActiveProfile = 2;
        },
        [] { DeleteProfile(1); }},
-      {"profile rename",
+      {"ProfileRename",
        {kProfilesFile},
-       [this] {
-         WriteFile(kProfilesFile, FourProfiles(1));
+       [](SaveTest& t) {
+         t.WriteFile(kProfilesFile, FourProfiles(1));
          Profiles.ProfileCount = 4;
          Profiles.ActiveProfile = 3;
          SetName(PlayerName, "Zed");
        },
        [] { SaveRenamedProfile(); }},
-      {"options",
+      {"Options",
        {kOptionsFile},
-       [this] {
-         WriteFile(kOptionsFile,
-                   "[Global volume]\nMusic=50\nSound=50\n[Video mode]\nFullscreen=0\n"
-                   "[Controls]\nBat sensitivity=40.000000\n[Misc]\nLang=1\n");
+       [](SaveTest& t) {
+         t.WriteFile(kOptionsFile,
+                     "[Global volume]\nMusic=50\nSound=50\n[Video mode]\nFullscreen=0\n"
+                     "[Controls]\nBat sensitivity=40.000000\n[Misc]\nLang=1\n");
          MusicVolume = 80;
          SoundVolume = 20;
          Options.Fullscreen = true;
          Options.BatSensitivity = 55.5f;
        },
        [] { SaveOptions(); }},
-      {"high scores",
+      {"HighScores",
        {kTableFile},
-       [this] { PrepareNewHighScore(); },
+       [](SaveTest& t) { t.PrepareNewHighScore(); },
        [] { SaveHighScores(); }},
       // The quit confirmation's yes: the table, the progress and the saved
       // game of one moment, in two files.
-      {"quit",
+      {"Quit",
        {kProfilesFile, kTableFile},
-       [this] { PrepareQuit(); },
+       [](SaveTest& t) { t.PrepareQuit(); },
        [] { UpdateQuitConfirmScreen(); }},
       // The last life lost: the progress and the table, in two files.
-      {"game over",
+      {"GameOver",
        {kProfilesFile, kTableFile},
-       [this] {
-         PrepareRunOfSecondProfile();
+       [](SaveTest& t) {
+         t.PrepareRunOfSecondProfile();
          GameProgress.Lives = -1;
          ScreenState = Screen::Playing;
        },
        [] { UpdatePlayingScreen(); }},
   };
+  return paths;
+}
 
-  std::mt19937 random(20261216);
-  for (const SaveCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    // The time a whole save takes: the middle of three runs.
-    std::vector<std::string> before, after;
-    double runs[3];
-    for (double& run : runs) run = RunWhole(c, &before, &after);
-    std::sort(runs, runs + 3);
-    double seconds = runs[1];
-    for (size_t i = 0; i < c.files.size(); ++i) ASSERT_NE(before[i], after[i]);
-    // Torn: a file neither wholly before nor wholly after. Apart: whole
-    // files, some before and some after. Journals: kills between a group's
-    // renames, which the next start finishes.
-    int torn = 0, apart = 0, journals = 0;
-    auto look_as_the_next_start = [&] {
-      if (FileExists("Settings/.pending-save")) ++journals;
-      ReadAsTheNextStart(c);
-      EXPECT_FALSE(FileExists("Settings/.pending-save"));
-      std::vector<std::string> contents = ReadFiles(c);
-      bool any_before = false, any_after = false;
-      for (size_t i = 0; i < contents.size(); ++i) {
-        if (contents[i] == before[i]) {
-          any_before = true;
-        } else if (contents[i] == after[i]) {
-          any_after = true;
-        } else {
-          ++torn;
-          if (torn == 1) ADD_FAILURE() << "a torn " << c.files[i] << ":\n" << contents[i];
-        }
-      }
-      if (any_before && any_after && ++apart == 1) {
-        std::string sides;
-        for (size_t i = 0; i < contents.size(); ++i)
-          sides += std::string(c.files[i]) +
-                   (contents[i] == before[i] ? " before\n" : " after\n");
-        ADD_FAILURE() << "the files of one save apart:\n" << sides;
-      }
-    };
+// In the folders a player's umask leaves: 0755 (022), and 0775 of the
+// user's own group with files 0664 (002).
+constexpr FolderLayout kPlayersLayouts[] = {FolderLayout::Private, FolderLayout::OwnGroup};
 
-    // Kills spread over the time a whole save takes, so most land inside it.
-    auto window = std::chrono::microseconds(static_cast<long>(seconds * 1e6) + 50);
-    std::uniform_int_distribution<long> delay(0, window.count());
-    int inside = 0;
-    for (int kill = 0; kill < kKillsPerSave; ++kill) {
-      if (KillDuringSave(c, std::chrono::microseconds(delay(random)))) ++inside;
+// Each save path in each of those layouts, a test of its own.
+class SaveKillTest : public SaveTest,
+                     public ::testing::WithParamInterface<std::tuple<FolderLayout, size_t>> {
+ protected:
+  void SetUp() override {
+    SaveTest::SetUp();
+    if (!HasFatalFailure()) {
+      ASSERT_TRUE(harness.folder.UseLayout(std::get<0>(GetParam())));
+    }
+  }
+  const SavePath& Path() const { return SavePaths()[std::get<1>(GetParam())]; }
+
+  // Kills go to a child's writes, which a sync would only keep from a
+  // power cut.
+  test_support::UnsyncedSaves unsynced;
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    LayoutsAndPaths, SaveKillTest,
+    ::testing::Combine(::testing::ValuesIn(kPlayersLayouts),
+                       ::testing::Range(size_t{0}, SaveTest::SavePaths().size())),
+    [](const auto& info) {
+      return std::string(test_support::LayoutName(std::get<0>(info.param))) + "_" +
+             SaveTest::SavePaths()[std::get<1>(info.param)].name;
+    });
+
+TEST_P(SaveKillTest, EverySaveIsWhollyOldOrWhollyNewAfterAKill) {
+  const SavePath& c = Path();
+  // The files before the save are what its preparing writes, and after it
+  // what a whole save leaves. The time a whole save takes in a child: the
+  // middle of three runs.
+  c.prepare(*this);
+  const std::vector<std::string> before = ReadFiles(c);
+  double runs[3];
+  for (double& run : runs) {
+    ChildSave whole = StartAndSave(c, std::chrono::microseconds(-1), nullptr);
+    ASSERT_TRUE(whole.finished);
+    run = whole.seconds;
+  }
+  const std::vector<std::string> after = ReadFiles(c);
+  std::sort(runs, runs + 3);
+  double seconds = runs[1];
+  for (size_t i = 0; i < c.files.size(); ++i) ASSERT_NE(before[i], after[i]);
+  // Torn: a file neither wholly before nor wholly after. Apart: whole
+  // files, some before and some after. Journals: kills between a group's
+  // renames, which the next start finishes.
+  int torn = 0, apart = 0, journals = 0;
+  auto count_journal = [&] {
+    if (FileExists("Settings/.pending-save")) ++journals;
+  };
+  // What the next start left.
+  auto check_files = [&] {
+    EXPECT_FALSE(FileExists("Settings/.pending-save"));
+    std::vector<std::string> contents = ReadFiles(c);
+    bool any_before = false, any_after = false;
+    for (size_t i = 0; i < contents.size(); ++i) {
+      if (contents[i] == before[i]) {
+        any_before = true;
+      } else if (contents[i] == after[i]) {
+        any_after = true;
+      } else {
+        ++torn;
+        if (torn == 1) ADD_FAILURE() << "a torn " << c.files[i] << ":\n" << contents[i];
+      }
+    }
+    if (any_before && any_after && ++apart == 1) {
+      std::string sides;
+      for (size_t i = 0; i < contents.size(); ++i)
+        sides += std::string(c.files[i]) +
+                 (contents[i] == before[i] ? " before\n" : " after\n");
+      ADD_FAILURE() << "the files of one save apart:\n" << sides;
+    }
+  };
+  auto look_as_the_next_start = [&] {
+    count_journal();
+    ReadAsTheNextStart(c);
+    check_files();
+  };
+
+  // Kills spread over the time a whole save takes, so most land inside it.
+  // The child of each kill after the first starts as the next start after
+  // the kill before it.
+  auto window = std::chrono::microseconds(static_cast<long>(seconds * 1e6) + 50);
+  std::uniform_int_distribution<long> delay(0, window.count());
+  std::mt19937 random(20261216 + static_cast<unsigned>(std::get<1>(GetParam())));
+  int inside = 0;
+  for (int kill = 0; kill < kKillsPerSave; ++kill) {
+    if (kill > 0) count_journal();
+    ChildSave killed = StartAndSave(c, std::chrono::microseconds(delay(random)),
+                                    kill > 0 ? std::function<void()>(check_files) : nullptr);
+    EXPECT_TRUE(killed.started);
+    if (!killed.finished) ++inside;
+  }
+  look_as_the_next_start();
+  std::printf(
+      "%-15s %d kills, %d inside the save (%.1f ms), %d torn, %d apart, %d journals\n",
+      c.name, kKillsPerSave, inside, seconds * 1e3, torn, apart, journals);
+
+  // A kill right after each rename of the save: random kills seldom land
+  // between the renames of its files, where they would part them.
+  if (c.files.size() > 1) {
+    int renames = 0, journals_before = journals;
+    test_support::KilledAtRename result;
+    for (int n = 1;; ++n) {
+      c.prepare(*this);
+      result = test_support::KillAtRename(c.save, n);
+      if (result != test_support::KilledAtRename::Killed) break;
+      ++renames;
       look_as_the_next_start();
     }
-    std::printf(
-        "%-15s %d kills, %d inside the save (%.1f ms), %d torn, %d apart, %d journals\n",
-        c.name, kKillsPerSave, inside, seconds * 1e3, torn, apart, journals);
-
-    // A kill right after each rename of the save: random kills seldom land
-    // between the renames of its files, where they would part them.
-    if (c.files.size() > 1) {
-      int renames = 0, journals_before = journals;
-      test_support::KilledAtRename result;
-      for (int n = 1;; ++n) {
-        c.prepare();
-        result = test_support::KillAtRename(c.save, n);
-        if (result != test_support::KilledAtRename::Killed) break;
-        ++renames;
-        look_as_the_next_start();
-      }
-      if (result == test_support::KilledAtRename::Unavailable)
-        std::printf("%-15s no kills at renames: no process may be traced here\n", c.name);
-      else
-        std::printf(
-            "%-15s killed after each of its %d renames: %d journals, %d torn, %d apart "
-            "in all\n",
-            c.name, renames, journals - journals_before, torn, apart);
-    }
-    EXPECT_EQ(torn, 0);
-    EXPECT_EQ(apart, 0);
+    if (result == test_support::KilledAtRename::Unavailable)
+      std::printf("%-15s no kills at renames: no process may be traced here\n", c.name);
+    else
+      std::printf(
+          "%-15s killed after each of its %d renames: %d journals, %d torn, %d apart "
+          "in all\n",
+          c.name, renames, journals - journals_before, torn, apart);
   }
+  EXPECT_EQ(torn, 0);
+  EXPECT_EQ(apart, 0);
 }
+
+// In the folders a player's umask leaves.
+class LayoutSaveTest : public SaveTest, public ::testing::WithParamInterface<FolderLayout> {
+ protected:
+  void SetUp() override {
+    SaveTest::SetUp();
+    if (!HasFatalFailure()) {
+      ASSERT_TRUE(harness.folder.UseLayout(GetParam()));
+    }
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, LayoutSaveTest, ::testing::ValuesIn(kPlayersLayouts),
+                         [](const auto& info) {
+                           return test_support::LayoutName(info.param);
+                         });
 
 // The quit confirmation's yes with a high-score table the player made
 // read-only: the progress and the saved game still land, as the next start
 // reads them, and the table is named in the log with its reason.
-TEST_P(SaveKillTest, AQuitWithAReadOnlyTableSavesTheRestAndLogsTheTable) {
+TEST_P(LayoutSaveTest, AQuitWithAReadOnlyTableSavesTheRestAndLogsTheTable) {
   PrepareQuit();
   const std::string table_before = ReadFile(kTableFile);
   const std::string profiles_before = ReadFile(kProfilesFile);
@@ -418,7 +487,7 @@ class SharedGroupSaveTest : public SaveTest {
  protected:
   void SetUp() override {
     SaveTest::SetUp();
-    if (!HasFatalFailure() && !SetUpIn(FolderLayout::SharedGroup))
+    if (!HasFatalFailure() && !harness.folder.UseLayout(FolderLayout::SharedGroup))
       GTEST_SKIP() << "needs root and a user nobody";
   }
 };
