@@ -564,7 +564,8 @@ TEST(FinishInterruptedWrites, LeavesAJournalItsWriterHolds) {
 // process is finished at the first look, and never later over newer saves.
 TEST(FinishInterruptedWrites, FinishesAStaleJournalWhoseNumberRunsAgain) {
   ScratchFolder dir;
-  pid_t other = test_support::ForkTiedChild();  // runs under the number the journal records
+  // It runs under the number the journal records.
+  pid_t other = test_support::ForkTiedChild();
   if (other == 0) {
     pause();
     _exit(0);

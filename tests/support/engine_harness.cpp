@@ -16,11 +16,12 @@ EngineHarness::EngineHarness(HarnessDevice kind, uint32_t clock_start,
   if (kind != HarnessDevice::OpenGL) {
     const bool keep_log = kind == HarnessDevice::Recording;
     platform::UseWindowBackend(platform::WindowBackend::Scripted);
-    platform::UseGraphicsFactory([this, keep_log]() -> std::unique_ptr<platform::GraphicsDevice> {
-      auto d = std::make_unique<platform::RecordingGraphicsDevice>(keep_log);
-      device = d.get();
-      return d;
-    });
+    platform::UseGraphicsFactory(
+        [this, keep_log]() -> std::unique_ptr<platform::GraphicsDevice> {
+          auto d = std::make_unique<platform::RecordingGraphicsDevice>(keep_log);
+          device = d.get();
+          return d;
+        });
   } else {
     platform::UseWindowBackend(platform::WindowBackend::Sdl);
     platform::UseGraphicsFactory(nullptr);

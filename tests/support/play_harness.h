@@ -5,8 +5,8 @@
 // random generator from a chosen seed. Every frame is the game's own frame
 // function, RunFrame, through the engine's main loop; the first frame is
 // never at time 0. The recording device's log holds the last frame's
-// drawing (unless keep_drawing is off). The whole program is reset (ResetProgram) before and after, so
-// every test starts as the program does.
+// drawing (unless keep_drawing is off). The whole program is reset
+// (ResetProgram) before and after, so every test starts as the program does.
 //
 // The scratch folder is the program's folder and the current folder: the
 // built pictures and object files linked from beside the tests, copies of

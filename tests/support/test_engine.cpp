@@ -36,10 +36,10 @@ void PushWindowEvent(platform::EventType type, int key) {
 }  // namespace
 
 TestEngine::TestEngine(TestWindow window)
-    : inside_(std::make_unique<EngineHarness>(window == TestWindow::Sdl ? HarnessDevice::OpenGL
-                                              : window == TestWindow::Counted
-                                                  ? HarnessDevice::Counting
-                                                  : HarnessDevice::Recording)),
+    : inside_(std::make_unique<EngineHarness>(
+          window == TestWindow::Sdl       ? HarnessDevice::OpenGL
+          : window == TestWindow::Counted ? HarnessDevice::Counting
+                                          : HarnessDevice::Recording)),
       engine(inside_->engine),
       device(inside_->device),
       folder(inside_->folder) {}

@@ -11,9 +11,7 @@ pid_t tied_parent = 0;
 
 // The parent may have gone before the signal was asked for: then the child
 // already belongs to another process, and no signal will come.
-bool Tie() {
-  return prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && getppid() == tied_parent;
-}
+bool Tie() { return prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && getppid() == tied_parent; }
 
 }  // namespace
 

@@ -312,11 +312,13 @@ const std::vector<SavePath>& SaveTest::SavePaths() {
 
 // In the folders a player's umask leaves: 0755 (022), and 0775 of the
 // user's own group with files 0664 (002).
-constexpr FolderLayout kPlayersLayouts[] = {FolderLayout::Private, FolderLayout::OwnGroup};
+constexpr FolderLayout kPlayersLayouts[] = {FolderLayout::Private,
+                                            FolderLayout::OwnGroup};
 
 // Each save path in each of those layouts, a test of its own.
-class SaveKillTest : public SaveTest,
-                     public ::testing::WithParamInterface<std::tuple<FolderLayout, size_t>> {
+class SaveKillTest
+    : public SaveTest,
+      public ::testing::WithParamInterface<std::tuple<FolderLayout, size_t>> {
  protected:
   void SetUp() override {
     SaveTest::SetUp();
@@ -402,8 +404,9 @@ TEST_P(SaveKillTest, EverySaveIsWhollyOldOrWhollyNewAfterAKill) {
   int inside = 0;
   for (int kill = 0; kill < kKillsPerSave; ++kill) {
     if (kill > 0) count_journal();
-    ChildSave killed = StartAndSave(c, std::chrono::microseconds(delay(random)),
-                                    kill > 0 ? std::function<void()>(check_files) : nullptr);
+    ChildSave killed =
+        StartAndSave(c, std::chrono::microseconds(delay(random)),
+                     kill > 0 ? std::function<void()>(check_files) : nullptr);
     EXPECT_TRUE(killed.started);
     if (!killed.finished) ++inside;
   }
@@ -437,7 +440,8 @@ TEST_P(SaveKillTest, EverySaveIsWhollyOldOrWhollyNewAfterAKill) {
 }
 
 // In the folders a player's umask leaves.
-class LayoutSaveTest : public SaveTest, public ::testing::WithParamInterface<FolderLayout> {
+class LayoutSaveTest : public SaveTest,
+                       public ::testing::WithParamInterface<FolderLayout> {
  protected:
   void SetUp() override {
     SaveTest::SetUp();
